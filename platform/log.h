@@ -1,0 +1,64 @@
+// The debug log: plain text lines at two levels, information and error.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Process-wide debug log. Lines go to stderr (unless quieted), to the log file once one is
+// opened, and to every listener, in the order they were written.
+class Log {
+public:
+    using Listener = std::function<void(LogLevel, std::string_view)>;
+
+    // Writes one information line.
+    static void Info(std::string_view text);
+    // Writes one error line.
+    static void Error(std::string_view text);
+
+    // Adds a listener that hears every later line; returns an id for RemoveListener.
+    static int AddListener(Listener listener);
+    // Removes a listener; unknown ids are ignored.
+    static void RemoveListener(int id);
+
+    // Also writes to "tessaly.log" in dir, capped in size (older text rotates away). Returns false,
+    // with an error line, when the file cannot be opened; logging to stderr goes on.
+    static bool OpenFile(const std::filesystem::path& dir);
+    // Stops writing to the log file.
+    static void CloseFile();
+    // Turns the copy of every line to stderr on or off (on by default).
+    static void SetStderr(bool enabled);
+};
+
+// Records every line written while it lives; for tests and the simulator.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    // Number of lines at that level whose text equals text exactly.
+    int Count(LogLevel level, std::string_view text) const;
+    // True when some line's text contains fragment.
+    bool Contains(std::string_view fragment) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    int id_;
+    std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// The persistent key-value store.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Database;
+
+// Integers and strings by key, kept in memory and written to an SQLite file by Save().
+// A store that cannot be opened or read is moved aside with an error line and the game starts
+// on a fresh one; a write that fails logs an error line and keeps the values in memory. No
+// operation throws.
+class Prefs {
+public:
+    // A store with no file: values live as long as the object (tests, and the fallback).
+    Prefs();
+    // Opens or creates the store in file (its folder is created when missing).
+    explicit Prefs(const std::filesystem::path& file);
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // The integer under key; def when the key is missing or holds a string.
+    int GetInt(std::string_view key, int def = 0) const;
+    // The string under key; def when the key is missing or holds an integer.
+    std::string GetString(std::string_view key, std::string_view def = "") const;
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+
+    // Writes every key changed since the last successful save in one transaction. Returns true
+    // when they are on disk (or when there is nothing to write / no file).
+    bool Save();
+    // True while keys have changed since the last successful save.
+    bool Dirty() const { return !changed_.empty(); }
+    // The file behind the store; empty for a store with no file.
+    const std::filesystem::path& File() const { return file_; }
+    // The database the store lives in, shared with other local services (null with no file).
+    std::shared_ptr<Database> Db() const { return db_; }
+
+private:
+    using Value = std::variant<int, std::string>;
+    void Load();
+
+    std::filesystem::path file_;
+    std::shared_ptr<Database> db_;
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> changed_;
+};
+
+}  // namespace engine
