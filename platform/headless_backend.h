@@ -1,0 +1,66 @@
+// The backend of tests and the simulator: no window, a screen of a chosen size, sound recorded.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace engine {
+
+// One sound the game asked for.
+struct PlayedSound {
+    std::string clip;
+    std::string source;  // name of the object carrying the audio source
+    bool oneShot;
+    double time;  // unscaled seconds since the engine started
+};
+
+// Records every sound instead of playing it, so tests can assert what was heard and when.
+class RecordingAudio final : public AudioOutput {
+  public:
+    void Play(const AudioSource& source, const AudioClip& clip, bool oneShot) override;
+    void Stop(const AudioSource& source) override;
+    void SetVolume(const AudioSource& source, float volume) override;
+
+    const std::vector<PlayedSound>& played() const { return played_; }
+    // Number of plays of the named clip.
+    int Count(const std::string& clip) const;
+    void Clear() { played_.clear(); }
+    // Called for every play as it happens (the simulator prints them).
+    std::function<void(const PlayedSound&)> onPlay;
+
+  private:
+    std::vector<PlayedSound> played_;
+};
+
+// Draws nothing on screen; RenderTo paints the interface's rectangles in their colours into the
+// target (pictures and text as flat colour), enough to check what lies where.
+class HeadlessBackend final : public Backend {
+  public:
+    HeadlessBackend(int width = 1080, int height = 1920) : width_(width), height_(height) {}
+
+    int ScreenWidth() const override { return width_; }
+    int ScreenHeight() const override { return height_; }
+    void SetScreenSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+    void Render(Engine& engine) override;
+    void RenderTo(Engine& engine, RenderTexture& target) override;
+    AudioOutput& Audio() override { return audio_; }
+    RecordingAudio& recordedAudio() { return audio_; }
+    int framesRendered() const { return frames_; }
+
+  private:
+    int width_, height_;
+    int frames_ = 0;
+    RecordingAudio audio_;
+};
+
+// Paints the engine's interface into an RGBA buffer of width x height, rows bottom up: every
+// visible Image, RawImage and Text rectangle in drawing order, as flat colour blended by alpha.
+void PaintFlat(const Engine& engine, int width, int height, std::vector<uint8_t>& rgba);
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+// Rectangle layout: anchors, pivots, turns and re-parenting.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/headless_backend.h"
+#include "platform/rect_transform.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(Vec2 actual, Vec2 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
+}
+
+class RectTest : public ::testing::Test {
+  protected:
+    HeadlessBackend backend;
+    Engine engine{backend};
+    // A 1000 x 1000 root rectangle whose lower left corner is at (0, 0).
+    GameObject& root = MakeRoot();
+    GameObject& MakeRoot() {
+        auto& r = engine.CreateObject("root");
+        r.transform().PlaceAt({0.5f, 0.5f}, {1000, 1000}, {500, 500});
+        return r;
+    }
+};
+
+struct LayoutCase {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Vec2 lowerLeft, upperRight;  // expected world corners
+};
+
+TEST_F(RectTest, AnchorsPivotAndAnchoredPositionPlaceTheRectangle) {
+    const LayoutCase cases[] = {
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {400, 450},
+         {600, 550}},
+        {"offset",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, -50},
+         {200, 100},
+         {500, 400},
+         {700, 500}},
+        {"left pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0.5f},
+         {0, 0},
+         {200, 100},
+         {500, 450},
+         {700, 550}},
+        {"right pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {1, 0.5f},
+         {0, 0},
+         {200, 100},
+         {300, 450},
+         {500, 550}},
+        {"corner anchor", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 50}, {10, 20}, {60, 70}},
+        {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {50, 100}, {950, 900}},
+        {"stretched, pivot moves", {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 100}, {0, 0}, {1000, 100}},
+    };
+    for (const auto& c : cases) {
+        auto& obj = engine.CreateObject(c.name, &root);
+        RectTransform& r = obj.transform();
+        r.anchorMin = c.anchorMin;
+        r.anchorMax = c.anchorMax;
+        r.pivot = c.pivot;
+        r.anchoredPosition = c.anchoredPosition;
+        r.sizeDelta = c.sizeDelta;
+        auto corners = r.GetWorldCorners();
+        ExpectNear(corners[0], c.lowerLeft, std::string(c.name) + ": lower left");
+        ExpectNear(corners[2], c.upperRight, std::string(c.name) + ": upper right");
+    }
+}
+
+TEST_F(RectTest, SettingThePivotOrAnchorsKeepsTheAnchoredPosition) {
+    auto& obj = engine.CreateObject("piece", &root);
+    RectTransform& r = obj.transform();
+    r.PlaceAt({0.5f, 0.5f}, {200, 100}, {30, 40});
+    r.pivot = {1, 0.5f};
+    EXPECT_EQ(r.anchoredPosition, (Vec2{30, 40}));
+    ExpectNear(r.position().xy(), {530, 540}, "the pivot sits where the anchored position says");
+    r.anchorMin = r.anchorMax = {0, 0.5f};
+    EXPECT_EQ(r.anchoredPosition, (Vec2{30, 40}));
+    ExpectNear(r.position().xy(), {30, 540}, "moved with its anchors");
+}
+
+TEST_F(RectTest, SetPositionPlacesThePivotOnScreen) {
+    auto& obj = engine.CreateObject("piece", &root);
+    RectTransform& r = obj.transform();
+    r.PlaceAt({0, 1}, {100, 100});
+    r.SetPosition({250, 750, 0});
+    ExpectNear(r.position().xy(), {250, 750}, "pivot");
+    ExpectNear(r.anchoredPosition, {250, -250}, "relative to the upper left anchor");
+}
+
+TEST_F(RectTest, TurnedAndScaledParentsCarryTheirChildren) {
+    auto& holder = engine.CreateObject("holder", &root);
+    holder.transform().PlaceAt({0.5f, 0.5f}, {200, 100});
+    holder.transform().Rotate(90);
+    holder.transform().localScale = {2, 2, 1};
+    auto& cell = engine.CreateObject("cell", &holder);
+    cell.transform().PlaceAt({0.5f, 0.5f}, {50, 50}, {50, 0});
+    ExpectNear(cell.transform().position().xy(), {500, 600}, "right of centre turns to above");
+    EXPECT_FLOAT_EQ(cell.transform().rotationZ(), 90);
+    EXPECT_TRUE(cell.transform().ContainsScreenPoint({500, 640}));
+    EXPECT_FALSE(cell.transform().ContainsScreenPoint({560, 600}));
+    holder.transform().Rotate(-90);
+    holder.transform().Rotate(-90);
+    EXPECT_FLOAT_EQ(holder.transform().localRotationZ(), 270);
+}
+
+TEST_F(RectTest, ReparentingKeepsThePlaceTurnAndSizeOnScreen) {
+    auto& a = engine.CreateObject("a", &root);
+    a.transform().PlaceAt({0, 0}, {300, 300}, {100, 100});
+    a.transform().Rotate(-90);
+    auto& b = engine.CreateObject("b", &root);
+    b.transform().PlaceAt({1, 1}, {200, 200}, {-150, -150});
+    b.transform().localScale = {0.5f, 0.5f, 1};
+    auto& piece = engine.CreateObject("piece", &a);
+    piece.transform().PlaceAt({0.5f, 0.5f}, {80, 40}, {20, 10});
+    auto before = piece.transform().GetWorldCorners();
+    piece.SetParent(&b, true);
+    auto after = piece.transform().GetWorldCorners();
+    for (int i = 0; i < 4; ++i)
+        ExpectNear(after[i], before[i], "corner " + std::to_string(i));
+    EXPECT_EQ(piece.parent(), &b);
+    EXPECT_EQ(b.childCount(), 1);
+    EXPECT_EQ(a.childCount(), 0);
+    piece.SetParent(&a, false);
+    EXPECT_EQ(piece.transform().localScale.x, 2) << "local values kept without worldPositionStays";
+}
+
+TEST_F(RectTest, SiblingOrderAndChildLookups) {
+    auto& a = engine.CreateObject("a", &root);
+    auto& b = engine.CreateObject("b", &root);
+    EXPECT_EQ(root.GetChild(0), &a);
+    EXPECT_EQ(root.GetChild(2), nullptr);
+    EXPECT_EQ(root.GetChild(-1), nullptr);
+    a.SetAsLastSibling();
+    EXPECT_EQ(root.GetChild(0), &b);
+    EXPECT_EQ(a.GetSiblingIndex(), 1);
+    EXPECT_EQ(root.FindChild("a"), &a);
+    root.SetParent(&a);  // a loop is refused
+    EXPECT_EQ(root.parent(), nullptr);
+}
+
+}  // namespace
