@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/camera.h"
 #include "platform/event_system.h"
 #include "platform/game_object.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/routine.h"
+#include "platform/services.h"
 #include "platform/tween.h"
 
 namespace engine {
@@ -129,6 +131,10 @@ class Engine {
     Tweens& tweens() { return tweens_; }
     Prefs& prefs() { return *prefs_; }
     Random& random() { return random_; }
+    // The outside services; set by the program before the first scene loads.
+    Services& services() { return services_; }
+    // The main camera.
+    Camera& mainCamera() { return camera_; }
     // Replaces the store (for start-up once the data folder is known).
     void SetPrefs(std::unique_ptr<Prefs> prefs);
 
@@ -219,6 +225,8 @@ class Engine {
     Tweens tweens_;
     std::unique_ptr<Prefs> prefs_;
     Random random_;
+    Services services_;
+    Camera camera_{*this};
     std::map<std::string, SceneSetup, std::less<>> scenes_;
     std::string sceneName_;
     std::string pendingScene_;

@@ -1,0 +1,22 @@
+// What the game asks of the device: its language and identifier, and opening addresses.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class SystemServices {
+  public:
+    virtual ~SystemServices() = default;
+    // The device's interface language by its English name: "English", "French",
+    // "ChineseSimplified", ... or "Unknown".
+    virtual std::string DeviceLanguage() const = 0;
+    // A text that identifies this device; may throw ServiceError.
+    virtual std::string DeviceUniqueIdentifier() = 0;
+    // Opens the address in the system browser or store app; false (with a log line) when refused.
+    virtual bool OpenURL(const std::string& url) = 0;
+    // Puts text on the clipboard; false when there is none.
+    virtual bool SetClipboardText(const std::string& text) = 0;
+};
+
+}  // namespace engine
