@@ -17,6 +17,8 @@ class SystemServices {
     virtual bool OpenURL(const std::string& url) = 0;
     // Puts text on the clipboard; false when there is none.
     virtual bool SetClipboardText(const std::string& text) = 0;
+    // The group separator of the device's number format ("," in English, "." in German).
+    virtual std::string NumberGroupSeparator() const { return ","; }
 };
 
 }  // namespace engine
