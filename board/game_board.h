@@ -16,8 +16,8 @@ class GeneratePieces;
 class UIManager;
 
 // A 5 x 5 grid of tile references indexed [row][column]; none marks an empty or visited entry.
-using TileGrid = std::array<std::array<engine::Ref<Tile>, NUM_OF_TILES_PER_LINE>,
-                            NUM_OF_TILES_PER_LINE>;
+using TileGrid =
+    std::array<std::array<engine::Ref<Tile>, NUM_OF_TILES_PER_LINE>, NUM_OF_TILES_PER_LINE>;
 
 // The component on "GameBoardPanel". The grid is filled from the tile objects' names when the
 // scene loads and never changes; a scene that lacks a tile (or a tile's Tile) is reported then,

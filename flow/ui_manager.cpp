@@ -12,8 +12,8 @@ engine::Ref<UIManager> UIManager::instance;
 std::string FormatGroupedNumber(long long score, const std::string& separator) {
     bool negative = score < 0;
     // Through unsigned, so the most negative score keeps its digits.
-    unsigned long long magnitude =
-        negative ? 0ull - static_cast<unsigned long long>(score) : static_cast<unsigned long long>(score);
+    unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(score)
+                                            : static_cast<unsigned long long>(score);
     std::string digits = std::to_string(magnitude);
     std::string out;
     int lead = static_cast<int>(digits.size() % 3);

@@ -23,10 +23,10 @@ void BuildBoardArea(engine::Engine& e, GameSceneParts& parts) {
     for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r) {
         for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c) {
             engine::GameObject& obj = e.CreateObject(TileObjectName(r, c), &panel);
-            layout::PlaceCentred(obj.transform(),
-                                 {(c - kMiddle) * layout::kTilePitch,
-                                  (kMiddle - r) * layout::kTilePitch},
-                                 {layout::kTileSize, layout::kTileSize});
+            layout::PlaceCentred(
+                obj.transform(),
+                {(c - kMiddle) * layout::kTilePitch, (kMiddle - r) * layout::kTilePitch},
+                {layout::kTileSize, layout::kTileSize});
             obj.AddComponent<engine::Image>().sprite = "tile";
             auto& tile = obj.AddComponent<Tile>();
             tile.row = r;

@@ -17,8 +17,8 @@ void TakeShot::Awake() {
 }
 
 void TakeShot::Start() {
-    screenshotRT = std::make_shared<engine::RenderTexture>(engine::ScreenWidth(),
-                                                           engine::ScreenHeight(), 24);
+    screenshotRT =
+        std::make_shared<engine::RenderTexture>(engine::ScreenWidth(), engine::ScreenHeight(), 24);
 }
 
 void TakeShot::ShotToShare() {

@@ -74,24 +74,25 @@ TEST_P(BrokenBoard, FailsAtLoadNamingTheMissingObjectAndRefusesToRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, BrokenBoard,
-    ::testing::Values(
-        BrokenScene{"RenamedTile",
-                    [](engine::Engine& e) { e.Find("TileRow3Column5")->name = "Elsewhere"; },
-                    "GameBoard: the scene has no tile object TileRow3Column5"},
-        BrokenScene{"ObjectWithoutTile",
-                    [](engine::Engine& e) {
-                        e.Find("TileRow2Column4")->name = "Elsewhere";
-                        e.CreateObject("TileRow2Column4", e.Find("GameBoardPanel"));
-                    },
-                    "GameBoard: the object TileRow2Column4 has no Tile"}),
+    ::testing::Values(BrokenScene{"RenamedTile",
+                                  [](engine::Engine& e) {
+                                      e.Find("TileRow3Column5")->name = "Elsewhere";
+                                  },
+                                  "GameBoard: the scene has no tile object TileRow3Column5"},
+                      BrokenScene{"ObjectWithoutTile",
+                                  [](engine::Engine& e) {
+                                      e.Find("TileRow2Column4")->name = "Elsewhere";
+                                      e.CreateObject("TileRow2Column4", e.Find("GameBoardPanel"));
+                                  },
+                                  "GameBoard: the object TileRow2Column4 has no Tile"}),
     [](const ::testing::TestParamInfo<BrokenScene>& info) { return std::string(info.param.name); });
 
 TEST(ValidTile, AcceptsExactlyZeroToFourOnBothAxes) {
     struct Case {
         int row, column;
         bool valid;
-    } cases[] = {{0, 0, true},   {4, 4, true},   {2, 3, true},       {-1, 0, false},
-                 {0, -1, false}, {5, 0, false},  {0, 5, false},      {-2147483647 - 1, 0, false},
+    } cases[] = {{0, 0, true},   {4, 4, true},   {2, 3, true},  {-1, 0, false},
+                 {0, -1, false}, {5, 0, false},  {0, 5, false}, {-2147483647 - 1, 0, false},
                  {0, 99, false}, {-1, -1, false}};
     for (const Case& c : cases)
         EXPECT_EQ(GameBoard::ValidTile(c.row, c.column), c.valid) << c.row << ", " << c.column;

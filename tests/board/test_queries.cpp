@@ -35,7 +35,8 @@ TEST_F(Queries, SurroundingTilesListTheBlockRowByRowWithTheCentreLast) {
 }
 
 TEST_F(Queries, RowAndColumnListsRunInOrderAndAreEmptyOffTheBoard) {
-    EXPECT_EQ(CoordsOf(board().AllRowTiles(3, 1)), (Coords{{3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}}));
+    EXPECT_EQ(CoordsOf(board().AllRowTiles(3, 1)),
+              (Coords{{3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}}));
     EXPECT_EQ(CoordsOf(board().AllColumnTiles(0, 4)),
               (Coords{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
     EXPECT_TRUE(board().AllRowTiles(5, 0).empty());

@@ -126,11 +126,18 @@ BoardRows GameFixture::Board() const {
         std::string line;
         for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c) {
             const Tile& t = tile(r, c);
-            line += t.gamePiece ? static_cast<char>('0' + LevelNumber(t.gamePiece->pieceValue))
-                                : '.';
+            line +=
+                t.gamePiece ? static_cast<char>('0' + LevelNumber(t.gamePiece->pieceValue)) : '.';
         }
         rows.push_back(line);
     }
+    return rows;
+}
+
+BoardRows GameFixture::Padded(BoardRows rows) {
+    rows.resize(NUM_OF_TILES_PER_LINE);
+    for (std::string& line : rows)
+        line.resize(NUM_OF_TILES_PER_LINE, '.');
     return rows;
 }
 

@@ -72,6 +72,8 @@ class GameFixture : public ::testing::Test {
     int PlaceBoard(const BoardRows& rows, int firstId = 1);
     // The board as it reads now.
     BoardRows Board() const;
+    // rows completed to five rows of five with '.', to compare with Board().
+    static BoardRows Padded(BoardRows rows);
 
     // --- what was heard and logged
     engine::RecordingAudio& audio() { return backend.recordedAudio(); }
