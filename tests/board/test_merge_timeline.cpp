@@ -69,8 +69,11 @@ TEST_F(MergeTimeline, StarsAfterAMergeFollowTheNewLevel) {
     struct Case {
         const char* group;
         const char* stars;
-    } cases[] = {{"111", "stars_small"},  {"333", "stars_medium"}, {"555", "stars_medium"},
-                 {"666", "stars_large"},  {"777", "stars_large"}};
+    } cases[] = {{"111", "stars_small"},
+                 {"333", "stars_medium"},
+                 {"555", "stars_medium"},
+                 {"666", "stars_large"},
+                 {"777", "stars_large"}};
     for (const Case& c : cases) {
         SetUp();
         PlaceBoard({std::string(c.group) + ".."});
@@ -84,8 +87,8 @@ TEST_F(MergeTimeline, StarEffectChoosesByTheTilesPieceAtTheMomentOfTheCall) {
     struct Case {
         char level;  // '.' for an empty tile
         const char* stars;
-    } cases[] = {{'.', "stars_super"}, {'1', nullptr},         {'2', "stars_small"},
-                 {'3', "stars_small"}, {'4', "stars_medium"},  {'6', "stars_medium"},
+    } cases[] = {{'.', "stars_super"}, {'1', nullptr},        {'2', "stars_small"},
+                 {'3', "stars_small"}, {'4', "stars_medium"}, {'6', "stars_medium"},
                  {'7', "stars_large"}};
     const char* all[] = {"stars_small", "stars_medium", "stars_large", "stars_super"};
     for (const Case& c : cases) {

@@ -57,42 +57,48 @@ TEST_P(Clearing, RemovesThePiecesInRangeEachWithItsEffectAndPoints) {
 
 const BoardRows kFull = {"12345", "23456", "34.67", "45671", "56712"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Clearing,
-    ::testing::Values(
-        ClearCase{"BombInTheMiddle",
-                  [](GameBoard& b) { b.BombUsed(2, 2); },
-                  kFull,
-                  {"12345", "2...6", "3...7", "4...1", "56712"},
-                  (3 + 4 + 5 + 4 + 6 + 5 + 6 + 7) * 10},
-        ClearCase{"BombInTheCorner",
-                  [](GameBoard& b) { b.BombUsed(0, 0); },
-                  {".2345", "23456", "34567"},
-                  {"..345", "..456", "34567"},
-                  (2 + 2 + 3) * 10},
-        ClearCase{"RowClearer",
-                  [](GameBoard& b) { b.ClearRowUsed(3, 1); },
-                  {"12345", "23456", "34567", "4.671", "56712"},
-                  {"12345", "23456", "34567", ".....", "56712"},
-                  (4 + 6 + 7 + 1) * 10},
-        ClearCase{"ColumnClearer",
-                  [](GameBoard& b) { b.ClearColumnUsed(0, 4); },
-                  {"1234.", "23456", "34567", "45671", "56712"},
-                  {"1234.", "2345.", "3456.", "4567.", "5671."},
-                  (6 + 7 + 1 + 2) * 10},
-        ClearCase{"RowAndColumnClearer",
-                  [](GameBoard& b) {
-                      b.ClearRowUsed(2, 2);
-                      b.ClearColumnUsed(2, 2);
-                  },
-                  kFull,
-                  {"12.45", "23.56", ".....", "45.71", "56.12"},
-                  (3 + 4 + 6 + 7 + 3 + 4 + 6 + 7) * 10},
-        ClearCase{"TopAndBottomLevels", [](GameBoard& b) { b.ClearRowUsed(1, 0); },
-                  {".....", "..7.1"}, {".....", "....."}, 80},
-        ClearCase{"NothingInRange", [](GameBoard& b) { b.BombUsed(4, 4); },
-                  {"1....", "....."}, {"1....", "....."}, 0}),
-    [](const ::testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Clearing,
+                         ::testing::Values(ClearCase{"BombInTheMiddle",
+                                                     [](GameBoard& b) { b.BombUsed(2, 2); },
+                                                     kFull,
+                                                     {"12345", "2...6", "3...7", "4...1", "56712"},
+                                                     (3 + 4 + 5 + 4 + 6 + 5 + 6 + 7) * 10},
+                                           ClearCase{"BombInTheCorner",
+                                                     [](GameBoard& b) { b.BombUsed(0, 0); },
+                                                     {".2345", "23456", "34567"},
+                                                     {"..345", "..456", "34567"},
+                                                     (2 + 2 + 3) * 10},
+                                           ClearCase{"RowClearer",
+                                                     [](GameBoard& b) { b.ClearRowUsed(3, 1); },
+                                                     {"12345", "23456", "34567", "4.671", "56712"},
+                                                     {"12345", "23456", "34567", ".....", "56712"},
+                                                     (4 + 6 + 7 + 1) * 10},
+                                           ClearCase{"ColumnClearer",
+                                                     [](GameBoard& b) { b.ClearColumnUsed(0, 4); },
+                                                     {"1234.", "23456", "34567", "45671", "56712"},
+                                                     {"1234.", "2345.", "3456.", "4567.", "5671."},
+                                                     (6 + 7 + 1 + 2) * 10},
+                                           ClearCase{"RowAndColumnClearer",
+                                                     [](GameBoard& b) {
+                                                         b.ClearRowUsed(2, 2);
+                                                         b.ClearColumnUsed(2, 2);
+                                                     },
+                                                     kFull,
+                                                     {"12.45", "23.56", ".....", "45.71", "56.12"},
+                                                     (3 + 4 + 6 + 7 + 3 + 4 + 6 + 7) * 10},
+                                           ClearCase{"TopAndBottomLevels",
+                                                     [](GameBoard& b) { b.ClearRowUsed(1, 0); },
+                                                     {".....", "..7.1"},
+                                                     {".....", "....."},
+                                                     80},
+                                           ClearCase{"NothingInRange",
+                                                     [](GameBoard& b) { b.BombUsed(4, 4); },
+                                                     {"1....", "....."},
+                                                     {"1....", "....."},
+                                                     0}),
+                         [](const ::testing::TestParamInfo<ClearCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(PowerupClearing, ReceivingPieceClearedMidMergeStillEndsTheMergeOnTime) {
     PlaceBoard({"111..", "....."});

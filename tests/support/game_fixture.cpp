@@ -75,7 +75,9 @@ void GameFixture::Drag(engine::Vec2 from, engine::Vec2 to, int frames) {
 }
 
 GamePiece& GameFixture::CreatePiece(PieceValue value) {
-    engine::GameObject& obj = engine->Instantiate(SinglePieceTemplate(), {0, 0, 0});
+    // Under the canvas, as a dealt piece is, so that it is drawn and hit like one.
+    engine::GameObject& obj =
+        engine->Instantiate(SinglePieceTemplate(), {540, 300, 0}, &Object("Canvas"));
     GamePiece& piece = *obj.GetComponent<GamePiece>();
     piece.InitialPieceValue(value);
     return piece;

@@ -60,7 +60,8 @@ class GameFixture : public ::testing::Test {
     void Drag(engine::Vec2 from, engine::Vec2 to, int frames = 10);
 
     // --- pieces
-    // A single piece from the real template with its level shown (as dealt), as a scene root.
+    // A single piece from the real template with its level shown (as dealt), a child of
+    // "Canvas" at the centre of the offer band.
     GamePiece& CreatePiece(PieceValue value);
     // Puts an existing piece on the tile as a drop does: parent, centre, draggable off, stamp.
     void PutOnTile(GamePiece& piece, int row, int column, int idNum);
