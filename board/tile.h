@@ -46,6 +46,7 @@ class Tile final : public engine::Component, public engine::IDropHandler {
     // True while the tile receives a merge.
     bool isMerging = false;
 
+    // Finds the board on "GameBoardPanel".
     void Start() override;
 
     // Placeholder: what a drop on the tile does is resolved by the drop handling.

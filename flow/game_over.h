@@ -25,6 +25,7 @@ class GameOver final : public engine::Component {
     // True from the moment the panel opens for a finished game.
     bool gameIsOver = false;
 
+    // Publishes instance.
     void Awake() override;
 
     // Opens the panel and records that the game is over.

@@ -26,6 +26,7 @@ class UIManager final : public engine::Component {
     // The holder of the pair of boxes behind a two-cell piece on offer.
     engine::Ref<engine::GameObject> boxHolder;
 
+    // Publishes instance.
     void Awake() override;
 
     // The running score line shows score with the device's group separators and no decimals.

@@ -44,6 +44,7 @@ class ExtraManager final : public engine::Component {
     // Plays when the trash throws a piece away.
     engine::Ref<engine::ParticleSystem> tilePS;
 
+    // Publishes instance.
     void Awake() override;
     // Shows both counters and stops both particle effects.
     void Start() override;
