@@ -62,8 +62,9 @@ std::optional<Offered> ReadOffer(SimSession& s) {
 }
 
 // What a board is worth beyond its points: room to play and merges in the making.
+// The weights were chosen by playing 100 seeded games with each of a few candidates.
 double Outlook(const BoardModel& m) {
-    return 8.0 * m.EmptyCount() + 4.0 * m.EqualNeighbours();
+    return 30.0 * m.EmptyCount() + 20.0 * m.EqualNeighbours();
 }
 
 // Every placement of the offer, each with its look-ahead value (points first).
