@@ -189,6 +189,31 @@ TEST_F(Drops, RefusedDropsChangeNothingAndThePieceReturnsToItsStart) {
     }
 }
 
+TEST_F(Drops, TheGrabbedEndOfAPairStaysUnderThePointer) {
+    for (bool right : {false, true}) {
+        SetUp();
+        TwoPiece& pair = OfferPair(PV::levelOne, PV::levelTwo);
+        Frames(1);
+        engine::GameObject& holder = pair.gameObject();
+        engine::Vec3 start = holder.transform().position();
+        engine::Vec2 from = CenterOf(right ? *pair.piece2 : *pair.piece1);
+        engine::Vec2 to = from + engine::Vec2{40, 150};  // below the board
+        Press(from);
+        Frames(1);
+        Move(to);
+        Frames(1);
+        const char* name = right ? "piece2 grabbed" : "piece1 grabbed";
+        EXPECT_EQ(holder.transform().pivot, (engine::Vec2{right ? 1.0f : 0.0f, 0.5f})) << name;
+        EXPECT_EQ(holder.transform().position().xy(), to) << name << ": that edge's middle";
+        EXPECT_FALSE(holder.GetComponent<engine::HitTestSwitch>()->blocksHits) << name;
+        Release(to);
+        Frames(1);
+        EXPECT_EQ(holder.transform().pivot, (engine::Vec2{0.5f, 0.5f})) << name;
+        EXPECT_EQ(holder.transform().position(), start) << name;
+        EXPECT_TRUE(holder.GetComponent<engine::HitTestSwitch>()->blocksHits) << name;
+    }
+}
+
 TEST_F(Drops, ACellThatIsNeitherOfItsHoldersCellsIsRefused) {
     TwoPiece& pair = OfferPair(PV::levelOne, PV::levelTwo);
     Frames(1);
