@@ -189,9 +189,11 @@ Database::Check Database::OpenAndCheck() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // The check reads the file before anything writes to it, so a damaged file is left as found.
+    // Only the full check compares each index with its table: with a quick check, a file whose
+    // key index had lost step with its rows passed, and saves went to the wrong rows.
     Check result = Check::Healthy;
     {
-        Statement check = Prepare("PRAGMA quick_check");
+        Statement check = Prepare("PRAGMA integrity_check(1)");
         const Statement::Step step = check.Next();
         if (step == Statement::Step::Row) {
             const std::string verdict = check.Text(0);

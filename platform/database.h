@@ -57,8 +57,8 @@ class Statement {
 class Database {
   public:
     // Opens or creates file, creating its folder. A file that is not a database or fails its
-    // quick check is moved aside as "<file>.corrupt-<timestamp>" (with its -wal and -shm files),
-    // with one error line naming both, and a fresh database takes its place. A failure that
+    // integrity check is moved aside as "<file>.corrupt-<timestamp>" (with its -wal and -shm
+    // files), with one error line naming both, and a fresh database takes its place. A failure that
     // cannot be mended (folder not writable, file locked) gives a database that is not Ok, with
     // the reason in LastError(); the caller logs it and carries on without the file.
     static std::shared_ptr<Database> Open(const std::filesystem::path& file);

@@ -226,6 +226,35 @@ void DamagedPages(const fs::path& file) {
     WriteFile(file, bytes);
 }
 
+// A real store whose row of "TopScore" reads another key while its index still finds "TopScore".
+// A quick check passes such a file; a save, which finds its row by the index, would then write
+// onto the wrong row and report success.
+void IndexDisagreesWithRows(const fs::path& file) {
+    {
+        Prefs prefs(file);
+        prefs.SetInt("TopScore", 4560);
+        ASSERT_TRUE(prefs.Save());
+    }
+    ASSERT_FALSE(fs::exists(file.string() + "-wal"));  // checkpointed on close
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage, (SELECT page_size FROM pragma_page_size()) "
+                       "FROM sqlite_master WHERE name = 'prefs'",
+                       -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const size_t root = static_cast<size_t>(sqlite3_column_int(stmt, 0));
+    const size_t pageSize = static_cast<size_t>(sqlite3_column_int(stmt, 1));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    std::string bytes = ReadFile(file);
+    const size_t at = bytes.find("TopScore", (root - 1) * pageSize);
+    ASSERT_LT(at, root * pageSize);  // in the table's page, not the index's
+    bytes.replace(at, 8, "Soundore");
+    WriteFile(file, bytes);
+}
+
 void PrintTo(const Damage& damage, std::ostream* out) {
     *out << damage.name;
 }
@@ -267,7 +296,9 @@ TEST_P(PrefsCorruptFileTest, UnusableFileIsMovedAsideAndAFreshStoreWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, PrefsCorruptFileTest,
                          ::testing::Values(Damage{"Garbage", Garbage}, Damage{"TextFile", TextFile},
-                                           Damage{"DamagedPages", DamagedPages}),
+                                           Damage{"DamagedPages", DamagedPages},
+                                           Damage{"IndexDisagreesWithRows",
+                                                  IndexDisagreesWithRows}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, CorruptionsInTheSameSecondKeepEveryCopy) {
