@@ -303,5 +303,20 @@ TEST_F(Drops, TheWaitingBombClearsItsBlockAndTheNextOneWaits) {
     EXPECT_EQ(extra().bombNum, 1);
 }
 
+// A bomb dealt into the power-up tile is not the stock's: it clears its block and leaves the
+// stock as it was, rather than taking it to -1 (which showed "x-1" and a free bomb in the holder).
+TEST_F(Drops, ABombFromThePowerupTileLeavesTheStockAlone) {
+    PlaceBoard({".....", ".1...", "....."});
+    generator().powerupPrefab = PowerupTemplate(PowerupType::Bomb);
+    generator().GeneratePowerup();
+    Frames(1);
+    DragObject(*generator().powerupTile->GetChild(0), TileCentre(1, 2));
+    Frames(1);
+    EXPECT_EQ(Board(), Padded({}));
+    EXPECT_EQ(audio().Count("PowerUpBig"), 1);
+    EXPECT_EQ(extra().bombNum, 0);
+    EXPECT_EQ(extra().holder->childCount(), 0) << "no bomb waits for an empty stock";
+}
+
 }  // namespace
 }  // namespace Velmora::Tessaly
