@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     sim->add_option("--seed", simOptions.seed, "Seed of the random source");
     sim->add_option("--data-dir", simDataDir, "Folder for the store (default: a fresh one)");
+    sim->add_flag("--check", simOptions.check,
+                  "Check the game's invariants after every frame; a broken one ends the run "
+                  "with exit code 3");
 
     CLI11_PARSE(app, argc, argv);
     if (sim->parsed()) {

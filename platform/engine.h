@@ -124,6 +124,8 @@ class Engine {
     std::vector<GameObject*> Roots() const;
     // Every live object, counted (for checks of leaks and lifetimes).
     int ObjectCount() const;
+    // True while obj waits for a removal asked with a delay (an effect that ends on its own).
+    bool DestroyScheduled(const GameObject& obj) const;
 
     // --- the parts
     Backend& backend() { return backend_; }

@@ -227,8 +227,8 @@ GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed) {
 
 }  // namespace
 
-int RunBots(const std::string& botName, int games, uint64_t seed,
-            const std::filesystem::path& dataDir, std::ostream& out) {
+int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std::ostream& out) {
+    const std::string& botName = options.bot;
     if (botName != "random" && botName != "greedy") {
         std::cerr << "tessaly sim: unknown bot \"" << botName << "\" (random or greedy)"
                   << std::endl;
@@ -236,18 +236,29 @@ int RunBots(const std::string& botName, int games, uint64_t seed,
     }
     auto wallStart = std::chrono::steady_clock::now();
     engine::HeadlessBackend backend;
-    GameApp app(backend, {dataDir, seed});
+    GameApp app(backend, {dataDir, options.seed});
     SimSession session(backend, app, nullptr);
+    if (options.check)
+        session.EnableChecks();
     double totalScore = 0, gameSeconds = 0;
     int best = 0;
+    int games = options.games;
     for (int i = 0; i < games; ++i) {
-        uint64_t gameSeed = seed + static_cast<uint64_t>(i);
+        uint64_t gameSeed = options.seed + static_cast<uint64_t>(i);
         std::unique_ptr<Bot> bot;
         if (botName == "random")
             bot = std::make_unique<RandomBot>(gameSeed);
         else
             bot = std::make_unique<GreedyBot>();
-        GameResult r = PlayGame(session, *bot, gameSeed);
+        GameResult r;
+        try {
+            r = PlayGame(session, *bot, gameSeed);
+        } catch (const InvariantViolation& v) {
+            ReportViolation(
+                v, "in game " + std::to_string(i + 1) + " (seed " + std::to_string(gameSeed) + ")",
+                std::cerr);
+            return 3;
+        }
         totalScore += r.score;
         gameSeconds += r.seconds;
         best = std::max(best, r.score);

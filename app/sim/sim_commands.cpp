@@ -53,6 +53,8 @@ void Board(SimSession& s, const Json& line) {
             throw SimError("field \"ids\" must be 5 lists of 5 whole numbers");
     }
 
+    // The pieces are moved by hand rather than played: checks take the board as it ends up.
+    SimSession::SetUpScope setUp(s);
     engine::Engine& e = s.engine();
     T::GameBoard& board = s.board();
     // Taken off without points: the pieces are removed, not cleared.

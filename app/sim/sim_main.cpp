@@ -51,7 +51,9 @@ int Malformed(int lineNo, const std::string& message) {
     return 2;
 }
 
-int RunScenario(std::istream& in, sim::SimSession& session) {
+}  // namespace
+
+int sim::RunScenario(std::istream& in, sim::SimSession& session) {
     std::string text;
     int lineNo = 0;
     while (std::getline(in, text)) {
@@ -72,12 +74,13 @@ int RunScenario(std::istream& in, sim::SimSession& session) {
             command->run(session, line);
         } catch (const sim::SimError& e) {
             return Malformed(lineNo, command->name + ": " + e.what());
+        } catch (const sim::InvariantViolation& v) {
+            sim::ReportViolation(v, "on line " + std::to_string(lineNo), std::cerr);
+            return 3;
         }
     }
     return 0;
 }
-
-}  // namespace
 
 int RunSim(const SimOptions& options) {
     TempFolder temp;
@@ -93,7 +96,7 @@ int RunSim(const SimOptions& options) {
     engine::Log::OpenFile(dataDir);
 
     if (!options.bot.empty()) {
-        int code = sim::RunBots(options.bot, options.games, options.seed, dataDir, std::cout);
+        int code = sim::RunBots(options, dataDir, std::cout);
         engine::Log::CloseFile();
         return code;
     }
@@ -113,11 +116,18 @@ int RunSim(const SimOptions& options) {
     {
         GameApp app(backend, {dataDir, options.seed});
         sim::SimSession session(backend, app, &std::cout);
-        if (!session.Start()) {
-            std::cerr << "tessaly sim: the game scene did not load" << std::endl;
-            code = 1;
-        } else {
-            code = RunScenario(*in, session);
+        if (options.check)
+            session.EnableChecks();
+        try {
+            if (!session.Start()) {
+                std::cerr << "tessaly sim: the game scene did not load" << std::endl;
+                code = 1;
+            } else {
+                code = sim::RunScenario(*in, session);
+            }
+        } catch (const sim::InvariantViolation& v) {
+            sim::ReportViolation(v, "at the start", std::cerr);
+            code = 3;
         }
     }
     engine::Log::CloseFile();

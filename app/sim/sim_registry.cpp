@@ -14,6 +14,10 @@ std::vector<StateField>& Fields() {
     static std::vector<StateField> fields;
     return fields;
 }
+std::vector<InvariantSpec>& InvariantList() {
+    static std::vector<InvariantSpec> invariants;
+    return invariants;
+}
 }  // namespace
 
 void AddCommand(Command command) {
@@ -35,6 +39,14 @@ void AddStateField(StateField field) {
 
 const std::vector<StateField>& StateFields() {
     return Fields();
+}
+
+void AddInvariant(InvariantSpec spec) {
+    InvariantList().push_back(std::move(spec));
+}
+
+const std::vector<InvariantSpec>& Invariants() {
+    return InvariantList();
 }
 
 const Json& Field(const Json& line, const char* name) {

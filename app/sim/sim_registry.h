@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,46 @@ struct CommandRegistrar {
 struct StateFieldRegistrar {
     StateFieldRegistrar(int order, std::string name, std::function<Json(SimSession&)> read) {
         AddStateField({order, std::move(name), std::move(read)});
+    }
+};
+
+// What the invariants learn of the frame that has just run.
+struct FrameFacts {
+    // A new game began in place during the frame (the generator's Reset ran).
+    bool restarted = false;
+};
+
+// Why an invariant takes new baselines.
+enum class Baseline {
+    SceneLoaded,  // the game scene has just been built: a new game, before its first frame
+    SetUp,        // a set-up command (`board`) has moved pieces without playing
+};
+
+// A property of the game that holds after every frame; checked in --check mode.
+class Invariant {
+  public:
+    virtual ~Invariant() = default;
+    // Takes the baselines that later checks compare with.
+    virtual void Rebase(SimSession& session, Baseline why) = 0;
+    // Empty while the property holds after the frame; otherwise what is wrong, in one line.
+    virtual std::string Check(SimSession& session, const FrameFacts& frame) = 0;
+};
+
+struct InvariantSpec {
+    // Names the property in a report: "the score never falls within a game".
+    std::string name;
+    // A fresh checker with no baselines; each checked session makes its own.
+    std::function<std::unique_ptr<Invariant>()> make;
+};
+
+// Adds an invariant to every later checked session.
+void AddInvariant(InvariantSpec spec);
+// Every invariant, in the order they were added.
+const std::vector<InvariantSpec>& Invariants();
+
+struct InvariantRegistrar {
+    InvariantRegistrar(std::string name, std::function<std::unique_ptr<Invariant>()> make) {
+        AddInvariant({std::move(name), std::move(make)});
     }
 };
 

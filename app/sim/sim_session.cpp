@@ -15,6 +15,24 @@ namespace tessaly_app::sim {
 
 namespace T = Velmora::Tessaly;
 
+InvariantViolation::InvariantViolation(std::string invariant_, int64_t frame_, double t_,
+                                       std::string detail_, Json state_)
+    : std::runtime_error("invariant \"" + invariant_ + "\" broken at frame " +
+                         std::to_string(frame_) + ": " + detail_),
+      invariant(std::move(invariant_)),
+      frame(frame_),
+      t(t_),
+      detail(std::move(detail_)),
+      state(std::move(state_)) {}
+
+void ReportViolation(const InvariantViolation& v, const std::string& context, std::ostream& err) {
+    err << "tessaly sim: invariant \"" << v.invariant << "\" broken"
+        << (context.empty() ? "" : " " + context) << " at frame " << v.frame << " (t " << v.t
+        << " s): " << v.detail << "\n"
+        << "tessaly sim: state at that frame: "
+        << v.state.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;
+}
+
 SimSession::SimSession(engine::HeadlessBackend& backend, GameApp& app, std::ostream* out)
     : backend_(backend), app_(app), out_(out) {
     if (!out_)
@@ -46,14 +64,63 @@ bool SimSession::Start() {
     if (!app_.LoadGame())
         return false;
     WatchPanels(false);
+    Rebase(Baseline::SceneLoaded);
     Frame();
     return true;
 }
 
 void SimSession::Frame() {
+    if (frameLimit_ > 0 && framesRun_ >= frameLimit_)
+        throw FrameLimitReached("the session has run its " + std::to_string(frameLimit_) +
+                                " frames");
+    ++framesRun_;
     engine().Frame(kFrame);
     if (out_)
         WatchPanels(true);
+    if (checking() && setUpDepth_ == 0)
+        CheckInvariants();
+}
+
+void SimSession::EnableChecks() {
+    if (checking())
+        return;
+    for (const InvariantSpec& spec : Invariants())
+        invariants_.push_back({spec.name, spec.make()});
+    Rebase(Baseline::SceneLoaded);
+}
+
+SimSession::SetUpScope::~SetUpScope() {
+    if (--session_.setUpDepth_ == 0)
+        session_.Rebase(Baseline::SetUp);
+}
+
+void SimSession::Rebase(Baseline why) {
+    watchedGenerator_ = T::GeneratePieces::instance;
+    watchedResets_ = watchedGenerator_ ? watchedGenerator_->resets : 0;
+    for (Checked& c : invariants_)
+        c.invariant->Rebase(*this, why);
+}
+
+void SimSession::CheckInvariants() {
+    T::GeneratePieces* generator = T::GeneratePieces::instance.get();
+    if (generator != watchedGenerator_.get()) {
+        // A scene load replaced the game (or left it) at the end of the frame.
+        Rebase(Baseline::SceneLoaded);
+        return;
+    }
+    FrameFacts facts;
+    if (generator) {
+        facts.restarted = generator->resets != watchedResets_;
+        watchedResets_ = generator->resets;
+    }
+    for (Checked& c : invariants_) {
+        std::string problem = c.invariant->Check(*this, facts);
+        if (problem.empty())
+            continue;
+        Json state = T::GameBoard::instance ? State() : Json(nullptr);
+        throw InvariantViolation(c.name, engine().time().frameCount, Now(), std::move(problem),
+                                 std::move(state));
+    }
 }
 
 void SimSession::Frames(int n) {
