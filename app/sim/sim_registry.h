@@ -3,6 +3,7 @@
 // field is added in a new file without editing a shared list.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -98,7 +99,14 @@ struct InvariantRegistrar {
 // --- reading a line's fields; each throws SimError naming the field
 const Json& Field(const Json& line, const char* name);
 int IntField(const Json& line, const char* name);
+// A whole number from min to max; anything else (a fraction, a number beyond them) is refused
+// rather than cut down to fit.
+int IntField(const Json& line, const char* name, int min, int max);
 double NumberField(const Json& line, const char* name);
+// A number from min to max.
+double NumberField(const Json& line, const char* name, double min, double max);
+// True when v is a whole number from min to max.
+bool IsWholeNumber(const Json& v, int64_t min, int64_t max);
 bool BoolField(const Json& line, const char* name);
 std::string StringField(const Json& line, const char* name);
 // A level number 1..7 in a JSON value, as a level index 0..6.
