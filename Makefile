@@ -1,5 +1,5 @@
 # The two commands of the README. Build settings live in CMakePresets.json.
-.PHONY: play test
+.PHONY: play test fuzz soak
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
@@ -26,3 +26,14 @@ test:
 	cmake --preset test -DTESSALY_SDL=$(SDL)
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
+
+# Fuzzing with libFuzzer (clang, AddressSanitizer and UBSan): every target of tests/fuzz/ runs for
+# FUZZ_SECONDS, all at once, from its committed corpus. Never part of `make test`.
+FUZZ_SECONDS ?= 300
+fuzz:
+	scripts/install-deps
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DTESSALY_SANITIZE=ON -DTESSALY_FUZZ=ON \
+		-DTESSALY_TESTS=ON -DTESSALY_WERROR=OFF -DTESSALY_SDL=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
