@@ -1,0 +1,106 @@
+// The local notification service: the pending list, cancelling, and showing what falls due while
+// the game runs, on a clock that follows the engine's.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine.h"
+#include "platform/headless_backend.h"
+#include "platform/log.h"
+#include "platform/sim/local_notifications.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+LocalNotification Note(double delay, std::string message) {
+    LocalNotification n;
+    n.delaySeconds = delay;
+    n.title = "Tessaly";
+    n.message = std::move(message);
+    n.smallIconColor = {1, 0.3f, 0.15f, 1};
+    n.smallIcon = "icon_0";
+    return n;
+}
+
+class NotificationsTest : public ::testing::Test {
+  protected:
+    HeadlessBackend backend;
+    Engine engine{backend};
+    double base = 1.7e9;  // the service's clock: seconds since 1970, moving with the engine
+    LocalNotifications service{
+        engine,
+        std::make_unique<MemoryNotificationStore>(),
+        {.clock = [this] { return base + engine.time().unscaledTime; }, .desktop = false}};
+    LogCapture log;
+
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
+            engine.Frame(kFrame);
+    }
+};
+
+TEST_F(NotificationsTest, PendingListIsSoonestFirstAndKeepsWhatWasSent) {
+    EXPECT_GT(service.SendNotification(Note(300, "b")), 0);
+    service.SendNotification(Note(100, "a"));
+    service.SendNotification(Note(300, "c"));
+    auto pending = service.Pending();
+    ASSERT_EQ(pending.size(), 3u);
+    EXPECT_EQ(pending[0].message, "a");
+    EXPECT_EQ(pending[1].message, "b");  // due together: in the order sent
+    EXPECT_EQ(pending[2].message, "c");
+    EXPECT_EQ(pending[1].delaySeconds, 300);
+    EXPECT_EQ(pending[1].smallIconColor, (Color{1, 0.3f, 0.15f, 1}));
+    EXPECT_EQ(pending[1].smallIcon, "icon_0");
+    EXPECT_DOUBLE_EQ(service.PendingWithDue()[0].due, base + 100);
+}
+
+TEST_F(NotificationsTest, CancelAllWithdrawsEverythingPending) {
+    service.SendNotification(Note(2, "a"));
+    service.SendNotification(Note(5, "b"));
+    service.CancelAllNotifications();
+    EXPECT_TRUE(service.Pending().empty());
+    Run(6);
+    EXPECT_TRUE(service.shown().empty()) << "a cancelled notification is never shown";
+}
+
+TEST_F(NotificationsTest, NotificationThatFallsDueWhileRunningIsShownOnceAndLogged) {
+    service.SendNotification(Note(3, "later"));
+    service.SendNotification(Note(1.5, "sooner"));
+    Run(1.45f);
+    EXPECT_TRUE(service.shown().empty());
+    Run(0.1f);
+    ASSERT_EQ(service.shown().size(), 1u);
+    EXPECT_EQ(service.shown()[0].message, "sooner");
+    EXPECT_EQ(log.Count(LogLevel::Info, "Notification shown: Tessaly - sooner"), 1);
+    Run(2);
+    ASSERT_EQ(service.shown().size(), 2u);
+    EXPECT_EQ(service.shown()[1].message, "later");
+    EXPECT_TRUE(service.Pending().empty());
+    EXPECT_FALSE(engine.HasPendingWork()) << "no timer is left waiting once nothing is pending";
+}
+
+TEST_F(NotificationsTest, StaleTimerAfterCancelShowsNothing) {
+    service.SendNotification(Note(1, "a"));
+    service.CancelAllNotifications();
+    service.SendNotification(Note(4, "b"));
+    Run(2);
+    EXPECT_TRUE(service.shown().empty());
+    Run(2.1f);
+    ASSERT_EQ(service.shown().size(), 1u);
+    EXPECT_EQ(service.shown()[0].message, "b");
+}
+
+TEST_F(NotificationsTest, DesktopCommandPassesTitleAndMessageAsPlainArguments) {
+    auto cmd = LocalNotifications::DesktopCommand("/usr/bin/notify-send", "Tessaly",
+                                                  Note(1, "it's \"quoted\"; $(rm -rf ~)"));
+    EXPECT_EQ(cmd, (std::vector<std::string>{"/usr/bin/notify-send", "--app-name=Tessaly", "--",
+                                             "Tessaly", "it's \"quoted\"; $(rm -rf ~)"}));
+    EXPECT_TRUE(service.desktopProgram().empty()) << "desktop showing is off in this service";
+}
+
+}  // namespace
