@@ -44,4 +44,23 @@ class MemoryNotificationStore final : public NotificationStore {
     std::vector<StoredNotification> items_;
 };
 
+// Kept in the table "notifications" of the data folder's database (the file the store uses).
+class SqliteNotificationStore final : public NotificationStore {
+  public:
+    // The database's store, or, when it is missing or the table cannot be made, one in memory
+    // (with an error line saying so).
+    static std::unique_ptr<NotificationStore> Open(std::shared_ptr<Database> db);
+
+    int64_t Add(double due, const LocalNotification& notification) override;
+    bool Remove(int64_t id) override;
+    bool RemoveAll() override;
+    std::vector<StoredNotification> All() const override;
+
+  private:
+    explicit SqliteNotificationStore(std::shared_ptr<Database> db) : db_(std::move(db)) {}
+    void Failed(const char* what) const;
+
+    std::shared_ptr<Database> db_;
+};
+
 }  // namespace engine

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/database.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/sim/local_notifications.h"
 
 using namespace engine;
@@ -32,12 +34,15 @@ class NotificationsTest : public ::testing::Test {
     HeadlessBackend backend;
     Engine engine{backend};
     double base = 1.7e9;  // the service's clock: seconds since 1970, moving with the engine
-    LocalNotifications service{
-        engine,
-        std::make_unique<MemoryNotificationStore>(),
-        {.clock = [this] { return base + engine.time().unscaledTime; }, .desktop = false}};
+    LocalNotifications service{engine, std::make_unique<MemoryNotificationStore>(), Options()};
     LogCapture log;
 
+    NotificationOptions Options() {
+        NotificationOptions o;
+        o.clock = [this] { return base + engine.time().unscaledTime; };
+        o.desktop = false;
+        return o;
+    }
     void Run(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
             engine.Frame(kFrame);
@@ -101,6 +106,51 @@ TEST_F(NotificationsTest, DesktopCommandPassesTitleAndMessageAsPlainArguments) {
     EXPECT_EQ(cmd, (std::vector<std::string>{"/usr/bin/notify-send", "--app-name=Tessaly", "--",
                                              "Tessaly", "it's \"quoted\"; $(rm -rf ~)"}));
     EXPECT_TRUE(service.desktopProgram().empty()) << "desktop showing is off in this service";
+}
+
+TEST_F(NotificationsTest, PendingNotificationsOutliveTheProcessInThePrefsFile) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / ("notes-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    {
+        Prefs prefs(dir / "store.db");
+        prefs.SetInt("TopScore", 120);
+        prefs.Save();
+        LocalNotifications first{engine, SqliteNotificationStore::Open(prefs.Db()), Options()};
+        first.SendNotification(Note(4500, "lives are full"));
+        LocalNotification odd = Note(20000, "tomorrow's \"reminder\"; DROP TABLE prefs;--");
+        odd.smallIconColor = {1, 0.3f, 0.15f, 1};
+        first.SendNotification(odd);
+    }
+    // The next run opens the same file: the store's keys and the schedule are both there.
+    Prefs prefs(dir / "store.db");
+    EXPECT_EQ(prefs.GetInt("TopScore"), 120);
+    LocalNotifications next{engine, SqliteNotificationStore::Open(prefs.Db()), Options()};
+    auto pending = next.PendingWithDue();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].notification.message, "lives are full");
+    EXPECT_DOUBLE_EQ(pending[0].due, base + 4500);
+    EXPECT_EQ(pending[1].notification.message, "tomorrow's \"reminder\"; DROP TABLE prefs;--");
+    EXPECT_EQ(pending[1].notification.smallIconColor, (Color{1, 0.3f, 0.15f, 1}));
+    EXPECT_EQ(pending[1].notification.delaySeconds, 20000);
+    EXPECT_EQ(pending[1].notification.smallIcon, "icon_0");
+
+    next.CancelAllNotifications();
+    LocalNotifications third{engine, SqliteNotificationStore::Open(prefs.Db()), Options()};
+    EXPECT_TRUE(third.Pending().empty()) << "a cancel reaches the file";
+    fs::remove_all(dir);
+}
+
+TEST_F(NotificationsTest, MissingDatabaseFallsBackToMemoryWithAnErrorLine) {
+    auto store = SqliteNotificationStore::Open(nullptr);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error,
+                        "Pending notifications are kept in memory only: the data folder's "
+                        "database is not available"),
+              1);
+    LocalNotifications inMemory{engine, std::move(store), Options()};
+    inMemory.SendNotification(Note(1, "a"));
+    EXPECT_EQ(inMemory.Pending().size(), 1u);
 }
 
 }  // namespace
