@@ -6,14 +6,12 @@
 #include <span>
 #include <vector>
 
+#include "platform/checksum.h"
+
 namespace engine {
 
 class Texture;
 
-// The CRC-32 of PNG chunks (polynomial 0xEDB88320), continued from crc (0 to start).
-uint32_t Crc32(std::span<const uint8_t> data, uint32_t crc = 0);
-// The Adler-32 checksum of a zlib stream, continued from adler (1 to start).
-uint32_t Adler32(std::span<const uint8_t> data, uint32_t adler = 1);
 // A zlib stream of data in stored (uncompressed) deflate blocks.
 std::vector<uint8_t> ZlibStored(std::span<const uint8_t> data);
 
