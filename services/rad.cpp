@@ -130,7 +130,7 @@ void RAD::NewEvent() {
         analytics->LogEvent(name, name, 1.0);
         engine::PlayerPrefs().SetInt("Adstimes", n + 1);
     } catch (const engine::ServiceError&) {
-        engine::Log::Error("Analytics failure: the reward event was not recorded");
+        engine::Log::Error(kAnalyticsFailure);
     }
 }
 

@@ -67,6 +67,9 @@ class RAD final : public engine::Component {
     // Counts a granted reward: the analytics event "Ads<n>" and the stored count n + 1.
     void NewEvent();
 
+    // The debug line of a reward that analytics could not count.
+    static constexpr const char* kAnalyticsFailure = "RAD: analytics failed; no Ads event";
+
     // The six slots in slot order, for display and tests.
     std::array<AdHandle*, 6> Slots() { return {&H1, &H2, &M1, &M2, &A1, &A2}; }
     static constexpr std::array<const char*, 6> kSlotNames = {"H1", "H2", "M1", "M2", "A1", "A2"};

@@ -46,11 +46,11 @@ std::string Seconds(double s) {
 
 }  // namespace
 
-LocalNotifications::LocalNotifications(Engine& engine, std::unique_ptr<NotificationStore> store,
+LocalNotifications::LocalNotifications(Engine& engine, std::shared_ptr<NotificationStore> store,
                                        NotificationOptions options)
     : engine_(engine), store_(std::move(store)), options_(std::move(options)) {
     if (!store_)
-        store_ = std::make_unique<MemoryNotificationStore>();
+        store_ = std::make_shared<MemoryNotificationStore>();
     if (!options_.clock)
         options_.clock = WallClock;
     if (options_.desktop)

@@ -28,8 +28,8 @@ struct NotificationOptions {
 
 class LocalNotifications final : public NotificationService {
   public:
-    // The store must not be null.
-    LocalNotifications(Engine& engine, std::unique_ptr<NotificationStore> store,
+    // Shares the store (null: one in memory), so that it can outlive the service as a file does.
+    LocalNotifications(Engine& engine, std::shared_ptr<NotificationStore> store,
                        NotificationOptions options = {});
     ~LocalNotifications() override;
     LocalNotifications(const LocalNotifications&) = delete;
@@ -64,7 +64,7 @@ class LocalNotifications final : public NotificationService {
     void ShowOnDesktop(const LocalNotification& notification);
 
     Engine& engine_;
-    std::unique_ptr<NotificationStore> store_;
+    std::shared_ptr<NotificationStore> store_;
     NotificationOptions options_;
     std::filesystem::path notifySend_;
     LifeToken armed_;  // the owner of the one timer waiting for the soonest notification
