@@ -141,12 +141,10 @@ TEST_F(NotificationsTest, PendingNotificationsOutliveTheProcessInThePrefsFile) {
     fs::remove_all(dir);
 }
 
-TEST_F(NotificationsTest, MissingDatabaseFallsBackToMemoryWithAnErrorLine) {
+TEST_F(NotificationsTest, WithoutADatabaseTheScheduleIsKeptInMemory) {
     auto store = SqliteNotificationStore::Open(nullptr);
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error,
-                        "Pending notifications are kept in memory only: the data folder's "
-                        "database is not available"),
+    EXPECT_EQ(log.Count(LogLevel::Info, "Pending notifications are kept in memory for this run"),
               1);
     LocalNotifications inMemory{engine, std::move(store), Options()};
     inMemory.SendNotification(Note(1, "a"));

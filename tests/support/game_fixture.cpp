@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 #include "core/game_stats.h"
 #include "platform/prefs.h"
@@ -20,6 +23,22 @@ void GameFixture::SetUp() {
     options.seed = seed_;
     options.prefs = std::make_unique<engine::Prefs>();
     engine = std::make_unique<engine::Engine>(backend, std::move(options));
+
+    ads = std::make_unique<engine::LocalAdNetwork>(*engine, adOptions);
+    engine::NotificationOptions reminderOptions;
+    reminderOptions.clock = [this] { return deviceClock + engine->time().unscaledTime; };
+    reminderOptions.desktop = false;
+    notifications =
+        std::make_unique<engine::LocalNotifications>(*engine, notificationStore, reminderOptions);
+    if (picturesDir.empty())
+        picturesDir = std::filesystem::path(::testing::TempDir()) /
+                      ("tessaly-pictures-" + std::to_string(::getpid()));
+    share = std::make_unique<engine::LocalShare>(picturesDir, nullptr);
+    engine::Services& services = engine->services();
+    services.ads = ads.get();
+    services.notifications = notifications.get();
+    services.share = share.get();
+
     RegisterScenes(*engine);
     GameStats::Instance().ResetPlayerScore();
     // Class-wide, so it outlives a scene; every test starts counting from 0.
