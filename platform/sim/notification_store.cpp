@@ -57,10 +57,12 @@ double ReadNumber(const std::string& text, double def) {
 }  // namespace
 
 std::unique_ptr<NotificationStore> SqliteNotificationStore::Open(std::shared_ptr<Database> db) {
-    if (!db || !db->Ok()) {
-        Log::Error(
-            "Pending notifications are kept in memory only: the data folder's database "
-            "is not available");
+    if (!db) {
+        Log::Info("Pending notifications are kept in memory for this run");
+        return std::make_unique<MemoryNotificationStore>();
+    }
+    if (!db->Ok()) {
+        Log::Error("Pending notifications are kept in memory only: " + db->LastError());
         return std::make_unique<MemoryNotificationStore>();
     }
     if (!db->Exec("CREATE TABLE IF NOT EXISTS notifications ("

@@ -149,6 +149,23 @@ TEST_F(NotificationsTest, WithoutADatabaseTheScheduleIsKeptInMemory) {
     LocalNotifications inMemory{engine, std::move(store), Options()};
     inMemory.SendNotification(Note(1, "a"));
     EXPECT_EQ(inMemory.Pending().size(), 1u);
+
+    // A database that could not be opened: one error line, and the schedule still works.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / ("blocked-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "file") << "a file where a folder should be";
+    auto unusable = Database::Open(dir / "file" / "store.db");
+    ASSERT_FALSE(unusable->Ok());
+    LocalNotifications fallback{engine, SqliteNotificationStore::Open(unusable), Options()};
+    int errors = 0;
+    for (auto& line : log.Lines())
+        errors += line.level == LogLevel::Error &&
+                  line.text.starts_with("Pending notifications are kept in memory only: ");
+    EXPECT_EQ(errors, 1);
+    fallback.SendNotification(Note(1, "b"));
+    EXPECT_EQ(fallback.Pending().size(), 1u);
+    fs::remove_all(dir);
 }
 
 }  // namespace
