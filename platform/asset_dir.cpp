@@ -64,7 +64,7 @@ std::filesystem::path AssetDir() {
             Log::Info("Data folder: " + dir->string());
         else
             Log::Error("Data folder not found (looked last at " + dir->string() +
-                       "); set TESSALY_DATA_DIR or pass --data");
+                       "); set TESSALY_DATA_DIR");
     }
     return *dir;
 }

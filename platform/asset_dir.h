@@ -6,7 +6,7 @@
 namespace engine {
 
 // The data folder (the source tree's data/ during development). The first that applies:
-//   1. the folder given to SetAssetDir (the program's --data option, or a test);
+//   1. the folder given to SetAssetDir (an option of the program, or a test);
 //   2. $TESSALY_DATA_DIR;
 //   3. $TESSALY_SOURCE_DIR/data (set for every test run by CTest);
 //   4. data/ next to the executable, then data/ in the executable's parent folder (an
