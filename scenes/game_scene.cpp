@@ -2,6 +2,7 @@
 #include "flow/ui_manager.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
+#include "scenes/flow_areas.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/scene_layout.h"
 
@@ -27,8 +28,14 @@ void BuildGameScene(engine::Engine& e) {
     GameSceneParts parts = BuildCanvas(e);
     BuildBoardArea(e, parts);
     BuildTopBar(e, parts);
+    BuildScoreCaptions(e, parts);
+    BuildOptionsButton(e, parts);
     BuildToolsArea(e, parts);
     BuildGameOverPanel(e, parts);
+    BuildGameOverControls(e, parts);
+    BuildSettingsPanel(e, parts);
+    BuildLanguagePanel(e, *parts.canvas);
+    BuildRatePanel(e, parts);
     BuildSurvivors(e);
 }
 

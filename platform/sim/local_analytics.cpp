@@ -32,8 +32,11 @@ LocalAnalytics::LocalAnalytics(Engine& engine, std::shared_ptr<Database> db,
         }
         return;
     }
-    std::string why = !db_ ? "no database" : db_->LastError();
-    Log::Error("Analytics: events are kept in memory for this run (" + why + ")");
+    if (!db_) {
+        Log::Info("Analytics: events are kept in memory for this run");
+        return;
+    }
+    Log::Error("Analytics: events are kept in memory for this run (" + db_->LastError() + ")");
     db_.reset();
 }
 

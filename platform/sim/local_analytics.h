@@ -31,8 +31,8 @@ struct AnalyticsEvent {
 
 class LocalAnalytics final : public AnalyticsService {
   public:
-    // Keeps its tables in db (usually the store's, Prefs::Db()). With no usable database the
-    // events are kept in memory for the run, said in one error line.
+    // Keeps its tables in db (usually the store's, Prefs::Db()). Without a database the events
+    // are kept in memory for the run (said in one line; an error line when db is unusable).
     LocalAnalytics(Engine& engine, std::shared_ptr<Database> db, AnalyticsOptions options = {});
 
     std::string Name() const override { return "Local Analytics"; }
