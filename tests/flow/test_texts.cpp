@@ -36,9 +36,9 @@ TEST(ShippedTexts, EveryLanguageFileIsALanguageWithEveryKey) {
     engine::LocalLocalization texts(o);
     EXPECT_TRUE(texts.problems().empty()) << texts.problems().front();
 
-    for (const char* needed : {"English", "French", "Spanish", "German", "Italian", "Portuguese",
-                               "Russian", "Polish", "Dutch", "Turkish", "Chinese", "Japanese",
-                               "Korean"})
+    for (const char* needed :
+         {"English", "French", "Spanish", "German", "Italian", "Portuguese", "Russian", "Polish",
+          "Dutch", "Turkish", "Chinese", "Japanese", "Korean"})
         EXPECT_TRUE(texts.HasLanguage(needed)) << needed;
     for (const std::string& language : texts.Languages()) {
         ASSERT_TRUE(ParseLanguage(language).has_value())

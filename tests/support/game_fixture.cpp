@@ -100,6 +100,15 @@ void GameFixture::Click(std::string_view controlId) {
         ADD_FAILURE() << "no control " << controlId << " is shown";
         return;
     }
+    engine::Vec2 at = CenterOf(*found);
+    if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(backend.ScreenWidth()) ||
+        at.y > static_cast<float>(backend.ScreenHeight()))
+        ADD_FAILURE() << "control " << controlId << " is off the screen (a window still moving?)";
+    // A tap lands on whatever is on top; a control under another panel is not reached.
+    engine::GameObject* hit = engine->input().Raycast(at);
+    if (!hit || !hit->IsSelfOrDescendantOf(found))
+        ADD_FAILURE() << "control " << controlId << " is covered by "
+                      << (hit ? hit->name : std::string("nothing that takes taps"));
     Tap(*found);
 }
 

@@ -112,7 +112,8 @@ class GameFixture : public ::testing::Test {
     std::map<std::string, std::string> locale{{"LANG", "en_US.UTF-8"}};
     // Runs after the services are in place and before the scene loads (stored keys, failures).
     std::function<void(engine::Engine&)> beforeLoad;
-    // Taps the control with that simulator name (ControlId), which must be shown; one frame.
+    // Taps the control with that simulator name (ControlId), which must be shown and on top;
+    // one frame.
     void Click(std::string_view controlId);
     // The open panels' names, in drawing order.
     std::vector<std::string> Panels() const;
