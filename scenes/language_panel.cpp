@@ -32,9 +32,10 @@ void BuildLanguagePanel(engine::Engine& e, engine::GameObject& canvas) {
             continue;
         int row = index / 2, column = index % 2;
         ++index;
-        engine::GameObject& button = ui::IconButton(
-            e, list, name, "language:" + name, "button",
-            {column == 0 ? -215.0f : 215.0f, 470.0f - 135.0f * row}, {400, 115}, [] {});
+        engine::GameObject& button =
+            ui::IconButton(e, list, name, "language:" + name, "button",
+                           {column == 0 ? -215.0f : 215.0f, 470.0f - 135.0f * row}, {400, 115},
+                           {});  // the Flag attaches the click when it starts
         auto* face = button.GetComponent<engine::Image>();
         face->color = engine::Color::Hex(0xe8ecf4);
         face->cornerRadius = 28;

@@ -38,7 +38,9 @@ engine::GameObject& IconButton(engine::Engine& e, engine::GameObject& parent, st
     engine::GameObject& obj = e.CreateObject(std::move(name), &parent);
     layout::PlaceCentred(obj.transform(), offset, size);
     obj.AddComponent<engine::Image>().sprite = std::move(sprite);
-    obj.AddComponent<engine::Button>().AddListener(std::move(action));
+    auto& button = obj.AddComponent<engine::Button>();
+    if (action)
+        button.AddListener(std::move(action));
     obj.AddComponent<ControlId>().id = std::string(controlId);
     return obj;
 }
