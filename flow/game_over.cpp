@@ -6,6 +6,7 @@
 #include "flow/ui_manager.h"
 #include "flow/window_anime_manager.h"
 #include "pieces/extra_manager.h"
+#include "pieces/generate_pieces.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -102,6 +103,11 @@ void GameOver::Restart() {
 
     if (GameBoard::instance)
         GameBoard::instance->highestMergeLevelAchieved = 1;
+    if (GeneratePieces::instance)
+        GeneratePieces::instance->Reset();
+    // Nothing is on offer while a merge runs; the restart goes on all the same.
+    if (ExtraManager::instance)
+        ExtraManager::instance->KillOneBox();
 
     gameIsOver = false;
     if (Plus::RateUsMangaer::instance)

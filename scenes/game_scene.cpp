@@ -5,6 +5,7 @@
 #include "scenes/flow_areas.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/scene_layout.h"
+#include "services/rad.h"
 
 namespace Velmora::Tessaly {
 
@@ -24,6 +25,11 @@ GameSceneParts BuildCanvas(engine::Engine& e) {
     return parts;
 }
 
+void BuildAds(engine::Engine& e) {
+    engine::GameObject& ads = e.CreateObject("Ads");
+    ads.AddComponent<Plus::RAD>();
+}
+
 void BuildGameScene(engine::Engine& e) {
     GameSceneParts parts = BuildCanvas(e);
     BuildBoardArea(e, parts);
@@ -31,11 +37,15 @@ void BuildGameScene(engine::Engine& e) {
     BuildScoreCaptions(e, parts);
     BuildOptionsButton(e, parts);
     BuildToolsArea(e, parts);
+    // After the board and the tools, so a piece on offer or a power-up draws above them.
+    BuildOfferArea(e, parts);
+    BuildPowerupArea(e, parts);
     BuildGameOverPanel(e, parts);
     BuildGameOverControls(e, parts);
     BuildSettingsPanel(e, parts);
     BuildLanguagePanel(e, *parts.canvas);
     BuildRatePanel(e, parts);
+    BuildAds(e);
     BuildSurvivors(e);
 }
 

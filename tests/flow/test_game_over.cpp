@@ -7,6 +7,7 @@
 #include "flow/game_over.h"
 #include "flow/ui_manager.h"
 #include "pieces/extra_manager.h"
+#include "pieces/generate_pieces.h"
 #include "platform/prefs.h"
 #include "platform/temp_dir.h"
 #include "support/game_fixture.h"
@@ -97,17 +98,21 @@ TEST_F(GameOverFlow, RestartStartsANewGameInPlace) {
     Frames(1);
     ASSERT_EQ(tools.holder->childCount(), 1) << "a bomb waits in its holder";
     board().highestMergeLevelAchieved = 4;
+    engine::Ref<engine::GameObject> oldOffer = Offer();
+    ASSERT_TRUE(oldOffer) << "the generator dealt a piece that no tile can take";
     audio().Clear();
 
     GameOver::instance->Restart();
+    EXPECT_EQ(Offer(), nullptr) << "the piece on offer is thrown away at once";
+    EXPECT_EQ(GeneratePieces::totalPieces, 0);
     EXPECT_EQ(audio().played().at(0).clip, "MenuButton");
     EXPECT_EQ(GameStats::Instance().playerScore, 0);
     EXPECT_EQ(ScoreLine(), "0");
     EXPECT_EQ(tools.trashNum, 0);
     EXPECT_EQ(tools.bombNum, 0);
-    if (tools.trash) {  // the trash area is part of the tools
-        EXPECT_FLOAT_EQ(tools.trash->value(), 0) << "the gauge follows the emptied trash";
-    }
+    ASSERT_TRUE(tools.trash);
+    EXPECT_FLOAT_EQ(tools.trash->value(), 0) << "the gauge follows the emptied trash";
+    EXPECT_TRUE(tools.deleteTxt->activeSelf());
     EXPECT_TRUE(tools.bombBtn->activeSelf()) << "the bomb display follows the empty stock";
     EXPECT_EQ(board().highestMergeLevelAchieved, 1);
     EXPECT_EQ(PanelLine(), "Please wait...");
@@ -115,6 +120,10 @@ TEST_F(GameOverFlow, RestartStartsANewGameInPlace) {
 
     Frames(1);
     EXPECT_EQ(Board(), Padded({})) << "every tile is empty once the frame has ended";
+    EXPECT_FALSE(oldOffer);
+    ASSERT_NE(Offer(), nullptr) << "the generator deals afresh";
+    EXPECT_GT(GeneratePieces::totalPieces, 0);
+    EXPECT_EQ(generator().allMergeLevelIndex, 0) << "dealt from the first list again";
     EXPECT_EQ(tools.holder->childCount(), 0) << "no bomb is left to drop on the new board";
     EXPECT_TRUE(Object("GameOverPanel").activeSelf()) << "the panel is still sliding out";
     Seconds(0.35);
