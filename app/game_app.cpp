@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include "app/service_kit.h"
+
 #include <string>
 
 #include "core/game_stats.h"
@@ -45,6 +47,7 @@ class AnalyticsTap final : public engine::AnalyticsService {
 // into the engine's service table; the analytics service is seen through the tap.
 struct GameApp::Services {
     std::unique_ptr<AnalyticsTap> analyticsTap;
+    std::unique_ptr<ServiceKit> kit;
 };
 
 GameApp::GameApp(engine::Backend& backend, GameAppOptions options)
@@ -57,6 +60,7 @@ GameApp::GameApp(engine::Backend& backend, GameAppOptions options)
         engineOptions.prefs = std::make_unique<engine::Prefs>(options_.dataDir / "prefs.sqlite3");
     engine_ = std::make_unique<engine::Engine>(backend, std::move(engineOptions));
 
+    services_->kit = std::make_unique<ServiceKit>(*engine_);
     engine::Services& table = engine_->services();
     if (table.analytics) {
         services_->analyticsTap = std::make_unique<AnalyticsTap>(*table.analytics);
@@ -81,9 +85,9 @@ void GameApp::SetAnalyticsListener(AnalyticsListener listener) {
         services_->analyticsTap->listener = std::move(listener);
 }
 
-bool GameApp::SetAdFill(bool /*fill*/) {
-    // No rewarded-ad stand-in yet: the ads' own work sets its fill here.
-    return false;
+bool GameApp::SetAdFill(bool fill) {
+    services_->kit->SetAdFill(fill);
+    return true;
 }
 
 }  // namespace tessaly_app
