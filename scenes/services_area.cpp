@@ -55,8 +55,8 @@ void BuildShareButtons(engine::Engine& e, GameSceneParts& parts, Plus::ShareMana
     }
     ui::IconButton(e, *window, "ShareImageButton", "share-image", "icon_share", {-150, -70},
                    {140, 140}, ui::Call(share, &Plus::ShareManager::ShareImg));
-    ui::TextButton(e, *window, "ShareTextButton", "share-text", "TxtInvite", {110, -70},
-                   {320, 140}, ui::Call(share, &Plus::ShareManager::ShareString));
+    ui::TextButton(e, *window, "ShareTextButton", "share-text", "TxtInvite", {110, -70}, {320, 140},
+                   ui::Call(share, &Plus::ShareManager::ShareString));
 }
 
 }  // namespace
