@@ -54,10 +54,10 @@ Json Reminders(SimSession& s) {
     return list;
 }
 
-const StateFieldRegistrar kAdSlots{200, "adSlots", AdSlots};
-const StateFieldRegistrar kMode{210, "mode", Mode};
-const StateFieldRegistrar kVideo{220, "video", Video};
-const StateFieldRegistrar kReminders{230, "notifications", Reminders};
+const StateFieldRegistrar kAdSlots{300, "adSlots", AdSlots};
+const StateFieldRegistrar kMode{310, "mode", Mode};
+const StateFieldRegistrar kVideo{320, "video", Video};
+const StateFieldRegistrar kReminders{330, "notifications", Reminders};
 
 }  // namespace
 
