@@ -22,7 +22,7 @@ class LocalAdNetwork;
 enum class AdFill {
     Fill,   // every load fills (or, with fillRate below 1, that share of them)
     Fail,   // every load fails with "No fill"
-    Never,  // loads never finish
+    Never,  // loads started while it is set never finish
 };
 
 struct AdNetworkOptions {
@@ -51,8 +51,11 @@ class LocalRewardedAd final : public RewardedAd,
   public:
     LocalRewardedAd(LocalAdNetwork& network, std::string adUnitId);
 
+    // Starts a load (again after a failure); an ad that is loaded or has been shown ignores it.
     void LoadAd() override;
     bool IsLoaded() const override { return state_ == AdState::Loaded; }
+    // Puts the card up when the ad is loaded and no other card is; otherwise the failed-to-show
+    // event follows.
     void Show() override;
     const std::string& adUnitId() const override { return adUnitId_; }
 
@@ -80,11 +83,13 @@ class LocalAdNetwork final : public AdService {
 
     // Completes through the main-thread queue; loads requested before that are accepted.
     void Initialize(std::function<void()> onComplete) override;
+    // Records that the mediation partner is set up, and the player's consent to it.
     void InitializeMediation() override;
     void SetMediationConsent(bool consent) override;
     // An ad with an empty unit identifier fails every load.
     std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
 
+    // The options apply to loads that finish, and videos that start, from now on.
     AdNetworkOptions& options() { return options_; }
     const AdNetworkOptions& options() const { return options_; }
     void SetFill(AdFill fill) { options_.fill = fill; }
