@@ -2,10 +2,18 @@
 
 #include <string>
 
+#include "app/service_kit.h"
 #include "core/game_stats.h"
+#include "flow/text_keys.h"
 #include "platform/analytics.h"
+#include "platform/asset_dir.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/sim/local_analytics.h"
+#include "platform/sim/local_localization.h"
+#include "platform/sim/local_review.h"
+#include "platform/sim/local_system.h"
+#include "scenes/flow_areas.h"
 #include "scenes/scenes.h"
 
 namespace tessaly_app {
@@ -44,7 +52,12 @@ class AnalyticsTap final : public engine::AnalyticsService {
 // The local services the program owns. Each stand-in of platform/sim/ is created here and put
 // into the engine's service table; the analytics service is seen through the tap.
 struct GameApp::Services {
+    std::unique_ptr<engine::LocalLocalization> localization;
+    std::unique_ptr<engine::LocalSystemServices> system;
+    std::unique_ptr<engine::LocalAnalytics> analytics;
+    std::unique_ptr<engine::LocalReviewService> review;
     std::unique_ptr<AnalyticsTap> analyticsTap;
+    std::unique_ptr<ServiceKit> kit;
 };
 
 GameApp::GameApp(engine::Backend& backend, GameAppOptions options)
@@ -57,7 +70,32 @@ GameApp::GameApp(engine::Backend& backend, GameAppOptions options)
         engineOptions.prefs = std::make_unique<engine::Prefs>(options_.dataDir / "prefs.sqlite3");
     engine_ = std::make_unique<engine::Engine>(backend, std::move(engineOptions));
 
-    engine::Services& table = engine_->services();
+    engine::Engine& e = *engine_;
+    engine::LocalizationOptions texts;
+    texts.dir = engine::AssetDir() / "i18n";
+    texts.requiredKeys.assign(Velmora::Tessaly::TextKeys::All.begin(),
+                              Velmora::Tessaly::TextKeys::All.end());
+    services_->localization = std::make_unique<engine::LocalLocalization>(texts);
+    engine::SystemOptions device;
+    device.dataDir = options_.dataDir;
+    device.record = options_.recordSystem;
+    services_->system = std::make_unique<engine::LocalSystemServices>(device);
+    services_->analytics = std::make_unique<engine::LocalAnalytics>(e, e.prefs().Db());
+    services_->review = std::make_unique<engine::LocalReviewService>(e);
+    services_->review->onCardShown = Velmora::Tessaly::TagReviewCard;
+
+    engine::Services& table = e.services();
+    table.localization = services_->localization.get();
+    table.system = services_->system.get();
+    table.analytics = services_->analytics.get();
+    table.review = services_->review.get();
+    // The simulator's and the tests' runs launch nothing and keep their pictures in their own
+    // data folder.
+    ServiceKitOptions kit;
+    kit.desktopNotifications = !options_.recordSystem;
+    if (options_.recordSystem && !options_.dataDir.empty())
+        kit.picturesDir = options_.dataDir / "Pictures";
+    services_->kit = std::make_unique<ServiceKit>(e, kit);
     if (table.analytics) {
         services_->analyticsTap = std::make_unique<AnalyticsTap>(*table.analytics);
         table.analytics = services_->analyticsTap.get();
@@ -71,6 +109,10 @@ GameApp::~GameApp() {
     engine_.reset();
 }
 
+engine::LocalSystemServices& GameApp::system() {
+    return *services_->system;
+}
+
 bool GameApp::LoadGame() {
     Velmora::Tessaly::GameStats::Instance().ResetPlayerScore();
     return engine_->LoadSceneNow("GameScene");
@@ -81,9 +123,9 @@ void GameApp::SetAnalyticsListener(AnalyticsListener listener) {
         services_->analyticsTap->listener = std::move(listener);
 }
 
-bool GameApp::SetAdFill(bool /*fill*/) {
-    // No rewarded-ad stand-in yet: the ads' own work sets its fill here.
-    return false;
+bool GameApp::SetAdFill(bool fill) {
+    services_->kit->SetAdFill(fill);
+    return true;
 }
 
 }  // namespace tessaly_app

@@ -2,9 +2,10 @@
 #include "flow/ui_manager.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
+#include "scenes/flow_areas.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/scene_layout.h"
-#include "services/rad.h"
+#include "scenes/services_area.h"
 
 namespace Velmora::Tessaly {
 
@@ -24,21 +25,22 @@ GameSceneParts BuildCanvas(engine::Engine& e) {
     return parts;
 }
 
-void BuildAds(engine::Engine& e) {
-    engine::GameObject& ads = e.CreateObject("Ads");
-    ads.AddComponent<Plus::RAD>();
-}
-
 void BuildGameScene(engine::Engine& e) {
     GameSceneParts parts = BuildCanvas(e);
     BuildBoardArea(e, parts);
     BuildTopBar(e, parts);
+    BuildScoreCaptions(e, parts);
+    BuildOptionsButton(e, parts);
     BuildToolsArea(e, parts);
     // After the board and the tools, so a piece on offer or a power-up draws above them.
     BuildOfferArea(e, parts);
     BuildPowerupArea(e, parts);
     BuildGameOverPanel(e, parts);
-    BuildAds(e);
+    BuildGameOverControls(e, parts);
+    BuildSettingsPanel(e, parts);
+    BuildLanguagePanel(e, *parts.canvas);
+    BuildRatePanel(e, parts);
+    BuildServices(e, parts);
     BuildSurvivors(e);
 }
 

@@ -236,7 +236,7 @@ int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std
     }
     auto wallStart = std::chrono::steady_clock::now();
     engine::HeadlessBackend backend;
-    GameApp app(backend, {dataDir, options.seed});
+    GameApp app(backend, {dataDir, options.seed, /*recordSystem=*/true});
     SimSession session(backend, app, nullptr);
     if (options.check)
         session.EnableChecks();
