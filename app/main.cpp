@@ -31,6 +31,13 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     sim->add_option("--seed", simOptions.seed, "Seed of the random source");
     sim->add_option("--data-dir", simDataDir, "Folder for the store (default: a fresh one)");
+    sim->add_flag("--restart", simOptions.restart,
+                  "Bots: start each later game with the restart control, in place");
+    sim->add_option("--background-every", simOptions.backgroundEvery,
+                    "Bots: send the game to the background and back every this many seconds")
+        ->check(CLI::NonNegativeNumber);
+    sim->add_flag("--print-saves", simOptions.printSaves,
+                  "Bots: print each save of the store as it begins and once it is on disk");
     sim->add_flag("--check", simOptions.check,
                   "Check the game's invariants after every frame; a broken one ends the run "
                   "with exit code 3");

@@ -96,6 +96,11 @@ bool Prefs::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+bool Prefs::IsString(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
+
 void Prefs::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) {
@@ -118,6 +123,10 @@ bool Prefs::Save() {
         return false;
     }
 
+    const std::vector<std::string> keys(changed_.begin(), changed_.end());
+    if (saveListener_) {
+        saveListener_(SaveStep::Writing, keys);
+    }
     bool ok = false;
     {
         Transaction transaction(*db_);
@@ -152,6 +161,9 @@ bool Prefs::Save() {
         return false;
     }
     changed_.clear();
+    if (saveListener_) {
+        saveListener_(SaveStep::Written, keys);
+    }
     return true;
 }
 

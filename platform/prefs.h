@@ -2,12 +2,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +36,8 @@ class Prefs {
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    // True when key holds a string; false for an integer or a missing key.
+    bool IsString(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
     // Writes every key changed since the last successful save in one transaction. Returns true
@@ -50,6 +54,13 @@ class Prefs {
     // when the file could not be opened).
     std::shared_ptr<Database> Db() const { return db_; }
 
+    // What a save listener hears of a Save() that writes to the file: its keys when the write
+    // begins, then the same keys once they are on disk (a failed save is heard only beginning).
+    enum class SaveStep { Writing, Written };
+    using SaveListener = std::function<void(SaveStep step, const std::vector<std::string>& keys)>;
+    // Hears every later save that writes to the file; for checks of what a crash may lose.
+    void SetSaveListener(SaveListener listener) { saveListener_ = std::move(listener); }
+
   private:
     using Value = std::variant<int, std::string>;
     void Load();
@@ -58,6 +69,7 @@ class Prefs {
     std::shared_ptr<Database> db_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> changed_;
+    SaveListener saveListener_;
 };
 
 }  // namespace engine

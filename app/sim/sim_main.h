@@ -16,6 +16,14 @@ struct SimOptions {
     uint64_t seed = 1;
     std::optional<std::filesystem::path> dataDir;  // none: a fresh temporary folder
     bool check = false;                            // check the invariants after every frame
+    // Bots: start each game after the first with the game-over panel's restart control, in
+    // place, rather than by loading the scene again.
+    bool restart = false;
+    // Bots: send the application to the background and back after a move once this many seconds
+    // of game time have passed since the last time (0: never), as a player switching apps does.
+    double backgroundEvery = 0;
+    // Bots: print every save of the store, when it begins and once it is on disk.
+    bool printSaves = false;
 };
 
 // Runs a scenario or the bots; returns the exit code: 0 done, 2 for a malformed line or an

@@ -125,6 +125,31 @@ TEST_F(PrefsTest, StoreWithoutFileKeepsValuesAndSaves) {
     EXPECT_TRUE(prefs.File().empty());
 }
 
+TEST_F(PrefsTest, ASaveListenerHearsTheKeysBeforeAndOnceTheyAreOnDisk) {
+    Prefs prefs(file_);
+    std::vector<std::string> heard;
+    prefs.SetSaveListener([&](Prefs::SaveStep step, const std::vector<std::string>& keys) {
+        std::string line = step == Prefs::SaveStep::Writing ? "writing" : "written";
+        for (const std::string& key : keys) {
+            line += " " + key;
+        }
+        heard.push_back(line);
+    });
+    prefs.SetInt("TopScore", 10);
+    prefs.SetString("userlanguage", "French");
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_TRUE(prefs.Save());  // nothing changed: nothing written, nothing heard
+    EXPECT_TRUE(prefs.IsString("userlanguage"));
+    EXPECT_FALSE(prefs.IsString("TopScore"));
+
+    ASSERT_TRUE(prefs.Db()->Exec("PRAGMA query_only = 1"));
+    prefs.SetInt("TopScore", 20);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"writing TopScore userlanguage",
+                                        "written TopScore userlanguage", "writing TopScore"}));
+}
+
 // Each way of making the disk refuse a write, set on the store's own connection.
 struct WriteFailure {
     const char* name;
