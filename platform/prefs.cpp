@@ -157,8 +157,16 @@ bool Prefs::Save() {
         ok = ok && transaction.Commit();
     }
     if (!ok) {
-        Log::Error("Could not save preferences to " + file_.string() + ": " + db_->LastError());
+        // A disk that is full or read-only refuses every save alike: said once, until one works.
+        if (!failing_) {
+            Log::Error("Could not save preferences to " + file_.string() + ": " + db_->LastError());
+        }
+        failing_ = true;
         return false;
+    }
+    if (failing_) {
+        Log::Info("Saved preferences to " + file_.string() + " again");
+        failing_ = false;
     }
     changed_.clear();
     if (saveListener_) {

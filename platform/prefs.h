@@ -42,9 +42,10 @@ class Prefs {
 
     // Writes every key changed since the last successful save in one transaction. Returns true
     // when they are on disk (or when there is nothing to write / no file). On failure nothing of
-    // this save is written, one error line names the file and the reason, and the keys stay
-    // changed so that the next Save tries again. A store whose file could not be opened returns
-    // false without further lines (the open said so once).
+    // this save is written, one error line names the file and the reason (once, for a run of
+    // failures: the first save that works again says so in an information line), and the keys
+    // stay changed so that the next Save tries again. A store whose file could not be opened
+    // returns false without further lines (the open said so once).
     bool Save();
     // True while keys have changed since the last successful save.
     bool Dirty() const { return !changed_.empty(); }
@@ -69,6 +70,7 @@ class Prefs {
     std::shared_ptr<Database> db_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> changed_;
+    bool failing_ = false;  // the latest save failed
     SaveListener saveListener_;
 };
 

@@ -189,6 +189,10 @@ TEST_P(PrefsWriteFailureTest, FailedSaveWritesNothingKeepsValuesAndRetries) {
     EXPECT_TRUE(prefs.Dirty());
     EXPECT_EQ(prefs.GetInt("a"), 2);
     EXPECT_EQ(prefs.GetInt("kept"), 4);
+    // Every later save fails the same way while the disk refuses; the line said so already.
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(capture.Lines().size(), 1u);
 
     {
         // The failed save was one transaction: none of it reached the file.
@@ -201,8 +205,19 @@ TEST_P(PrefsWriteFailureTest, FailedSaveWritesNothingKeepsValuesAndRetries) {
     ASSERT_TRUE(prefs.Db()->Exec(failure.undo));
     EXPECT_TRUE(prefs.Save());
     EXPECT_FALSE(prefs.Dirty());
+    ASSERT_EQ(capture.Lines().size(), 2u);
+    EXPECT_EQ(capture.Lines()[1].level, LogLevel::Info);
+    EXPECT_EQ(capture.Lines()[1].text, "Saved preferences to " + file_.string() + " again");
+    // Once saves go through, the next failure is news again.
+    ASSERT_TRUE(prefs.Db()->Exec(failure.pragma));
+    prefs.SetInt("a", 5);
+    prefs.SetString("c", std::string(400000, 'y'));  // beyond what the file has grown to
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(capture.Lines().size(), 3u);
+    ASSERT_TRUE(prefs.Db()->Exec(failure.undo));
+    EXPECT_TRUE(prefs.Save());
     Prefs reopened(file_);
-    EXPECT_EQ(reopened.GetInt("a"), 2);
+    EXPECT_EQ(reopened.GetInt("a"), 5);
     EXPECT_EQ(reopened.GetInt("kept"), 4);
     EXPECT_EQ(reopened.GetString("b").size(), 200000u);
 }
