@@ -168,4 +168,34 @@ TEST_F(NotificationsTest, WithoutADatabaseTheScheduleIsKeptInMemory) {
     fs::remove_all(dir);
 }
 
+// A disk that refuses every write (full, read-only) says so once, not once for each of the eight
+// reminders of every trip to the background; once a write goes through, a new failure is news.
+TEST_F(NotificationsTest, AFileThatRefusesWritesIsReportedOnceUntilOneSucceeds) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / ("refusing-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        Prefs prefs(dir / "prefs.sqlite3");
+        LocalNotifications stored{engine, SqliteNotificationStore::Open(prefs.Db()), Options()};
+        auto failures = [&] {
+            int n = 0;
+            for (auto& line : log.Lines())
+                n += line.level == LogLevel::Error && line.text.starts_with("Could not ");
+            return n;
+        };
+        ASSERT_TRUE(prefs.Db()->Exec("PRAGMA query_only = 1"));
+        for (int i = 0; i < 8; ++i)
+            stored.SendNotification(Note(100 + i, "refused"));
+        stored.CancelAllNotifications();
+        EXPECT_EQ(failures(), 1);
+        ASSERT_TRUE(prefs.Db()->Exec("PRAGMA query_only = 0"));
+        stored.SendNotification(Note(100, "kept"));
+        EXPECT_EQ(failures(), 1);
+        ASSERT_TRUE(prefs.Db()->Exec("PRAGMA query_only = 1"));
+        stored.CancelAllNotifications();
+        EXPECT_EQ(failures(), 2);
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
