@@ -168,8 +168,9 @@ TEST_F(NotificationsTest, WithoutADatabaseTheScheduleIsKeptInMemory) {
     fs::remove_all(dir);
 }
 
-// A disk that refuses every write (full, read-only) says so once, not once for each of the eight
-// reminders of every trip to the background; once a write goes through, a new failure is news.
+// A disk that refuses every write (full, read-only) says so once (the store: where and why; the
+// service: what it means), not for each of the eight reminders of every trip to the background;
+// once a write goes through, a new failure is news.
 TEST_F(NotificationsTest, AFileThatRefusesWritesIsReportedOnceUntilOneSucceeds) {
     namespace fs = std::filesystem;
     fs::path dir = fs::path(::testing::TempDir()) / ("refusing-" + std::to_string(::getpid()));
@@ -187,13 +188,13 @@ TEST_F(NotificationsTest, AFileThatRefusesWritesIsReportedOnceUntilOneSucceeds) 
         for (int i = 0; i < 8; ++i)
             stored.SendNotification(Note(100 + i, "refused"));
         stored.CancelAllNotifications();
-        EXPECT_EQ(failures(), 1);
+        EXPECT_EQ(failures(), 2);
         ASSERT_TRUE(prefs.Db()->Exec("PRAGMA query_only = 0"));
         stored.SendNotification(Note(100, "kept"));
-        EXPECT_EQ(failures(), 1);
+        EXPECT_EQ(failures(), 2);
         ASSERT_TRUE(prefs.Db()->Exec("PRAGMA query_only = 1"));
         stored.CancelAllNotifications();
-        EXPECT_EQ(failures(), 2);
+        EXPECT_EQ(failures(), 4);
     }
     fs::remove_all(dir);
 }
