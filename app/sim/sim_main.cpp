@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <system_error>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/sim/sim_bots.h"
@@ -91,11 +92,19 @@ int RunSim(const SimOptions& options) {
     }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    // Log lines are events on standard output (scenarios) or kept out of the bots' lines.
+    // Log lines are events on standard output (scenarios) or kept out of the bots' lines. Lines
+    // written before a scenario's session exists (a log file or store that cannot be opened)
+    // become events too, once it does.
     engine::Log::SetStderr(false);
+    std::vector<engine::LogLine> early;
+    int earlyListener =
+        engine::Log::AddListener([&early](engine::LogLevel level, std::string_view text) {
+            early.push_back({level, std::string(text)});
+        });
     engine::Log::OpenFile(dataDir);
 
     if (!options.bot.empty()) {
+        engine::Log::RemoveListener(earlyListener);
         int code = sim::RunBots(options, dataDir, std::cout);
         engine::Log::CloseFile();
         return code;
@@ -106,6 +115,7 @@ int RunSim(const SimOptions& options) {
     if (options.scenario != "-") {
         file.open(options.scenario);
         if (!file) {
+            engine::Log::RemoveListener(earlyListener);
             std::cerr << "tessaly sim: cannot read " << options.scenario << std::endl;
             return 1;
         }
@@ -115,7 +125,10 @@ int RunSim(const SimOptions& options) {
     int code = 0;
     {
         GameApp app(backend, {dataDir, options.seed, /*recordSystem=*/true});
+        engine::Log::RemoveListener(earlyListener);
         sim::SimSession session(backend, app, &std::cout);
+        for (const engine::LogLine& line : early)
+            session.EmitLog(line.level, line.text);
         if (options.check)
             session.EnableChecks();
         try {

@@ -40,11 +40,8 @@ SimSession::SimSession(engine::HeadlessBackend& backend, GameApp& app, std::ostr
     backend_.recordedAudio().onPlay = [this](const engine::PlayedSound& s) {
         Emit(Json{{"event", "sound"}, {"name", s.clip}});
     };
-    logListener_ = engine::Log::AddListener([this](engine::LogLevel level, std::string_view text) {
-        Emit(Json{{"event", "log"},
-                  {"level", level == engine::LogLevel::Error ? "error" : "info"},
-                  {"text", std::string(text)}});
-    });
+    logListener_ = engine::Log::AddListener(
+        [this](engine::LogLevel level, std::string_view text) { EmitLog(level, text); });
     app_.SetAnalyticsListener([this](std::string_view name, std::string_view param, double v) {
         Emit(Json{{"event", "analytics"},
                   {"name", std::string(name)},
@@ -134,6 +131,12 @@ void SimSession::Wait(double seconds) {
 
 double SimSession::Now() const {
     return std::round(app_.engine().time().time * 1000.0) / 1000.0;
+}
+
+void SimSession::EmitLog(engine::LogLevel level, std::string_view text) {
+    Emit(Json{{"event", "log"},
+              {"level", level == engine::LogLevel::Error ? "error" : "info"},
+              {"text", std::string(text)}});
 }
 
 void SimSession::Emit(const Json& obj) {

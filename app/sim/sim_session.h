@@ -14,6 +14,7 @@
 #include "app/game_app.h"
 #include "app/sim/sim_registry.h"
 #include "platform/headless_backend.h"
+#include "platform/log.h"
 #include "platform/math.h"
 
 namespace Velmora::Tessaly {
@@ -99,6 +100,8 @@ class SimSession {
     // --- output
     // Writes {"t":..., <fields of obj>} (nothing when silent).
     void Emit(const Json& obj);
+    // Writes a debug line as a log event, as the session does for every line it hears.
+    void EmitLog(engine::LogLevel level, std::string_view text);
 
     // --- pointer input, in screen pixels
     // Press and release at the point in one frame.
