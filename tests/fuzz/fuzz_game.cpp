@@ -15,6 +15,7 @@ namespace tessaly_fuzz {
 
 namespace sim = tessaly_app::sim;
 
+// A whole program's game: its engine, store (in memory), local services and scene.
 struct FuzzGame::Parts {
     engine::HeadlessBackend backend;
     tessaly_app::GameApp app{backend, {}};
@@ -29,36 +30,26 @@ FuzzGame& FuzzGame::Get() {
 
 FuzzGame::FuzzGame() {
     engine::Log::SetStderr(false);
-    parts_ = new Parts();
-    parts_->session.EnableChecks();
 }
 
 void FuzzGame::Run(int64_t maxFrames, const std::function<void(sim::SimSession&)>& body) {
-    sim::SimSession& s = parts_->session;
-    engine::Engine& e = s.engine();
+    // Each input gets a program of its own: what one input leaves behind (a video card over the
+    // game, a pending reminder, the clock) must not change how the next one plays.
+    Velmora::Tessaly::GeneratePieces::totalPieces = 0;
+    auto parts = std::make_unique<Parts>();
+    sim::SimSession& s = parts->session;
     try {
-        e.SetPrefs(std::make_unique<engine::Prefs>());
-        Velmora::Tessaly::GeneratePieces::totalPieces = 0;
-        s.SetFrameLimit(0);
+        s.EnableChecks();
         s.Start();
-        e.random().Seed(1);
         s.SetFrameLimit(s.framesRun() + maxFrames);
         try {
             body(s);
         } catch (const sim::FrameLimitReached&) {
         }
         // For a look at what an input did: TESSALY_FUZZ_TRACE=1 fuzz_input_replay FILE.
-        if (std::getenv("TESSALY_FUZZ_TRACE") && Velmora::Tessaly::GameBoard::instance)
+        if (std::getenv("TESSALY_FUZZ_TRACE"))
             std::cerr << "state after " << s.framesRun() << " frames: " << s.State().dump()
                       << std::endl;
-        // The next input must not begin with this one's finger still down or the game paused.
-        s.SetFrameLimit(0);
-        if (e.applicationPaused())
-            e.SetApplicationPaused(false);
-        if (e.input().pointerHeld() || e.input().hasQueuedInput()) {
-            e.input().Release({0, 0});
-            s.Frame();
-        }
     } catch (const sim::InvariantViolation& v) {
         sim::ReportViolation(v, "", std::cerr);
         std::abort();

@@ -7,12 +7,13 @@
 // Each operation takes one byte and its arguments the bytes after it; the input ends where the
 // bytes do. The operations, by the first byte modulo 12:
 //   0 press at P     1 move to P     2 release at P          (P: a point, below)
-//   3 tap the control k of all the scene's controls (by id; hidden ones catch nothing)
+//   3 tap the control k of the controls on screen (by id)
 //   4 wait: b < 128 waits b frames, otherwise (b - 127) quarter-seconds (up to half a minute)
 //   5 drag from P to Q over 1 to 8 frames, and release
 //   6 tap P (a press and a release in one frame)
 //   7 the application goes to the background for a few frames and comes back
-//   8 restart: tap every restart control there is, then wait 0 to 15 frames
+//   8 restart: the game-over panel's restart, or else the settings panel's (which ends the game
+//     as it stands, in a cascade too), then wait 0 to 15 frames
 //   9 deal this piece on offer (as the `offer` command does)   10 deal a power-up of a kind
 //  11 set the highest merged level (which chooses the levels dealt)
 // A point P is one byte k: below 40 it names a place of the game (the 25 tiles, the piece on
@@ -55,12 +56,12 @@ class Bytes {
     size_t at_ = 0;
 };
 
-// Every control of the scene by id (then by place, for two of one id), so a byte names the same
+// Every control on screen by id (then by place, for two of one id), so a byte names the same
 // control whatever order the scene was built in.
 std::vector<engine::GameObject*> Controls(SimSession& s) {
     std::vector<std::pair<std::string, engine::GameObject*>> found;
     s.engine().ForEachObject([&](engine::GameObject& obj) {
-        if (auto* id = obj.GetComponent<T::ControlId>())
+        if (auto* id = obj.GetComponent<T::ControlId>(); id && obj.activeInHierarchy())
             found.emplace_back(id->id, &obj);
     });
     std::stable_sort(found.begin(), found.end(),
@@ -100,12 +101,21 @@ engine::Vec2 Point(SimSession& s, Bytes& in) {
     return {x, y};
 }
 
+bool TapShown(SimSession& s, const std::string& id) {
+    engine::GameObject* control = s.Control(id);
+    if (!control || !control->activeInHierarchy())
+        return false;
+    s.Tap(SimSession::CentreOf(*control));
+    return true;
+}
+
+// The game-over panel's restart when it is open; otherwise the settings panel's, which ends the
+// game in whatever state it is, a cascade included.
 void Restart(SimSession& s) {
-    for (engine::GameObject* control : Controls(s)) {
-        auto* id = control->GetComponent<T::ControlId>();
-        if (id && id->id.find("restart") != std::string::npos)
-            s.Tap(SimSession::CentreOf(*control));
-    }
+    if (TapShown(s, "restart"))
+        return;
+    if (TapShown(s, "options"))
+        TapShown(s, "settings-restart");
 }
 
 void Step(SimSession& s, Bytes& in) {
