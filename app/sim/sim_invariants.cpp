@@ -16,6 +16,8 @@
 #include "pieces/powerup.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/sim/ad_card.h"
+#include "platform/sim/review_card.h"
 
 namespace tessaly_app::sim {
 
@@ -189,8 +191,9 @@ class DealtCountNeverFalls final : public Invariant {
 
 // Nothing of a game outlives it: once the frame of a restart has ended, the scene holds exactly
 // the objects it held when it was loaded. What comes and goes on its own is left out: the piece
-// on offer (dealt again in the next fixed step), effects on their timers, and what waits in the
-// power-up area (a power-up is the player's beyond one game).
+// on offer (dealt again in the next fixed step), effects on their timers, what waits in the
+// power-up area (a power-up is the player's beyond one game), and the cards the outside services
+// put over the game (a video, the store's review), which leave when the player closes them.
 class NothingOutlivesItsGame final : public Invariant {
   public:
     void Rebase(SimSession& s, Baseline why) override {
@@ -242,6 +245,8 @@ class NothingOutlivesItsGame final : public Invariant {
                 return;  // on offer
             if (parent && (parent == powerupTile || (parent == powerupArea && &obj != powerupTile)))
                 return;  // a waiting power-up, or the glow that announced it
+            if (!parent && (Exactly<engine::AdCard>(obj) || Exactly<engine::ReviewCard>(obj)))
+                return;  // a service's card
             ++paths[PathOf(&obj)];
             for (const auto& child : obj.children())
                 self(self, *child);
