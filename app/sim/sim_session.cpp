@@ -35,6 +35,8 @@ void ReportViolation(const InvariantViolation& v, const std::string& context, st
 
 SimSession::SimSession(engine::HeadlessBackend& backend, GameApp& app, std::ostream* out)
     : backend_(backend), app_(app), out_(out) {
+    // A session may play thousands of games; it hears each sound as it plays and keeps none.
+    backend_.recordedAudio().keepHistory = false;
     if (!out_)
         return;
     backend_.recordedAudio().onPlay = [this](const engine::PlayedSound& s) {
@@ -54,6 +56,7 @@ SimSession::~SimSession() {
     if (logListener_ >= 0)
         engine::Log::RemoveListener(logListener_);
     backend_.recordedAudio().onPlay = nullptr;
+    backend_.recordedAudio().keepHistory = true;
     app_.SetAnalyticsListener(nullptr);
 }
 
