@@ -103,8 +103,10 @@ void SimSession::Rebase(Baseline why) {
 
 void SimSession::CheckInvariants() {
     T::GeneratePieces* generator = T::GeneratePieces::instance.get();
-    if (generator != watchedGenerator_.get()) {
-        // A scene load replaced the game (or left it) at the end of the frame.
+    // A scene load replaced the game or left it (the watched generator is gone: the handle had
+    // an object and reads absent now) at the end of the frame.
+    bool gone = watchedGenerator_.lifeToken() && !watchedGenerator_;
+    if (gone || generator != watchedGenerator_.get()) {
         Rebase(Baseline::SceneLoaded);
         return;
     }

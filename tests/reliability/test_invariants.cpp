@@ -195,4 +195,18 @@ TEST_F(InvariantsTest, SetUpCommandsAndANewSceneTakeNewBaselines) {
     EXPECT_EQ(Broken(), "");
 }
 
+TEST_F(InvariantsTest, LeavingForTheMainMenuAndComingBackIsANewGame) {
+    T::GameStats::Instance().playerScore = 90;
+    session.Frame();
+    Run({{"cmd", "click"}, {"on", "options"}});
+    Run({{"cmd", "click"}, {"on", "main-menu"}});  // the interface sets the score back to 0
+    EXPECT_EQ(Broken(), "");
+    ASSERT_EQ(session.engine().sceneName(), "MainMenu");
+    session.Frames(30);
+    Run({{"cmd", "click"}, {"on", "play"}});
+    EXPECT_EQ(Broken(), "");
+    EXPECT_EQ(session.engine().sceneName(), "GameScene");
+    session.Frames(30);
+}
+
 }  // namespace
