@@ -318,5 +318,24 @@ TEST_F(Drops, ABombFromThePowerupTileLeavesTheStockAlone) {
     EXPECT_EQ(extra().holder->childCount(), 0) << "no bomb waits for an empty stock";
 }
 
+// On a screen smaller than the canvas's design, a piece the fixture places is the size of its tile
+// as a dealt piece is: it was three times too large on a 360 x 640 screen and caught the drops
+// meant for its neighbours.
+class SmallScreenDrops : public GameFixture {
+  protected:
+    SmallScreenDrops() { backend.SetScreenSize(360, 640); }
+};
+
+TEST_F(SmallScreenDrops, APlacedPieceLeavesItsNeighboursToTheirDrops) {
+    PlaceBoard({"1...."});
+    GamePiece& piece = OfferSingle(PV::levelTwo);
+    Frames(1);
+    DragObject(piece.gameObject(), TileCentre(0, 1));
+    EXPECT_EQ(tile(0, 1).gamePiece.get(), &piece);
+    auto placed = tile(0, 0).gamePiece->gameObject().transform().GetWorldCorners();
+    auto own = tile(0, 0).gameObject().transform().GetWorldCorners();
+    EXPECT_LE(placed[2].x - placed[0].x, own[2].x - own[0].x + 1);
+}
+
 }  // namespace
 }  // namespace Velmora::Tessaly
