@@ -1,0 +1,309 @@
+#include "platform/sdl/painter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw_order.h"
+#include "platform/engine.h"
+#include "platform/particles.h"
+#include "platform/rect_transform.h"
+#include "platform/sdl/display_list.h"
+#include "platform/sdl/pictures.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/texture.h"
+#include "platform/widgets.h"
+
+namespace engine::sdl {
+
+namespace {
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// How a button looks while held down and while it cannot be used.
+constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
+constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, Pictures& pictures, TextCache& texts, DisplayList& list)
+    : renderer_(renderer), pictures_(pictures), texts_(texts), list_(list) {}
+
+Painter::~Painter() {
+    for (auto& [key, up] : uploaded_)
+        if (up.texture)
+            SDL_DestroyTexture(up.texture);
+}
+
+void Painter::Collect(const Engine& engine, int screenW, int screenH, int targetW, int targetH) {
+    float kx = screenW > 0 ? static_cast<float>(targetW) / screenW : 1;
+    float ky = screenH > 0 ? static_cast<float>(targetH) / screenH : 1;
+    // Screen pixels have y up from the bottom; the renderer's rows run down from the top.
+    worldToTarget_ = {kx, 0, 0, -ky, 0, static_cast<float>(targetH)};
+    targetW_ = targetW;
+    targetH_ = targetH;
+    particlesPlaying_ = false;
+    list_.items().clear();
+    VisitDrawOrder(engine, [this](GameObject& obj) { return Visit(obj); });
+    texts_.EndFrame();
+    // Drop uploads of textures nobody holds any more.
+    for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+        if (it->second.source.expired()) {
+            if (it->second.texture)
+                SDL_DestroyTexture(it->second.texture);
+            it = uploaded_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool Painter::Visit(GameObject& obj) {
+    Affine m = worldToTarget_ * obj.transform().LocalToWorld();
+    Color tint{1, 1, 1, 1};
+    if (auto* button = obj.GetComponent<Button>(); button && button->enabled())
+        tint = !button->interactable ? kDisabledTint
+               : button->pressed()   ? kPressedTint
+                                     : Color{1, 1, 1, 1};
+    for (auto& component : obj.components()) {
+        if (!component->enabled())
+            continue;
+        Component* c = component.get();
+        if (auto* image = dynamic_cast<Image*>(c))
+            DrawImage(*image, m, tint);
+        else if (auto* text = dynamic_cast<Text*>(c))
+            DrawText(*text, m, tint);
+        else if (auto* raw = dynamic_cast<RawImage*>(c))
+            DrawRaw(*raw, m, tint);
+        else if (auto* particles = dynamic_cast<ParticleSystem*>(c))
+            DrawParticles(*particles);
+    }
+    return true;
+}
+
+void Painter::Emit(const void* id, int sub, SDL_Texture* texture, uint64_t content, int texW,
+                   int texH, const Affine& m, float x0, float y0, float x1, float y1, float s0,
+                   float t0, float s1, float t1, Color tint) {
+    DrawItem item;
+    item.id = id;
+    item.sub = sub;
+    item.texture = texture;
+    item.content = content;
+    item.textureW = std::max(1, texW);
+    item.textureH = std::max(1, texH);
+    const Vec2 corners[4] = {m.Apply({x0, y1}), m.Apply({x1, y1}), m.Apply({x1, y0}),
+                             m.Apply({x0, y0})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (int k = 0; k < 4; ++k) {
+        item.x[k] = corners[k].x;
+        item.y[k] = corners[k].y;
+        minX = std::min(minX, corners[k].x);
+        maxX = std::max(maxX, corners[k].x);
+        minY = std::min(minY, corners[k].y);
+        maxY = std::max(maxY, corners[k].y);
+    }
+    if (maxX <= 0 || maxY <= 0 || minX >= targetW_ || minY >= targetH_)
+        return;  // wholly off the target
+    item.s0 = s0;
+    item.t0 = t0;
+    item.s1 = s1;
+    item.t1 = t1;
+    item.r = Channel(tint.r);
+    item.g = Channel(tint.g);
+    item.b = Channel(tint.b);
+    item.a = Channel(tint.a);
+    // A pixel of margin: filtering reaches that far past the edge.
+    item.left = static_cast<int>(std::floor(minX)) - 1;
+    item.top = static_cast<int>(std::floor(minY)) - 1;
+    item.right = static_cast<int>(std::ceil(maxX)) + 1;
+    item.bottom = static_cast<int>(std::ceil(maxY)) + 1;
+    list_.items().push_back(item);
+}
+
+void Painter::Sliced(const void* id, SDL_Texture* texture, int texW, int texH, const Affine& m,
+                     float x0, float y0, float x1, float y1, const float border[4],
+                     const float texels[4], Color tint) {
+    if (tint.a <= 0)
+        return;
+    // Borders wider than the rectangle shrink together, as a pill narrower than its caps would.
+    float l = border[0], b = border[1], r = border[2], t = border[3];
+    float w = std::abs(x1 - x0), h = std::abs(y1 - y0);
+    if (l + r > w && l + r > 0) {
+        float k = w / (l + r);
+        l *= k;
+        r *= k;
+    }
+    if (b + t > h && b + t > 0) {
+        float k = h / (b + t);
+        b *= k;
+        t *= k;
+    }
+    if (l <= 0 && b <= 0 && r <= 0 && t <= 0) {
+        Emit(id, 0, texture, 0, texW, texH, m, x0, y0, x1, y1, 0, 0, static_cast<float>(texW),
+             static_cast<float>(texH), tint);
+        return;
+    }
+    const float xs[4] = {x0, x0 + l, x1 - r, x1};
+    const float ss[4] = {0, texels[0], texW - texels[2], static_cast<float>(texW)};
+    const float ys[4] = {y0, y0 + b, y1 - t, y1};
+    const float ts[4] = {static_cast<float>(texH), texH - texels[1], texels[3], 0};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                Emit(id, j * 3 + i, texture, 0, texW, texH, m, xs[i], ys[j], xs[i + 1], ys[j + 1],
+                     ss[i], ts[j + 1], ss[i + 1], ts[j], tint);
+}
+
+void Painter::DrawImage(const Image& image, const Affine& m, Color tint) {
+    Color c = Multiply(image.color, tint);
+    c.a = image.DrawAlpha() * tint.a;
+    if (c.a <= 0)
+        return;
+    const RectTransform& rect = image.transform();
+    Vec2 lo = rect.rectMin();
+    Vec2 size = rect.size();
+    float x0 = lo.x, y0 = lo.y, x1 = lo.x + size.x, y1 = lo.y + size.y;
+    const Picture* picture = image.sprite.empty() ? nullptr : &pictures_.Get(image.sprite);
+    if (picture && picture->texture) {
+        const Slice& s = picture->slice;
+        float border[4] = {s.left * s.units, s.bottom * s.units, s.right * s.units,
+                           s.top * s.units};
+        float texels[4] = {s.left, s.bottom, s.right, s.top};
+        Sliced(&image, picture->texture, picture->width, picture->height, m, x0, y0, x1, y1, border,
+               texels, c);
+        return;
+    }
+    // No picture: a plain rectangle, with rounded corners when asked (and for a missing file).
+    float radius = std::clamp(image.cornerRadius, 0.0f, std::min(size.x, size.y) / 2);
+    if (picture && !picture->texture && radius <= 0)
+        radius = std::min(size.x, size.y) * 0.12f;
+    if (radius > 0) {
+        float d = pictures_.discSize();
+        float border[4] = {radius, radius, radius, radius};
+        float texels[4] = {d / 2, d / 2, d / 2, d / 2};
+        Sliced(&image, pictures_.disc(), pictures_.discSize(), pictures_.discSize(), m, x0, y0, x1,
+               y1, border, texels, c);
+    } else {
+        Emit(&image, 0, nullptr, 0, 1, 1, m, x0, y0, x1, y1, 0, 0, 1, 1, c);
+    }
+}
+
+void Painter::DrawText(const Text& text, const Affine& m, Color tint) {
+    if (text.text.empty())
+        return;
+    Color c = Multiply(text.color, tint);
+    c.a = text.DrawAlpha() * tint.a;
+    if (c.a <= 0)
+        return;
+    // Pixels per local unit on the target: the text is drawn at the size it shows.
+    float scale = std::sqrt(std::abs(m.Determinant()));
+    int pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
+    if (pixelSize < 2)
+        return;
+    const RectTransform& rect = text.transform();
+    Vec2 lo = rect.rectMin();
+    Vec2 size = rect.size();
+    int wrap = size.x > 0 ? static_cast<int>(std::lround(size.x * scale)) : 0;
+    int align = text.alignment == TextAlign::Left ? -1 : text.alignment == TextAlign::Right ? 1 : 0;
+    const TextCache::Entry& entry = texts_.Get(text.text, pixelSize, text.bold, wrap, align);
+    if (!entry.texture)
+        return;
+    float w = entry.width / scale, h = entry.height / scale;
+    // A text larger than its rectangle shrinks to fit rather than spilling over its neighbours.
+    float fit = 1;
+    if (size.x > 0 && w > size.x)
+        fit = size.x / w;
+    if (size.y > 0 && h * fit > size.y)
+        fit = size.y / h;
+    w *= fit;
+    h *= fit;
+    float x0 = align < 0 ? lo.x : align > 0 ? lo.x + size.x - w : lo.x + (size.x - w) / 2;
+    float y0 = lo.y + (size.y - h) / 2;
+    Emit(&text, 0, entry.texture, entry.serial, entry.width, entry.height, m, x0, y0, x0 + w,
+         y0 + h, 0, 0, static_cast<float>(entry.width), static_cast<float>(entry.height), c);
+}
+
+SDL_Texture* Painter::Upload(const std::shared_ptr<Texture>& texture) {
+    Uploaded& up = uploaded_[texture.get()];
+    bool rgb = texture->format() == TextureFormat::RGB24;
+    if (up.source.expired() || up.source.lock() != texture) {
+        up.source = texture;
+        up.version = 0;
+    }
+    if (up.texture && up.version == texture->version())
+        return up.texture;
+    if (!up.texture || up.width != texture->width() || up.height != texture->height() ||
+        up.rgb != rgb) {
+        if (up.texture)
+            SDL_DestroyTexture(up.texture);
+        up.texture =
+            SDL_CreateTexture(renderer_, rgb ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32,
+                              SDL_TEXTUREACCESS_STATIC, texture->width(), texture->height());
+        up.width = texture->width();
+        up.height = texture->height();
+        up.rgb = rgb;
+        if (!up.texture)
+            return nullptr;
+        ++created_;
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(up.texture, nullptr, texture->pixels().data(),
+                      texture->width() * texture->bytesPerPixel());
+    up.version = texture->version();
+    return up.texture;
+}
+
+void Painter::DrawRaw(const RawImage& raw, const Affine& m, Color tint) {
+    if (!raw.texture || raw.texture->width() <= 0 || raw.texture->height() <= 0)
+        return;
+    Color c = Multiply(raw.color, tint);
+    c.a = raw.DrawAlpha() * tint.a;
+    if (c.a <= 0)
+        return;
+    SDL_Texture* texture = Upload(raw.texture);
+    if (!texture)
+        return;
+    const RectTransform& rect = raw.transform();
+    Vec2 lo = rect.rectMin();
+    Vec2 size = rect.size();
+    float w = static_cast<float>(raw.texture->width()),
+          h = static_cast<float>(raw.texture->height());
+    // Texture rows run from the bottom up: the top left corner shows the last row.
+    Emit(&raw, 0, texture, raw.texture->version(), raw.texture->width(), raw.texture->height(), m,
+         lo.x, lo.y, lo.x + size.x, lo.y + size.y, 0, h, w, 0, c);
+}
+
+void Painter::DrawParticles(const ParticleSystem& system) {
+    if (!system.isPlaying())
+        return;
+    particlesPlaying_ = true;
+    const Picture& picture = pictures_.Get(system.sprite);
+    SDL_Texture* texture = picture.texture ? picture.texture : pictures_.disc();
+    int tw = picture.texture ? picture.width : pictures_.discSize();
+    int th = picture.texture ? picture.height : pictures_.discSize();
+    Vec2 origin = system.transform().position().xy();
+    const auto& particles = system.particles();
+    for (size_t k = 0; k < particles.size(); ++k) {
+        const auto& p = particles[k];
+        Color c = system.ColorOf(p);
+        if (c.a <= 0)
+            continue;
+        float angle = p.spin * p.age * kDegToRad;
+        float cs = std::cos(angle), sn = std::sin(angle);
+        Vec2 centre = origin + p.offset;
+        Affine local{cs, sn, -sn, cs, centre.x, centre.y};
+        float half = p.size / 2;
+        Emit(&system, static_cast<int>(k), texture, 0, tw, th, worldToTarget_ * local, -half, -half,
+             half, half, 0, 0, static_cast<float>(tw), static_cast<float>(th), c);
+    }
+}
+
+}  // namespace engine::sdl

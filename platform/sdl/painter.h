@@ -1,0 +1,83 @@
+// Turns the engine's interface into the quads of one frame: pictures, text, textures, particles.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class Engine;
+class GameObject;
+class Image;
+class ParticleSystem;
+class RawImage;
+class Text;
+class Texture;
+}  // namespace engine
+
+namespace engine::sdl {
+
+class DisplayList;
+class Pictures;
+class TextCache;
+
+// Walks the interface in drawing order and fills the display list. Every widget goes through its
+// full transform, so turns, pivots, mirrored and uneven scales all show as the layout says.
+class Painter {
+  public:
+    Painter(SDL_Renderer* renderer, Pictures& pictures, TextCache& texts, DisplayList& list);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Fills the list for a target of target pixels that shows the whole screen of screen pixels
+    // (stretched when the sizes differ).
+    void Collect(const Engine& engine, int screenW, int screenH, int targetW, int targetH);
+    // True when the last collected frame held a particle effect that is still playing.
+    bool particlesPlaying() const { return particlesPlaying_; }
+    // Textures uploaded for raw images so far.
+    int texturesCreated() const { return created_; }
+
+  private:
+    struct Uploaded {
+        std::weak_ptr<const Texture> source;
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+        bool rgb = false;
+    };
+
+    bool Visit(GameObject& obj);
+    void DrawImage(const Image& image, const Affine& m, Color tint);
+    void DrawText(const Text& text, const Affine& m, Color tint);
+    void DrawRaw(const RawImage& raw, const Affine& m, Color tint);
+    void DrawParticles(const ParticleSystem& system);
+    // One quad of local rectangle (x0, y0)-(x1, y1), y up, showing texels (s0, t0) at its top
+    // left to (s1, t1) at its bottom right.
+    void Emit(const void* id, int sub, SDL_Texture* texture, uint64_t content, int texW, int texH,
+              const Affine& m, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
+              float t1, Color tint);
+    // A rectangle whose borders keep their size: border l, b, r, t in local units, showing the
+    // texture's borders of lt, bt, rt, tt texels.
+    void Sliced(const void* id, SDL_Texture* texture, int texW, int texH, const Affine& m, float x0,
+                float y0, float x1, float y1, const float border[4], const float texels[4],
+                Color tint);
+    SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
+
+    SDL_Renderer* renderer_;
+    Pictures& pictures_;
+    TextCache& texts_;
+    DisplayList& list_;
+    Affine worldToTarget_;
+    int targetW_ = 0, targetH_ = 0;
+    bool particlesPlaying_ = false;
+    int created_ = 0;
+    std::map<const Texture*, Uploaded> uploaded_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,110 @@
+#include "platform/sdl/pictures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace engine::sdl {
+
+Pictures::Pictures(SDL_Renderer* renderer, std::filesystem::path artDir)
+    : renderer_(renderer), dir_(std::move(artDir)) {
+    LoadSlices();
+    MakeDisc();
+}
+
+Pictures::~Pictures() {
+    for (auto& [name, picture] : pictures_)
+        if (picture.texture)
+            SDL_DestroyTexture(picture.texture);
+    if (disc_)
+        SDL_DestroyTexture(disc_);
+}
+
+// Each line: name left bottom right top [units]; '#' starts a comment. A malformed line is
+// reported and skipped, the rest of the table still counts.
+void Pictures::LoadSlices() {
+    std::ifstream in(dir_ / "slices.txt");
+    if (!in)
+        return;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos)
+            line.resize(hash);
+        std::istringstream fields(line);
+        std::string name;
+        if (!(fields >> name))
+            continue;
+        Slice s;
+        if (!(fields >> s.left >> s.bottom >> s.right >> s.top) || s.left < 0 || s.bottom < 0 ||
+            s.right < 0 || s.top < 0) {
+            Log::Error("art/slices.txt line " + std::to_string(number) +
+                       ": expected a name and four borders, skipped");
+            continue;
+        }
+        if (!(fields >> s.units) || s.units <= 0)
+            s.units = 1;
+        slices_[name] = s;
+    }
+}
+
+void Pictures::MakeDisc() {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kDiscSize, kDiscSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return;
+    const float r = kDiscSize / 2.0f;
+    for (int y = 0; y < kDiscSize; ++y) {
+        auto* row = reinterpret_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < kDiscSize; ++x) {
+            float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            // One pixel of soft edge keeps the corners smooth at any scale.
+            float coverage = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.0f, 1.0f);
+            row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+            row[x * 4 + 3] = static_cast<Uint8>(std::lround(coverage * 255));
+        }
+    }
+    disc_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (disc_) {
+        ++created_;
+        SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(disc_, SDL_ScaleModeLinear);
+    }
+}
+
+const Picture& Pictures::Get(std::string_view name) {
+    if (auto it = pictures_.find(name); it != pictures_.end())
+        return it->second;
+    Picture picture;
+    std::filesystem::path file = dir_ / (std::string(name) + ".png");
+    SDL_Surface* surface = IMG_Load(file.string().c_str());
+    if (!surface) {
+        Log::Error("Picture not found: " + file.string() + " (drawn as a plain rounded shape)");
+    } else {
+        picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        picture.width = surface->w;
+        picture.height = surface->h;
+        SDL_FreeSurface(surface);
+        if (!picture.texture) {
+            Log::Error("Picture " + file.string() +
+                       " could not be made a texture: " + SDL_GetError());
+        } else {
+            ++created_;
+            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+        }
+        if (auto s = slices_.find(name); s != slices_.end())
+            picture.slice = s->second;
+    }
+    return pictures_.emplace(std::string(name), picture).first->second;
+}
+
+}  // namespace engine::sdl

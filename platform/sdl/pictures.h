@@ -1,0 +1,60 @@
+// Pictures by name for the desktop renderer: PNG files of the art folder, loaded once and kept.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+// Borders of a picture that keep their size when it is stretched (nine-slice), in the picture's
+// pixels; `units` is the size of one such pixel in the drawn rectangle's local units.
+struct Slice {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    float units = 1;
+    bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
+struct Picture {
+    SDL_Texture* texture = nullptr;  // null: no file of that name
+    int width = 0, height = 0;
+    Slice slice;
+};
+
+// Loads art/<name>.png on first use and keeps it for the life of the renderer. A name without a
+// file is remembered as missing and logged once, so a wrong name costs one line, not one a frame.
+// Also owns the two plain textures that rounded rectangles and flat fills are drawn with.
+class Pictures {
+  public:
+    // artDir holds the PNG files and slices.txt (optional: which pictures are nine-sliced).
+    Pictures(SDL_Renderer* renderer, std::filesystem::path artDir);
+    ~Pictures();
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+
+    // The picture of that name; its texture is null when there is no such file.
+    const Picture& Get(std::string_view name);
+    // A white disc with soft edges; its four quarters are the corners of a rounded rectangle.
+    SDL_Texture* disc() const { return disc_; }
+    int discSize() const { return kDiscSize; }
+    // Textures made so far (pictures and plain ones), for checks that steady frames make none.
+    int texturesCreated() const { return created_; }
+
+  private:
+    static constexpr int kDiscSize = 64;
+    void LoadSlices();
+    void MakeDisc();
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path dir_;
+    std::map<std::string, Picture, std::less<>> pictures_;
+    std::map<std::string, Slice, std::less<>> slices_;
+    SDL_Texture* disc_ = nullptr;
+    int created_ = 0;
+};
+
+}  // namespace engine::sdl
