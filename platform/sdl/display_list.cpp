@@ -56,6 +56,11 @@ void DisplayList::Draw(const DrawItem& item) {
         sy = std::clamp(sy, 0, item.textureH - sh);
         SDL_Rect src{sx, sy, sw, sh};
         float w = std::hypot(e0x, e0y), h = std::hypot(e1x, e1y);
+        // Within a pixel of the texels' size is a copy pixel for pixel.
+        if (std::abs(w - sw) < 1)
+            w = static_cast<float>(sw);
+        if (std::abs(h - sh) < 1)
+            h = static_cast<float>(sh);
         // Texels given right to left or bottom to top mirror the copy.
         const int texelFlip = (item.s0 > item.s1 ? SDL_FLIP_HORIZONTAL : 0) |
                               (item.t0 > item.t1 ? SDL_FLIP_VERTICAL : 0);

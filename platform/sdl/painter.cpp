@@ -10,6 +10,7 @@
 #include "platform/particles.h"
 #include "platform/rect_transform.h"
 #include "platform/sdl/display_list.h"
+#include "platform/sdl/flat_textures.h"
 #include "platform/sdl/pictures.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/texture.h"
@@ -33,8 +34,9 @@ constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, Pictures& pictures, TextCache& texts, DisplayList& list)
-    : renderer_(renderer), pictures_(pictures), texts_(texts), list_(list) {}
+Painter::Painter(SDL_Renderer* renderer, Pictures& pictures, TextCache& texts, FlatTextures& flats,
+                 DisplayList& list)
+    : renderer_(renderer), pictures_(pictures), texts_(texts), flats_(flats), list_(list) {}
 
 Painter::~Painter() {
     for (auto& [key, up] : uploaded_)
@@ -53,6 +55,7 @@ void Painter::Collect(const Engine& engine, int screenW, int screenH, int target
     list_.items().clear();
     VisitDrawOrder(engine, [this](GameObject& obj) { return Visit(obj); });
     texts_.EndFrame();
+    flats_.EndFrame();
     // Drop uploads of textures nobody holds any more.
     for (auto it = uploaded_.begin(); it != uploaded_.end();) {
         if (it->second.source.expired()) {
@@ -127,14 +130,20 @@ void Painter::Emit(const void* id, int sub, SDL_Texture* texture, uint64_t conte
     list_.items().push_back(item);
 }
 
-void Painter::Sliced(const void* id, SDL_Texture* texture, int texW, int texH, const Affine& m,
-                     float x0, float y0, float x1, float y1, const float border[4],
-                     const float texels[4], Color tint) {
-    if (tint.a <= 0)
+void Painter::Fitted(const void* id, SDL_Texture* texture, uint64_t content, int texW, int texH,
+                     const Affine& m, float x0, float y0, float x1, float y1, const float border[4],
+                     const float texels[4], Color tint, bool flipRows) {
+    if (tint.a <= 0 || !texture)
+        return;
+    // Target pixels per local unit along the rectangle's two sides.
+    float kx = m.ApplyVector({1, 0}).Length(), ky = m.ApplyVector({0, 1}).Length();
+    float w = std::abs(x1 - x0), h = std::abs(y1 - y0);
+    int width = static_cast<int>(std::lround(w * kx)),
+        height = static_cast<int>(std::lround(h * ky));
+    if (width < 1 || height < 1)
         return;
     // Borders wider than the rectangle shrink together, as a pill narrower than its caps would.
     float l = border[0], b = border[1], r = border[2], t = border[3];
-    float w = std::abs(x1 - x0), h = std::abs(y1 - y0);
     if (l + r > w && l + r > 0) {
         float k = w / (l + r);
         l *= k;
@@ -145,20 +154,37 @@ void Painter::Sliced(const void* id, SDL_Texture* texture, int texW, int texH, c
         b *= k;
         t *= k;
     }
-    if (l <= 0 && b <= 0 && r <= 0 && t <= 0) {
-        Emit(id, 0, texture, 0, texW, texH, m, x0, y0, x1, y1, 0, 0, static_cast<float>(texW),
-             static_cast<float>(texH), tint);
+    bool sliced = l > 0 || b > 0 || r > 0 || t > 0;
+    float top = flipRows ? static_cast<float>(texH) : 0,
+          bottom = flipRows ? 0 : static_cast<float>(texH);
+    if (!sliced && width == texW && height == texH) {
+        Emit(id, 0, texture, content, texW, texH, m, x0, y0, x1, y1, 0, top,
+             static_cast<float>(texW), bottom, tint);
         return;
     }
-    const float xs[4] = {x0, x0 + l, x1 - r, x1};
-    const float ss[4] = {0, texels[0], texW - texels[2], static_cast<float>(texW)};
-    const float ys[4] = {y0, y0 + b, y1 - t, y1};
-    const float ts[4] = {static_cast<float>(texH), texH - texels[1], texels[3], 0};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
-                Emit(id, j * 3 + i, texture, 0, texW, texH, m, xs[i], ys[j], xs[i + 1], ys[j + 1],
-                     ss[i], ts[j + 1], ss[i + 1], ts[j], tint);
+    FlatTextures::Request q;
+    q.source = texture;
+    q.content = content;
+    q.sourceW = texW;
+    q.sourceH = texH;
+    q.width = width;
+    q.height = height;
+    if (sliced) {
+        const float px[4] = {l * kx, b * ky, r * kx, t * ky};
+        for (int k = 0; k < 4; ++k) {
+            q.border[k] = static_cast<int>(std::lround(px[k]));
+            q.texels[k] = static_cast<int>(std::lround(texels[k]));
+        }
+        q.border[0] = std::min(q.border[0], width - q.border[2]);
+        q.border[1] = std::min(q.border[1], height - q.border[3]);
+    }
+    FlatTextures::Flat flat = flats_.Get(q);
+    if (!flat.texture)
+        return;
+    top = flipRows ? static_cast<float>(height) : 0;
+    bottom = flipRows ? 0 : static_cast<float>(height);
+    Emit(id, 0, flat.texture, flat.serial, width, height, m, x0, y0, x1, y1, 0, top,
+         static_cast<float>(width), bottom, tint);
 }
 
 void Painter::DrawImage(const Image& image, const Affine& m, Color tint) {
@@ -176,8 +202,8 @@ void Painter::DrawImage(const Image& image, const Affine& m, Color tint) {
         float border[4] = {s.left * s.units, s.bottom * s.units, s.right * s.units,
                            s.top * s.units};
         float texels[4] = {s.left, s.bottom, s.right, s.top};
-        Sliced(&image, picture->texture, picture->width, picture->height, m, x0, y0, x1, y1, border,
-               texels, c);
+        Fitted(&image, picture->texture, 0, picture->width, picture->height, m, x0, y0, x1, y1,
+               border, texels, c);
         return;
     }
     // No picture: a plain rectangle, with rounded corners when asked (and for a missing file).
@@ -188,8 +214,8 @@ void Painter::DrawImage(const Image& image, const Affine& m, Color tint) {
         float d = pictures_.discSize();
         float border[4] = {radius, radius, radius, radius};
         float texels[4] = {d / 2, d / 2, d / 2, d / 2};
-        Sliced(&image, pictures_.disc(), pictures_.discSize(), pictures_.discSize(), m, x0, y0, x1,
-               y1, border, texels, c);
+        Fitted(&image, pictures_.disc(), 0, pictures_.discSize(), pictures_.discSize(), m, x0, y0,
+               x1, y1, border, texels, c);
     } else {
         Emit(&image, 0, nullptr, 0, 1, 1, m, x0, y0, x1, y1, 0, 0, 1, 1, c);
     }
@@ -226,8 +252,9 @@ void Painter::DrawText(const Text& text, const Affine& m, Color tint) {
     h *= fit;
     float x0 = align < 0 ? lo.x : align > 0 ? lo.x + size.x - w : lo.x + (size.x - w) / 2;
     float y0 = lo.y + (size.y - h) / 2;
-    Emit(&text, 0, entry.texture, entry.serial, entry.width, entry.height, m, x0, y0, x0 + w,
-         y0 + h, 0, 0, static_cast<float>(entry.width), static_cast<float>(entry.height), c);
+    const float none[4] = {0, 0, 0, 0};
+    Fitted(&text, entry.texture, entry.serial, entry.width, entry.height, m, x0, y0, x0 + w, y0 + h,
+           none, none, c);
 }
 
 SDL_Texture* Painter::Upload(const std::shared_ptr<Texture>& texture) {
@@ -274,11 +301,10 @@ void Painter::DrawRaw(const RawImage& raw, const Affine& m, Color tint) {
     const RectTransform& rect = raw.transform();
     Vec2 lo = rect.rectMin();
     Vec2 size = rect.size();
-    float w = static_cast<float>(raw.texture->width()),
-          h = static_cast<float>(raw.texture->height());
     // Texture rows run from the bottom up: the top left corner shows the last row.
-    Emit(&raw, 0, texture, raw.texture->version(), raw.texture->width(), raw.texture->height(), m,
-         lo.x, lo.y, lo.x + size.x, lo.y + size.y, 0, h, w, 0, c);
+    const float none[4] = {0, 0, 0, 0};
+    Fitted(&raw, texture, raw.texture->version(), raw.texture->width(), raw.texture->height(), m,
+           lo.x, lo.y, lo.x + size.x, lo.y + size.y, none, none, c, true);
 }
 
 void Painter::DrawParticles(const ParticleSystem& system) {

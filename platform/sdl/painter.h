@@ -23,6 +23,7 @@ class Texture;
 namespace engine::sdl {
 
 class DisplayList;
+class FlatTextures;
 class Pictures;
 class TextCache;
 
@@ -30,7 +31,8 @@ class TextCache;
 // full transform, so turns, pivots, mirrored and uneven scales all show as the layout says.
 class Painter {
   public:
-    Painter(SDL_Renderer* renderer, Pictures& pictures, TextCache& texts, DisplayList& list);
+    Painter(SDL_Renderer* renderer, Pictures& pictures, TextCache& texts, FlatTextures& flats,
+            DisplayList& list);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -62,16 +64,19 @@ class Painter {
     void Emit(const void* id, int sub, SDL_Texture* texture, uint64_t content, int texW, int texH,
               const Affine& m, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
               float t1, Color tint);
-    // A rectangle whose borders keep their size: border l, b, r, t in local units, showing the
-    // texture's borders of lt, bt, rt, tt texels.
-    void Sliced(const void* id, SDL_Texture* texture, int texW, int texH, const Affine& m, float x0,
-                float y0, float x1, float y1, const float border[4], const float texels[4],
-                Color tint);
+    // A texture on a rectangle, its borders keeping their size (border: left, bottom, right, top
+    // in local units, showing that many texels of the texture's edges; all 0 to stretch it
+    // whole). Drawn from a copy at the size it shows unless it already is that size. flipRows:
+    // the texture's rows run from the bottom up.
+    void Fitted(const void* id, SDL_Texture* texture, uint64_t content, int texW, int texH,
+                const Affine& m, float x0, float y0, float x1, float y1, const float border[4],
+                const float texels[4], Color tint, bool flipRows = false);
     SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
 
     SDL_Renderer* renderer_;
     Pictures& pictures_;
     TextCache& texts_;
+    FlatTextures& flats_;
     DisplayList& list_;
     Affine worldToTarget_;
     int targetW_ = 0, targetH_ = 0;

@@ -29,63 +29,91 @@ Vec2 PointerInput::FromFinger(float x, float y) const {
     return {x * pixelW_, pixelH_ - y * pixelH_};
 }
 
-bool PointerInput::Handle(const SDL_Event& event, EventSystem& input) {
+bool PointerInput::MouseDown(int x, int y, bool fromTouch) {
+    if (fromTouch || held_ || !input_)
+        return false;
+    held_ = true;
+    touch_ = false;
+    last_ = FromMouse(x, y);
+    input_->Press(last_, kMouseId);
+    return true;
+}
+
+bool PointerInput::MouseMove(int x, int y, bool fromTouch) {
+    if (fromTouch || !held_ || touch_)
+        return false;
+    last_ = FromMouse(x, y);
+    input_->Move(last_, kMouseId);
+    return true;
+}
+
+bool PointerInput::MouseUp(int x, int y, bool fromTouch) {
+    if (fromTouch || !held_ || touch_)
+        return false;
+    held_ = false;
+    last_ = FromMouse(x, y);
+    input_->Release(last_, kMouseId);
+    return true;
+}
+
+bool PointerInput::FingerDown(int64_t finger, float x, float y) {
+    if (held_ || !input_)
+        return false;
+    held_ = true;
+    touch_ = true;
+    finger_ = finger;
+    last_ = FromFinger(x, y);
+    input_->Press(last_, kTouchId);
+    return true;
+}
+
+bool PointerInput::FingerMove(int64_t finger, float x, float y) {
+    if (!held_ || !touch_ || finger != finger_)
+        return false;
+    last_ = FromFinger(x, y);
+    input_->Move(last_, kTouchId);
+    return true;
+}
+
+bool PointerInput::FingerUp(int64_t finger, float x, float y) {
+    if (!held_ || !touch_ || finger != finger_)
+        return false;
+    held_ = false;
+    last_ = FromFinger(x, y);
+    input_->Release(last_, kTouchId);
+    return true;
+}
+
+bool PointerInput::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-                held_)
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.button != SDL_BUTTON_LEFT)
                 return false;
-            held_ = true;
-            touch_ = false;
-            last_ = FromMouse(event.button.x, event.button.y);
-            input.Press(last_, kMouseId);
-            return true;
+            bool touch = event.button.which == SDL_TOUCH_MOUSEID;
+            return event.type == SDL_MOUSEBUTTONDOWN
+                       ? MouseDown(event.button.x, event.button.y, touch)
+                       : MouseUp(event.button.x, event.button.y, touch);
+        }
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !held_ || touch_)
-                return false;
-            last_ = FromMouse(event.motion.x, event.motion.y);
-            input.Move(last_, kMouseId);
-            return true;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
-                !held_ || touch_)
-                return false;
-            held_ = false;
-            last_ = FromMouse(event.button.x, event.button.y);
-            input.Release(last_, kMouseId);
-            return true;
+            return MouseMove(event.motion.x, event.motion.y,
+                             event.motion.which == SDL_TOUCH_MOUSEID);
         case SDL_FINGERDOWN:
-            if (held_)
-                return false;  // a second finger, or a finger while the mouse is down
-            held_ = true;
-            touch_ = true;
-            finger_ = event.tfinger.fingerId;
-            last_ = FromFinger(event.tfinger.x, event.tfinger.y);
-            input.Press(last_, kTouchId);
-            return true;
+            return FingerDown(event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
         case SDL_FINGERMOTION:
-            if (!held_ || !touch_ || event.tfinger.fingerId != finger_)
-                return false;
-            last_ = FromFinger(event.tfinger.x, event.tfinger.y);
-            input.Move(last_, kTouchId);
-            return true;
+            return FingerMove(event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
         case SDL_FINGERUP:
-            if (!held_ || !touch_ || event.tfinger.fingerId != finger_)
-                return false;
-            held_ = false;
-            last_ = FromFinger(event.tfinger.x, event.tfinger.y);
-            input.Release(last_, kTouchId);
-            return true;
+            return FingerUp(event.tfinger.fingerId, event.tfinger.x, event.tfinger.y);
         default:
             return false;
     }
 }
 
-bool PointerInput::Cancel(EventSystem& input) {
-    if (!held_)
+bool PointerInput::Cancel() {
+    if (!held_ || !input_)
         return false;
     held_ = false;
-    input.Release(last_, touch_ ? kTouchId : kMouseId);
+    input_->Release(last_, touch_ ? kTouchId : kMouseId);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/display_list.h"
+#include "platform/sdl/flat_textures.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/pictures.h"
 #include "platform/sdl/renderer_choice.h"
@@ -98,9 +99,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     backend->fonts_ = std::make_unique<Fonts>(options.fontDirs);
     backend->pictures_ = std::make_unique<Pictures>(backend->renderer_, art);
     backend->texts_ = std::make_unique<TextCache>(backend->renderer_, *backend->fonts_);
+    backend->flats_ = std::make_unique<FlatTextures>(backend->renderer_);
     backend->list_ = std::make_unique<DisplayList>(backend->renderer_);
-    backend->painter_ = std::make_unique<Painter>(backend->renderer_, *backend->pictures_,
-                                                  *backend->texts_, *backend->list_);
+    backend->painter_ =
+        std::make_unique<Painter>(backend->renderer_, *backend->pictures_, *backend->texts_,
+                                  *backend->flats_, *backend->list_);
     backend->UpdateSizes();
     return backend;
 }
@@ -108,6 +111,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
 SdlBackend::~SdlBackend() {
     painter_.reset();
     list_.reset();
+    flats_.reset();
     texts_.reset();
     pictures_.reset();
     fonts_.reset();
@@ -207,11 +211,26 @@ void SdlBackend::RenderTo(Engine& engine, RenderTexture& target) {
 }
 
 bool SdlBackend::HandlePointer(const SDL_Event& event, Engine& engine) {
-    return pointer_.Handle(event, engine.input());
+    pointer_.Attach(engine.input());
+    return pointer_.Handle(event);
 }
 
 bool SdlBackend::CancelPointer(Engine& engine) {
-    return pointer_.Cancel(engine.input());
+    pointer_.Attach(engine.input());
+    return pointer_.Cancel();
+}
+
+bool SdlBackend::ReadScreen(std::vector<unsigned char>& rgba) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    readBack_.resize(static_cast<size_t>(pixelW_) * pixelH_ * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(),
+                             pixelW_ * 4) != 0)
+        return false;
+    size_t row = static_cast<size_t>(pixelW_) * 4;
+    rgba.resize(readBack_.size());
+    for (int y = 0; y < pixelH_; ++y)
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &readBack_[(pixelH_ - 1 - y) * row], row);
+    return true;
 }
 
 bool SdlBackend::particlesPlaying() const {
@@ -219,7 +238,8 @@ bool SdlBackend::particlesPlaying() const {
 }
 
 int SdlBackend::texturesCreated() const {
-    return pictures_->texturesCreated() + texts_->texturesCreated() + painter_->texturesCreated();
+    return pictures_->texturesCreated() + texts_->texturesCreated() + painter_->texturesCreated() +
+           flats_->texturesCreated();
 }
 
 unsigned SdlBackend::windowId() const {

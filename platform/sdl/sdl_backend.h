@@ -18,6 +18,7 @@ union SDL_Event;
 namespace engine::sdl {
 
 class DisplayList;
+class FlatTextures;
 class Fonts;
 class Painter;
 class Pictures;
@@ -71,6 +72,8 @@ class SdlBackend final : public Backend {
     // Releases a held pointer (focus lost mid-drag); true when one was held.
     bool CancelPointer(Engine& engine);
     bool pointerHeld() const { return pointer_.held(); }
+    // The translation of mouse and touch input, sized to the window.
+    PointerInput& pointer() { return pointer_; }
 
     // While off, Render draws nothing (frames that only catch the clock up).
     void SetPresenting(bool on) { presenting_ = on; }
@@ -82,6 +85,8 @@ class SdlBackend final : public Backend {
     bool incremental() const { return incremental_; }
     // Pixels redrawn by the last frame.
     long lastRedrawnArea() const;
+    // What the window shows now, as RGBA rows bottom up (the layout of RenderTexture).
+    bool ReadScreen(std::vector<unsigned char>& rgba);
     // True when the last painted frame showed a particle effect still playing.
     bool particlesPlaying() const;
     // Textures made so far for pictures, texts and raw images.
@@ -100,6 +105,7 @@ class SdlBackend final : public Backend {
     std::unique_ptr<Fonts> fonts_;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<FlatTextures> flats_;
     std::unique_ptr<DisplayList> list_;
     std::unique_ptr<Painter> painter_;
     SDL_Texture* offscreen_ = nullptr;

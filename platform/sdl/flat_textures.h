@@ -1,0 +1,61 @@
+// Pictures made at the exact pixel size they are drawn at.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+// Scaled and nine-sliced pictures, drawn once into a texture of the size they show and kept
+// while in use. Every later copy is then pixel for pixel: it looks the same whether the frame is
+// drawn whole or only in part (a scaled copy cut by a clip rectangle samples differently), and a
+// picture shown at one size costs one plain copy a frame.
+class FlatTextures {
+  public:
+    explicit FlatTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~FlatTextures();
+    FlatTextures(const FlatTextures&) = delete;
+    FlatTextures& operator=(const FlatTextures&) = delete;
+
+    struct Request {
+        SDL_Texture* source = nullptr;
+        uint64_t content = 0;  // the source's pixels, when they change under the same pointer
+        int sourceW = 1, sourceH = 1;
+        int width = 1, height = 1;  // pixels of the result
+        int border[4] = {};         // left, bottom, right, top borders in pixels of the result
+        int texels[4] = {};         // the same borders in texels of the source
+    };
+    struct Flat {
+        SDL_Texture* texture = nullptr;  // null: could not be made
+        uint64_t serial = 0;             // unique to this texture
+    };
+    // The picture at the asked size; made now when it is not kept yet.
+    Flat Get(const Request& request);
+    // Ends a frame: textures unused for a while are dropped once many are kept.
+    void EndFrame();
+    int texturesCreated() const { return created_; }
+    size_t size() const { return kept_.size(); }
+
+  private:
+    using Key = std::tuple<const void*, uint64_t, int, int, int, int, int, int, int, int, int, int>;
+    struct Kept {
+        Flat flat;
+        int64_t lastUsed = 0;
+        long bytes = 0;
+    };
+    Flat Make(const Request& request);
+
+    SDL_Renderer* renderer_;
+    std::map<Key, Kept> kept_;
+    int64_t frame_ = 0;
+    long bytes_ = 0;
+    uint64_t serial_ = 0;
+    int created_ = 0;
+};
+
+}  // namespace engine::sdl
