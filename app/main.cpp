@@ -1,26 +1,24 @@
-// The command line of `tessaly`. A stand-in that runs the desktop game until the full command
-// line (with `sim` and `bench`) replaces it.
+// The tessaly program: the command line and the choice of how to run.
 #include <CLI/CLI.hpp>
+#include <string>
 
-#include "app/play.h"
+#include "app/app_options.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Tessaly, a 5 x 5 merge puzzle"};
-    Velmora::Tessaly::PlayOptions play;
-    std::string dataDir, assetDir, screenshot;
-    app.add_option("--frames", play.frames, "End after this many frames");
-    app.add_option("--quit-after", play.quitAfter, "End after this many seconds");
-    app.add_option("--data-dir", dataDir, "Folder of the store and the log");
-    app.add_option("--assets", assetDir, "Folder holding art/ and sounds/");
-    app.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
-    app.add_option("--seed", play.seed, "Seed of the game's random source");
-    app.add_option("--renderer", play.renderer, "SDL render driver to use (e.g. software)");
-    bool noVsync = false;
-    app.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
+    CLI::App app{"Tessaly: a 5 x 5 merge puzzle game"};
+    app.set_version_flag("--version", std::string("tessaly ") + TESSALY_VERSION);
+    tessaly_app::AppOptions options;
+    std::string dataDir;
+    app.add_option("--data-dir", dataDir, "Folder for the saved game and settings");
+    auto* seed =
+        app.add_option("--seed", options.seed, "Seed of the random source (reproduces a game)");
+    app.add_option("--frames", options.frames, "Quit after this many frames")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--quit-after", options.quitAfter, "Quit after this many seconds")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
-    play.dataDir = dataDir;
-    play.assetDir = assetDir;
-    play.screenshot = screenshot;
-    play.vsync = !noVsync;
-    return Velmora::Tessaly::Play(play);
+    if (!dataDir.empty())
+        options.dataDir = dataDir;
+    options.seedGiven = seed->count() > 0;
+    return tessaly_app::RunPlay(options);
 }
