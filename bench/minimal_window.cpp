@@ -94,11 +94,16 @@ int main(int argc, char** argv) {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate >= 30)
         interval = 1.0 / mode.refresh_rate;
-    std::clock_t cpuStart = 0;
+    std::clock_t cpuStart = 0, warm = 0, last = 0;
+    constexpr int kWarmUp = 120;  // as the game's benchmark counts
     Clock::time_point wallStart;
     bool quit = false;
     for (int n = 0; n < frames && !quit; ++n) {
         Clock::time_point frameStart = Clock::now();
+        if (n + 1 == kWarmUp)
+            warm = std::clock();
+        if (n + 1 > kWarmUp)
+            last = std::clock();
         SDL_Event event;
         while (SDL_PollEvent(&event))
             quit = quit || event.type == SDL_QUIT;
@@ -120,6 +125,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "[info] Presented %d frames in %.2f s, CPU %.2f s\n", frames,
                  std::chrono::duration<double>(Clock::now() - wallStart).count(),
                  static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    if (frames > kWarmUp)
+        std::fprintf(stderr, "[info] After %d frames of warm-up: CPU per frame %.3f ms\n", kWarmUp,
+                     1000.0 * (last - warm) / CLOCKS_PER_SEC / (frames - kWarmUp));
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -69,7 +69,7 @@ class Loop {
   private:
     void HandleEvent(const SDL_Event& event);
     void SetPaused(bool paused);
-    void RunFrame(Clock::time_point now);
+    void RunFrame(Clock::time_point now, bool activity);
     bool Busy() const;
 
     const DesktopOptions& options_;
@@ -161,7 +161,9 @@ bool Loop::Busy() const {
            backend_.pointerHeld();
 }
 
-void Loop::RunFrame(Clock::time_point now) {
+// activity: the frame runs for a reason of its own (start, input, a redraw, due work) rather than
+// for the grace period; such a frame starts a grace period, as does one that leaves work going.
+void Loop::RunFrame(Clock::time_point now, bool activity) {
     double dt = std::min(Seconds(now - lastFrame_), kMaxCatchUp);
     lastFrame_ = now;
     // A long sleep ended by due work: the clock catches up in whole engine steps, undrawn.
@@ -177,7 +179,7 @@ void Loop::RunFrame(Clock::time_point now) {
     redraw_ = false;
     input_ = false;
     Clock::time_point after = Clock::now();
-    if (Busy())
+    if (activity || Busy())
         busyUntil_ = after + std::chrono::duration_cast<Clock::duration>(
                                  std::chrono::duration<double>(kGrace));
     dueAt_ = after + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
@@ -215,11 +217,10 @@ int Loop::Run() {
             continue;
         }
         bool due = now + std::chrono::milliseconds(2) >= dueAt_;
-        bool wanted =
-            !firstShown || redraw_ || input_ || options_.frames > 0 || due || now < busyUntil_;
-        if (wanted) {
+        bool activity = !firstShown || redraw_ || input_ || options_.frames > 0 || due;
+        if (activity || now < busyUntil_) {
             Clock::time_point frameStart = now;
-            RunFrame(now);
+            RunFrame(now, activity);
             if (!firstShown && backend_.framesPresented() > 0) {
                 firstShown = true;
                 char line[160];
@@ -325,15 +326,17 @@ int RunDesktop(const DesktopOptions& options) {
         std::error_code ec;
         std::filesystem::create_directories(options.dataDir, ec);
         Log::OpenFile(options.dataDir);
-        engineOptions.prefs = std::make_unique<Prefs>(options.dataDir / "tessaly.db");
+        engineOptions.prefs = std::make_unique<Prefs>(options.dataDir / "prefs.sqlite3");
     }
     int result = 0;
     {
         SdlSystem system;
         Engine engine(*backend, std::move(engineOptions));
-        engine.services().system = &system;
         if (options.setup)
             options.setup(engine);
+        // The desktop's own clipboard and browser, unless the program brought its own.
+        if (!engine.services().system)
+            engine.services().system = &system;
         if (!engine.LoadSceneNow(options.scene)) {
             result = 1;
         } else {

@@ -19,7 +19,8 @@ struct DesktopOptions {
     int frames = 0;
     // Ends the game after this many seconds (0: no limit).
     double quitAfter = 0;
-    // The folder of the store and the log file; empty: a store in memory and no log file.
+    // The folder of the store (prefs.sqlite3) and the log file; empty: a store in memory and no
+    // log file.
     std::filesystem::path dataDir;
     // The folder holding art/ and sounds/; empty: found next to the program or in the sources.
     std::filesystem::path assetDir;
@@ -31,7 +32,7 @@ struct DesktopOptions {
     // When set, the last frame is also drawn off-screen and written there as a PNG file.
     std::filesystem::path screenshot;
     // Registers the scenes and wires the services; runs once the engine exists, before the
-    // first scene loads.
+    // first scene loads. Without a system service of its own the desktop's is used.
     std::function<void(Engine&)> setup;
     // Runs before every drawn frame (scripted players of benchmarks and screenshots).
     std::function<void(Engine&, SdlBackend&)> beforeFrame;

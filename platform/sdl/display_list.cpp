@@ -12,7 +12,7 @@ namespace {
 constexpr float kEps = 1e-3f;
 
 // More separate regions than this are merged: each costs a pass over the list.
-constexpr size_t kMaxRegions = 8;
+constexpr size_t kMaxRegions = 48;
 // Past this share of the target, one full redraw is cheaper than patching.
 constexpr double kFullShare = 0.6;
 
@@ -100,6 +100,25 @@ void DisplayList::Draw(const DrawItem& item) {
         quad[k] = SDL_Vertex{{item.x[k], item.y[k]}, c, {u[k], v[k]}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, item.texture, quad, 4, order, 6);
+}
+
+size_t DisplayList::FirstVisible(const PixelRect& d) const {
+    for (size_t i = items_.size(); i-- > 0;) {
+        const DrawItem& item = items_[i];
+        if (item.opaqueInset < 0 || !Near(item.y[1] - item.y[0], 0) ||
+            !Near(item.x[3] - item.x[0], 0))
+            continue;
+        // The pixels it surely covers: a copy lands on whole pixels at most one off.
+        float in = item.opaqueInset;
+        float minX = std::min(item.x[0], item.x[1]) + in,
+              maxX = std::max(item.x[0], item.x[1]) - in;
+        float minY = std::min(item.y[0], item.y[3]) + in,
+              maxY = std::max(item.y[0], item.y[3]) - in;
+        if (std::ceil(minX) + 1 <= d.x0 && std::floor(maxX) - 1 >= d.x1 &&
+            std::ceil(minY) + 1 <= d.y0 && std::floor(maxY) - 1 >= d.y1)
+            return i;
+    }
+    return items_.size();
 }
 
 void DisplayList::DrawAll(int width, int height) {
@@ -207,6 +226,7 @@ bool DisplayList::DrawChanges(int width, int height) {
             full = true;
     }
     redrawn_ = 0;
+    full_ = full;
     if (full) {
         DrawAll(width, height);
         redrawn_ = static_cast<long>(width) * height;
@@ -214,13 +234,21 @@ bool DisplayList::DrawChanges(int width, int height) {
         for (const PixelRect& d : dirty_) {
             SDL_Rect clip{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
             SDL_RenderSetClipRect(renderer_, &clip);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer_, &clip);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            for (const DrawItem& item : items_)
+            // Below the topmost picture that is opaque all over the region nothing shows: the
+            // redraw starts there, or from black.
+            size_t first = FirstVisible(d);
+            if (first == items_.size()) {
+                first = 0;
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderFillRect(renderer_, &clip);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            }
+            for (size_t i = first; i < items_.size(); ++i) {
+                const DrawItem& item = items_[i];
                 if (item.left < d.x1 && d.x0 < item.right && item.top < d.y1 && d.y0 < item.bottom)
                     Draw(item);
+            }
             redrawn_ += d.Area();
         }
         SDL_RenderSetClipRect(renderer_, nullptr);

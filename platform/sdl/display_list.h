@@ -2,6 +2,7 @@
 // it differs from the previous frame when the target keeps its pixels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct DrawItem {
     float s0 = 0, t0 = 0, s1 = 0, t1 = 0;  // texel rectangle: (s0, t0) at the top left corner
     int textureW = 1, textureH = 1;
     uint8_t r = 255, g = 255, b = 255, a = 255;
+    // Target pixels in from its edges beyond which it lets nothing through (a is 255 and the
+    // texture is opaque there); -1 when nowhere.
+    float opaqueInset = -1;
     int left = 0, top = 0, right = 0, bottom = 0;  // pixels it can touch (right, bottom excluded)
 
     bool SameLook(const DrawItem& o) const;
@@ -49,9 +53,15 @@ class DisplayList {
     void Invalidate() { havePrevious_ = false; }
     // Pixels redrawn by the last DrawChanges (for checks and benchmarks).
     long lastRedrawnArea() const { return redrawn_; }
+    // Where the last DrawChanges drew: the whole target, or these regions.
+    bool lastFull() const { return full_; }
+    const std::vector<PixelRect>& lastRegions() const { return dirty_; }
 
   private:
     void Draw(const DrawItem& item);
+    // The index of the topmost item that covers the region with opaque pixels (the list's size
+    // when none does): nothing below it shows there.
+    size_t FirstVisible(const PixelRect& region) const;
     void Dirty(int x0, int y0, int x1, int y1);
     void MergeDirty(int width, int height);
 
@@ -66,6 +76,7 @@ class DisplayList {
     std::vector<char> seen_;
     std::vector<PixelRect> dirty_;
     bool havePrevious_ = false;
+    bool full_ = false;
     int previousW_ = 0, previousH_ = 0;
     long redrawn_ = 0;
 };

@@ -39,6 +39,13 @@ FlatTextures::Flat FlatTextures::Get(const Request& q) {
 FlatTextures::Flat FlatTextures::Make(const Request& q) {
     Flat flat;
     flat.serial = ++serial_;
+    // Borders stretch differently from the middle; only a whole stretch scales the inset.
+    bool sliced = q.border[0] || q.border[1] || q.border[2] || q.border[3];
+    if (q.opaqueInset == 0)
+        flat.opaqueInset = 0;
+    else if (q.opaqueInset > 0 && !sliced)
+        flat.opaqueInset = q.opaqueInset * std::max(static_cast<float>(q.width) / q.sourceW,
+                                                    static_cast<float>(q.height) / q.sourceH);
     int w = std::clamp(q.width, 1, 8192), h = std::clamp(q.height, 1, 8192);
     flat.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);

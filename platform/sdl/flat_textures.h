@@ -29,10 +29,12 @@ class FlatTextures {
         int width = 1, height = 1;  // pixels of the result
         int border[4] = {};         // left, bottom, right, top borders in pixels of the result
         int texels[4] = {};         // the same borders in texels of the source
+        float opaqueInset = -1;     // the source's opaque middle (texels), as on Picture
     };
     struct Flat {
         SDL_Texture* texture = nullptr;  // null: could not be made
         uint64_t serial = 0;             // unique to this texture
+        float opaqueInset = -1;          // its opaque middle, in its own pixels
     };
     // The picture at the asked size; made now when it is not kept yet.
     Flat Get(const Request& request);

@@ -93,7 +93,7 @@ bool Painter::Visit(GameObject& obj) {
 
 void Painter::Emit(const void* id, int sub, SDL_Texture* texture, uint64_t content, int texW,
                    int texH, const Affine& m, float x0, float y0, float x1, float y1, float s0,
-                   float t0, float s1, float t1, Color tint) {
+                   float t0, float s1, float t1, Color tint, float opaqueInset) {
     DrawItem item;
     item.id = id;
     item.sub = sub;
@@ -122,6 +122,7 @@ void Painter::Emit(const void* id, int sub, SDL_Texture* texture, uint64_t conte
     item.g = Channel(tint.g);
     item.b = Channel(tint.b);
     item.a = Channel(tint.a);
+    item.opaqueInset = item.a < 255 ? -1 : texture ? opaqueInset : 0;
     // A pixel of margin: filtering reaches that far past the edge.
     item.left = static_cast<int>(std::floor(minX)) - 1;
     item.top = static_cast<int>(std::floor(minY)) - 1;
@@ -132,7 +133,7 @@ void Painter::Emit(const void* id, int sub, SDL_Texture* texture, uint64_t conte
 
 void Painter::Fitted(const void* id, SDL_Texture* texture, uint64_t content, int texW, int texH,
                      const Affine& m, float x0, float y0, float x1, float y1, const float border[4],
-                     const float texels[4], Color tint, bool flipRows) {
+                     const float texels[4], Color tint, bool flipRows, float opaqueInset) {
     if (tint.a <= 0 || !texture)
         return;
     // Target pixels per local unit along the rectangle's two sides.
@@ -159,7 +160,7 @@ void Painter::Fitted(const void* id, SDL_Texture* texture, uint64_t content, int
           bottom = flipRows ? 0 : static_cast<float>(texH);
     if (!sliced && width == texW && height == texH) {
         Emit(id, 0, texture, content, texW, texH, m, x0, y0, x1, y1, 0, top,
-             static_cast<float>(texW), bottom, tint);
+             static_cast<float>(texW), bottom, tint, opaqueInset);
         return;
     }
     FlatTextures::Request q;
@@ -169,6 +170,7 @@ void Painter::Fitted(const void* id, SDL_Texture* texture, uint64_t content, int
     q.sourceH = texH;
     q.width = width;
     q.height = height;
+    q.opaqueInset = opaqueInset;
     if (sliced) {
         const float px[4] = {l * kx, b * ky, r * kx, t * ky};
         for (int k = 0; k < 4; ++k) {
@@ -184,7 +186,7 @@ void Painter::Fitted(const void* id, SDL_Texture* texture, uint64_t content, int
     top = flipRows ? static_cast<float>(height) : 0;
     bottom = flipRows ? 0 : static_cast<float>(height);
     Emit(id, 0, flat.texture, flat.serial, width, height, m, x0, y0, x1, y1, 0, top,
-         static_cast<float>(width), bottom, tint);
+         static_cast<float>(width), bottom, tint, flat.opaqueInset);
 }
 
 void Painter::DrawImage(const Image& image, const Affine& m, Color tint) {
@@ -203,7 +205,7 @@ void Painter::DrawImage(const Image& image, const Affine& m, Color tint) {
                            s.top * s.units};
         float texels[4] = {s.left, s.bottom, s.right, s.top};
         Fitted(&image, picture->texture, 0, picture->width, picture->height, m, x0, y0, x1, y1,
-               border, texels, c);
+               border, texels, c, false, static_cast<float>(picture->opaqueInset));
         return;
     }
     // No picture: a plain rectangle, with rounded corners when asked (and for a missing file).
@@ -316,17 +318,36 @@ void Painter::DrawParticles(const ParticleSystem& system) {
     int tw = picture.texture ? picture.width : pictures_.discSize();
     int th = picture.texture ? picture.height : pictures_.discSize();
     Vec2 origin = system.transform().position().xy();
+    float kx = worldToTarget_.a;  // target pixels per screen pixel
     const auto& particles = system.particles();
     for (size_t k = 0; k < particles.size(); ++k) {
         const auto& p = particles[k];
         Color c = system.ColorOf(p);
         if (c.a <= 0)
             continue;
+        Vec2 centre = origin + p.offset;
+        float half = p.size / 2;
+        if (software_) {
+            // Upright, and sized to whole pixels so that a few copies serve every spark.
+            int px = std::max(1, static_cast<int>(std::lround(p.size * kx)));
+            FlatTextures::Request q;
+            q.source = texture;
+            q.sourceW = tw;
+            q.sourceH = th;
+            q.width = q.height = px;
+            FlatTextures::Flat flat = flats_.Get(q);
+            if (!flat.texture)
+                continue;
+            Vec2 at = worldToTarget_.Apply(centre);
+            float x0 = std::floor(at.x - px / 2.0f), y0 = std::floor(at.y - px / 2.0f);
+            const Affine place{1, 0, 0, -1, 0, 0};  // local units y up onto target pixels y down
+            Emit(&system, static_cast<int>(k), flat.texture, flat.serial, px, px, place, x0,
+                 -y0 - px, x0 + px, -y0, 0, 0, static_cast<float>(px), static_cast<float>(px), c);
+            continue;
+        }
         float angle = p.spin * p.age * kDegToRad;
         float cs = std::cos(angle), sn = std::sin(angle);
-        Vec2 centre = origin + p.offset;
         Affine local{cs, sn, -sn, cs, centre.x, centre.y};
-        float half = p.size / 2;
         Emit(&system, static_cast<int>(k), texture, 0, tw, th, worldToTarget_ * local, -half, -half,
              half, half, 0, 0, static_cast<float>(tw), static_cast<float>(th), c);
     }

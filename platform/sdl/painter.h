@@ -44,6 +44,9 @@ class Painter {
     bool particlesPlaying() const { return particlesPlaying_; }
     // Textures uploaded for raw images so far.
     int texturesCreated() const { return created_; }
+    // Drawing on the CPU (the software renderer): turned copies are costly there, so particles
+    // are drawn upright at whole-pixel sizes.
+    void SetSoftware(bool software) { software_ = software; }
 
   private:
     struct Uploaded {
@@ -63,14 +66,15 @@ class Painter {
     // left to (s1, t1) at its bottom right.
     void Emit(const void* id, int sub, SDL_Texture* texture, uint64_t content, int texW, int texH,
               const Affine& m, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
-              float t1, Color tint);
+              float t1, Color tint, float opaqueInset = -1);
     // A texture on a rectangle, its borders keeping their size (border: left, bottom, right, top
     // in local units, showing that many texels of the texture's edges; all 0 to stretch it
     // whole). Drawn from a copy at the size it shows unless it already is that size. flipRows:
-    // the texture's rows run from the bottom up.
+    // the texture's rows run from the bottom up. opaqueInset: texels in from the edges beyond
+    // which the texture is opaque (-1: nowhere).
     void Fitted(const void* id, SDL_Texture* texture, uint64_t content, int texW, int texH,
                 const Affine& m, float x0, float y0, float x1, float y1, const float border[4],
-                const float texels[4], Color tint, bool flipRows = false);
+                const float texels[4], Color tint, bool flipRows = false, float opaqueInset = -1);
     SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
 
     SDL_Renderer* renderer_;
@@ -81,6 +85,7 @@ class Painter {
     Affine worldToTarget_;
     int targetW_ = 0, targetH_ = 0;
     bool particlesPlaying_ = false;
+    bool software_ = false;
     int created_ = 0;
     std::map<const Texture*, Uploaded> uploaded_;
 };

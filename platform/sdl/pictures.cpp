@@ -5,12 +5,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "platform/log.h"
 
 namespace engine::sdl {
+
+namespace {
+// How far in from the edges the picture becomes wholly opaque: one past the farthest-in pixel
+// that lets anything through, or -1 when that leaves no middle.
+int OpaqueInset(SDL_Surface* surface) {
+    if (!surface->format->Amask)
+        return 0;
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    int w = surface->w, h = surface->h, inset = 0;
+    int bpp = surface->format->BytesPerPixel;
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < w; ++x) {
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, row + x * bpp, std::min(4, bpp));
+            if ((pixel & surface->format->Amask) != surface->format->Amask)
+                inset = std::max(inset, 1 + std::min({x, y, w - 1 - x, h - 1 - y}));
+        }
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return 2 * inset < std::min(w, h) ? inset : -1;
+}
+}  // namespace
 
 Pictures::Pictures(SDL_Renderer* renderer, std::filesystem::path artDir)
     : renderer_(renderer), dir_(std::move(artDir)) {
@@ -92,6 +118,7 @@ const Picture& Pictures::Get(std::string_view name) {
         picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
         picture.width = surface->w;
         picture.height = surface->h;
+        picture.opaqueInset = OpaqueInset(surface);
         SDL_FreeSurface(surface);
         if (!picture.texture) {
             Log::Error("Picture " + file.string() +

@@ -22,6 +22,9 @@ struct Slice {
 struct Picture {
     SDL_Texture* texture = nullptr;  // null: no file of that name
     int width = 0, height = 0;
+    // Pixels from each edge beyond which the picture is wholly opaque (0: all of it); -1 when
+    // no such middle exists. Nothing drawn beneath that middle can show.
+    int opaqueInset = -1;
     Slice slice;
 };
 

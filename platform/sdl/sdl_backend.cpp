@@ -104,6 +104,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     backend->painter_ =
         std::make_unique<Painter>(backend->renderer_, *backend->pictures_, *backend->texts_,
                                   *backend->flats_, *backend->list_);
+    backend->painter_->SetSoftware(backend->incremental_);
     backend->UpdateSizes();
     return backend;
 }
@@ -159,15 +160,29 @@ void SdlBackend::Render(Engine& engine) {
     ++rendered_;
     SDL_SetRenderTarget(renderer_, nullptr);
     painter_->Collect(engine, pixelW_, pixelH_, pixelW_, pixelH_);
-    if (incremental_) {
-        bool changed = list_->DrawChanges(pixelW_, pixelH_);
-        if (!changed && !exposed_)
-            return;
-    } else {
+    if (!incremental_) {
         list_->DrawAll(pixelW_, pixelH_);
+        SDL_RenderPresent(renderer_);
+        ++presented_;
+        return;
+    }
+    bool changed = list_->DrawChanges(pixelW_, pixelH_);
+    if (!changed && !exposed_)
+        return;
+    if (exposed_ || list_->lastFull()) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        // The software renderer draws into the window's own pixels: only the regions that
+        // changed need to reach the screen.
+        SDL_RenderFlush(renderer_);
+        presentRects_.clear();
+        for (const PixelRect& d : list_->lastRegions())
+            presentRects_.push_back(SDL_Rect{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0});
+        if (SDL_UpdateWindowSurfaceRects(window_, presentRects_.data(),
+                                         static_cast<int>(presentRects_.size())) != 0)
+            SDL_RenderPresent(renderer_);
     }
     exposed_ = false;
-    SDL_RenderPresent(renderer_);
     ++presented_;
 }
 

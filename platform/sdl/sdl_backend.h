@@ -13,6 +13,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace engine::sdl {
@@ -111,6 +112,7 @@ class SdlBackend final : public Backend {
     SDL_Texture* offscreen_ = nullptr;
     int offscreenW_ = 0, offscreenH_ = 0;
     std::vector<unsigned char> readBack_;
+    std::vector<SDL_Rect> presentRects_;
     PointerInput pointer_;
     int pixelW_ = 0, pixelH_ = 0;
     float dragThreshold_ = 10;
