@@ -21,22 +21,36 @@ FlatTextures::~FlatTextures() {
             SDL_DestroyTexture(kept.flat.texture);
 }
 
-FlatTextures::Flat FlatTextures::Get(const Request& q) {
-    Key key{q.source,    q.content,   q.width,     q.height,    q.border[0], q.border[1],
+FlatTextures::Key FlatTextures::KeyOf(const Request& q) {
+    return {q.source,    q.content,   q.width,     q.height,    q.border[0], q.border[1],
             q.border[2], q.border[3], q.texels[0], q.texels[1], q.texels[2], q.texels[3]};
-    auto it = kept_.find(key);
-    if (it == kept_.end()) {
-        Kept kept;
-        kept.flat = Make(q);
-        kept.bytes = static_cast<long>(q.width) * q.height * 4;
-        bytes_ += kept.bytes;
-        it = kept_.emplace(key, kept).first;
-    }
+}
+
+const FlatTextures::Flat* FlatTextures::Find(const Request& q) {
+    auto it = kept_.find(KeyOf(q));
+    if (it == kept_.end())
+        return nullptr;
     it->second.lastUsed = frame_;
+    return &it->second.flat;
+}
+
+FlatTextures::Flat FlatTextures::Make(const Request& q, SDL_Texture* source) {
+    Kept kept;
+    kept.flat = Draw(q, source);
+    kept.bytes = static_cast<long>(q.width) * q.height * 4;
+    kept.lastUsed = frame_;
+    bytes_ += kept.bytes;
+    auto [it, added] = kept_.try_emplace(KeyOf(q), kept);
+    if (!added) {  // made again (a caller that did not look first): the new one replaces it
+        if (it->second.flat.texture)
+            SDL_DestroyTexture(it->second.flat.texture);
+        bytes_ -= it->second.bytes;
+        it->second = kept;
+    }
     return it->second.flat;
 }
 
-FlatTextures::Flat FlatTextures::Make(const Request& q) {
+FlatTextures::Flat FlatTextures::Draw(const Request& q, SDL_Texture* source) {
     Flat flat;
     flat.serial = ++serial_;
     // Borders stretch differently from the middle; only a whole stretch scales the inset.
@@ -49,8 +63,9 @@ FlatTextures::Flat FlatTextures::Make(const Request& q) {
     int w = std::clamp(q.width, 1, 8192), h = std::clamp(q.height, 1, 8192);
     flat.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!flat.texture) {
-        Log::Error(std::string("A picture could not be sized: ") + SDL_GetError());
+    if (!flat.texture || !source) {
+        if (!flat.texture)
+            Log::Error(std::string("A picture could not be sized: ") + SDL_GetError());
         return flat;
     }
     ++created_;
@@ -61,9 +76,9 @@ FlatTextures::Flat FlatTextures::Make(const Request& q) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     // The parts do not overlap, so they are copied as they are, alpha and all.
-    SDL_SetTextureBlendMode(q.source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(q.source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(q.source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
     int l = q.border[0], b = q.border[1], r = q.border[2], t = q.border[3];
     const int xs[4] = {0, l, w - r, w};
     const int ys[4] = {0, t, h - b, h};  // rows from the top
@@ -78,10 +93,10 @@ FlatTextures::Flat FlatTextures::Make(const Request& q) {
             int s0 = std::min(ss[i], q.sourceW - 1), s1 = std::max(ss[i + 1], s0 + 1);
             int t0 = std::min(ts[j], q.sourceH - 1), t1 = std::max(ts[j + 1], t0 + 1);
             SDL_Rect src{s0, t0, s1 - s0, t1 - t0};
-            SDL_RenderCopy(renderer_, q.source, &src, &dst);
+            SDL_RenderCopy(renderer_, source, &src, &dst);
         }
     }
-    SDL_SetTextureBlendMode(q.source, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return flat;

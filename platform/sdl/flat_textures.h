@@ -23,8 +23,8 @@ class FlatTextures {
     FlatTextures& operator=(const FlatTextures&) = delete;
 
     struct Request {
-        SDL_Texture* source = nullptr;
-        uint64_t content = 0;  // the source's pixels, when they change under the same pointer
+        const void* source = nullptr;  // what the picture is made from (a stable identity)
+        uint64_t content = 0;  // the source's pixels, when they change under the same identity
         int sourceW = 1, sourceH = 1;
         int width = 1, height = 1;  // pixels of the result
         int border[4] = {};         // left, bottom, right, top borders in pixels of the result
@@ -36,8 +36,10 @@ class FlatTextures {
         uint64_t serial = 0;             // unique to this texture
         float opaqueInset = -1;          // its opaque middle, in its own pixels
     };
-    // The picture at the asked size; made now when it is not kept yet.
-    Flat Get(const Request& request);
+    // The picture at the asked size when it is kept (null otherwise); it counts as used.
+    const Flat* Find(const Request& request);
+    // Makes the picture at the asked size from source's pixels and keeps it.
+    Flat Make(const Request& request, SDL_Texture* source);
     // Ends a frame: textures unused for a while are dropped once many are kept.
     void EndFrame();
     int texturesCreated() const { return created_; }
@@ -50,7 +52,8 @@ class FlatTextures {
         int64_t lastUsed = 0;
         long bytes = 0;
     };
-    Flat Make(const Request& request);
+    static Key KeyOf(const Request& q);
+    Flat Draw(const Request& request, SDL_Texture* source);
 
     SDL_Renderer* renderer_;
     std::map<Key, Kept> kept_;

@@ -56,6 +56,7 @@ void Painter::Collect(const Engine& engine, int screenW, int screenH, int target
     VisitDrawOrder(engine, [this](GameObject& obj) { return Visit(obj); });
     texts_.EndFrame();
     flats_.EndFrame();
+    pictures_.EndFrame();
     // Drop uploads of textures nobody holds any more.
     for (auto it = uploaded_.begin(); it != uploaded_.end();) {
         if (it->second.source.expired()) {
@@ -131,10 +132,16 @@ void Painter::Emit(const void* id, int sub, SDL_Texture* texture, uint64_t conte
     list_.items().push_back(item);
 }
 
-void Painter::Fitted(const void* id, SDL_Texture* texture, uint64_t content, int texW, int texH,
+SDL_Texture* Painter::Resolve(const Source& source) {
+    return source.texture   ? source.texture
+           : source.picture ? pictures_.Texture(*source.picture)
+                            : nullptr;
+}
+
+void Painter::Fitted(const void* id, const Source& source, uint64_t content, int texW, int texH,
                      const Affine& m, float x0, float y0, float x1, float y1, const float border[4],
                      const float texels[4], Color tint, bool flipRows, float opaqueInset) {
-    if (tint.a <= 0 || !texture)
+    if (tint.a <= 0)
         return;
     // Target pixels per local unit along the rectangle's two sides.
     float kx = m.ApplyVector({1, 0}).Length(), ky = m.ApplyVector({0, 1}).Length();
@@ -159,12 +166,15 @@ void Painter::Fitted(const void* id, SDL_Texture* texture, uint64_t content, int
     float top = flipRows ? static_cast<float>(texH) : 0,
           bottom = flipRows ? 0 : static_cast<float>(texH);
     if (!sliced && width == texW && height == texH) {
+        SDL_Texture* texture = Resolve(source);
+        if (!texture)
+            return;
         Emit(id, 0, texture, content, texW, texH, m, x0, y0, x1, y1, 0, top,
              static_cast<float>(texW), bottom, tint, opaqueInset);
         return;
     }
     FlatTextures::Request q;
-    q.source = texture;
+    q.source = source.identity;
     q.content = content;
     q.sourceW = texW;
     q.sourceH = texH;
@@ -180,7 +190,14 @@ void Painter::Fitted(const void* id, SDL_Texture* texture, uint64_t content, int
         q.border[0] = std::min(q.border[0], width - q.border[2]);
         q.border[1] = std::min(q.border[1], height - q.border[3]);
     }
-    FlatTextures::Flat flat = flats_.Get(q);
+    const FlatTextures::Flat* kept = flats_.Find(q);
+    FlatTextures::Flat flat = kept ? *kept : FlatTextures::Flat{};
+    if (!kept) {
+        SDL_Texture* texture = Resolve(source);
+        if (!texture)
+            return;
+        flat = flats_.Make(q, texture);
+    }
     if (!flat.texture)
         return;
     top = flipRows ? static_cast<float>(height) : 0;
@@ -199,25 +216,25 @@ void Painter::DrawImage(const Image& image, const Affine& m, Color tint) {
     Vec2 size = rect.size();
     float x0 = lo.x, y0 = lo.y, x1 = lo.x + size.x, y1 = lo.y + size.y;
     const Picture* picture = image.sprite.empty() ? nullptr : &pictures_.Get(image.sprite);
-    if (picture && picture->texture) {
+    if (picture && picture->exists) {
         const Slice& s = picture->slice;
         float border[4] = {s.left * s.units, s.bottom * s.units, s.right * s.units,
                            s.top * s.units};
         float texels[4] = {s.left, s.bottom, s.right, s.top};
-        Fitted(&image, picture->texture, 0, picture->width, picture->height, m, x0, y0, x1, y1,
-               border, texels, c, false, static_cast<float>(picture->opaqueInset));
+        Fitted(&image, Source{picture, nullptr, picture}, 0, picture->width, picture->height, m, x0,
+               y0, x1, y1, border, texels, c, false, static_cast<float>(picture->opaqueInset));
         return;
     }
     // No picture: a plain rectangle, with rounded corners when asked (and for a missing file).
     float radius = std::clamp(image.cornerRadius, 0.0f, std::min(size.x, size.y) / 2);
-    if (picture && !picture->texture && radius <= 0)
+    if (picture && !picture->exists && radius <= 0)
         radius = std::min(size.x, size.y) * 0.12f;
     if (radius > 0) {
         float d = pictures_.discSize();
         float border[4] = {radius, radius, radius, radius};
         float texels[4] = {d / 2, d / 2, d / 2, d / 2};
-        Fitted(&image, pictures_.disc(), 0, pictures_.discSize(), pictures_.discSize(), m, x0, y0,
-               x1, y1, border, texels, c);
+        Fitted(&image, Source{pictures_.disc(), pictures_.disc(), nullptr}, 0, pictures_.discSize(),
+               pictures_.discSize(), m, x0, y0, x1, y1, border, texels, c);
     } else {
         Emit(&image, 0, nullptr, 0, 1, 1, m, x0, y0, x1, y1, 0, 0, 1, 1, c);
     }
@@ -255,8 +272,8 @@ void Painter::DrawText(const Text& text, const Affine& m, Color tint) {
     float x0 = align < 0 ? lo.x : align > 0 ? lo.x + size.x - w : lo.x + (size.x - w) / 2;
     float y0 = lo.y + (size.y - h) / 2;
     const float none[4] = {0, 0, 0, 0};
-    Fitted(&text, entry.texture, entry.serial, entry.width, entry.height, m, x0, y0, x0 + w, y0 + h,
-           none, none, c);
+    Fitted(&text, Source{entry.texture, entry.texture, nullptr}, entry.serial, entry.width,
+           entry.height, m, x0, y0, x0 + w, y0 + h, none, none, c);
 }
 
 SDL_Texture* Painter::Upload(const std::shared_ptr<Texture>& texture) {
@@ -305,8 +322,8 @@ void Painter::DrawRaw(const RawImage& raw, const Affine& m, Color tint) {
     Vec2 size = rect.size();
     // Texture rows run from the bottom up: the top left corner shows the last row.
     const float none[4] = {0, 0, 0, 0};
-    Fitted(&raw, texture, raw.texture->version(), raw.texture->width(), raw.texture->height(), m,
-           lo.x, lo.y, lo.x + size.x, lo.y + size.y, none, none, c, true);
+    Fitted(&raw, Source{texture, texture, nullptr}, raw.texture->version(), raw.texture->width(),
+           raw.texture->height(), m, lo.x, lo.y, lo.x + size.x, lo.y + size.y, none, none, c, true);
 }
 
 void Painter::DrawParticles(const ParticleSystem& system) {
@@ -314,9 +331,10 @@ void Painter::DrawParticles(const ParticleSystem& system) {
         return;
     particlesPlaying_ = true;
     const Picture& picture = pictures_.Get(system.sprite);
-    SDL_Texture* texture = picture.texture ? picture.texture : pictures_.disc();
-    int tw = picture.texture ? picture.width : pictures_.discSize();
-    int th = picture.texture ? picture.height : pictures_.discSize();
+    const Source source = picture.exists ? Source{&picture, nullptr, &picture}
+                                         : Source{pictures_.disc(), pictures_.disc(), nullptr};
+    int tw = picture.exists ? picture.width : pictures_.discSize();
+    int th = picture.exists ? picture.height : pictures_.discSize();
     Vec2 origin = system.transform().position().xy();
     float kx = worldToTarget_.a;  // target pixels per screen pixel
     const auto& particles = system.particles();
@@ -331,11 +349,15 @@ void Painter::DrawParticles(const ParticleSystem& system) {
             // Upright, and sized to whole pixels so that a few copies serve every spark.
             int px = std::max(1, static_cast<int>(std::lround(p.size * kx)));
             FlatTextures::Request q;
-            q.source = texture;
+            q.source = source.identity;
             q.sourceW = tw;
             q.sourceH = th;
             q.width = q.height = px;
-            FlatTextures::Flat flat = flats_.Get(q);
+            const FlatTextures::Flat* kept = flats_.Find(q);
+            SDL_Texture* sprite = kept ? nullptr : Resolve(source);
+            FlatTextures::Flat flat = kept     ? *kept
+                                      : sprite ? flats_.Make(q, sprite)
+                                               : FlatTextures::Flat{};
             if (!flat.texture)
                 continue;
             Vec2 at = worldToTarget_.Apply(centre);
@@ -348,6 +370,9 @@ void Painter::DrawParticles(const ParticleSystem& system) {
         float angle = p.spin * p.age * kDegToRad;
         float cs = std::cos(angle), sn = std::sin(angle);
         Affine local{cs, sn, -sn, cs, centre.x, centre.y};
+        SDL_Texture* texture = Resolve(source);
+        if (!texture)
+            continue;
         Emit(&system, static_cast<int>(k), texture, 0, tw, th, worldToTarget_ * local, -half, -half,
              half, half, 0, 0, static_cast<float>(tw), static_cast<float>(th), c);
     }

@@ -25,6 +25,7 @@ namespace engine::sdl {
 class DisplayList;
 class FlatTextures;
 class Pictures;
+struct Picture;
 class TextCache;
 
 // Walks the interface in drawing order and fills the display list. Every widget goes through its
@@ -72,7 +73,15 @@ class Painter {
     // whole). Drawn from a copy at the size it shows unless it already is that size. flipRows:
     // the texture's rows run from the bottom up. opaqueInset: texels in from the edges beyond
     // which the texture is opaque (-1: nowhere).
-    void Fitted(const void* id, SDL_Texture* texture, uint64_t content, int texW, int texH,
+    // What a quad is drawn from: a texture at hand, or a picture whose pixels are loaded only
+    // when they are needed; identity names it for the kept copies.
+    struct Source {
+        const void* identity;
+        SDL_Texture* texture;
+        const Picture* picture;
+    };
+    SDL_Texture* Resolve(const Source& source);
+    void Fitted(const void* id, const Source& source, uint64_t content, int texW, int texH,
                 const Affine& m, float x0, float y0, float x1, float y1, const float border[4],
                 const float texels[4], Color tint, bool flipRows = false, float opaqueInset = -1);
     SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);

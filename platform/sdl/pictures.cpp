@@ -46,8 +46,8 @@ Pictures::Pictures(SDL_Renderer* renderer, std::filesystem::path artDir)
 
 Pictures::~Pictures() {
     for (auto& [name, picture] : pictures_)
-        if (picture.texture)
-            SDL_DestroyTexture(picture.texture);
+        if (picture.texture_)
+            SDL_DestroyTexture(picture.texture_);
     if (disc_)
         SDL_DestroyTexture(disc_);
 }
@@ -106,32 +106,63 @@ void Pictures::MakeDisc() {
     }
 }
 
+bool Pictures::Load(const Picture& picture) {
+    std::filesystem::path file = dir_ / (picture.name + ".png");
+    SDL_Surface* surface = IMG_Load(file.string().c_str());
+    if (!surface)
+        return false;
+    auto& p = const_cast<Picture&>(picture);
+    p.width = surface->w;
+    p.height = surface->h;
+    p.opaqueInset = OpaqueInset(surface);
+    picture.texture_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!picture.texture_) {
+        Log::Error("Picture " + file.string() + " could not be made a texture: " + SDL_GetError());
+        return false;
+    }
+    ++created_;
+    loadedBytes_ += static_cast<long>(picture.width) * picture.height * 4;
+    SDL_SetTextureBlendMode(picture.texture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(picture.texture_, SDL_ScaleModeLinear);
+    return true;
+}
+
 const Picture& Pictures::Get(std::string_view name) {
     if (auto it = pictures_.find(name); it != pictures_.end())
         return it->second;
-    Picture picture;
-    std::filesystem::path file = dir_ / (std::string(name) + ".png");
-    SDL_Surface* surface = IMG_Load(file.string().c_str());
-    if (!surface) {
-        Log::Error("Picture not found: " + file.string() + " (drawn as a plain rounded shape)");
-    } else {
-        picture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        picture.width = surface->w;
-        picture.height = surface->h;
-        picture.opaqueInset = OpaqueInset(surface);
-        SDL_FreeSurface(surface);
-        if (!picture.texture) {
-            Log::Error("Picture " + file.string() +
-                       " could not be made a texture: " + SDL_GetError());
-        } else {
-            ++created_;
-            SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+    Picture& picture = pictures_.emplace(std::string(name), Picture{}).first->second;
+    picture.name = std::string(name);
+    picture.lastUsed_ = frame_;
+    picture.exists = Load(picture);
+    if (!picture.exists)
+        Log::Error("Picture not found: " + (dir_ / (picture.name + ".png")).string() +
+                   " (drawn as a plain rounded shape)");
+    if (auto s = slices_.find(name); s != slices_.end())
+        picture.slice = s->second;
+    return picture;
+}
+
+SDL_Texture* Pictures::Texture(const Picture& picture) {
+    if (!picture.exists)
+        return nullptr;
+    picture.lastUsed_ = frame_;
+    if (!picture.texture_ && !Load(picture))
+        return nullptr;
+    return picture.texture_;
+}
+
+void Pictures::EndFrame() {
+    if (releaseUnused_) {
+        for (auto& [name, picture] : pictures_) {
+            if (picture.texture_ && picture.lastUsed_ < frame_) {
+                SDL_DestroyTexture(picture.texture_);
+                picture.texture_ = nullptr;
+                loadedBytes_ -= static_cast<long>(picture.width) * picture.height * 4;
+            }
         }
-        if (auto s = slices_.find(name); s != slices_.end())
-            picture.slice = s->second;
     }
-    return pictures_.emplace(std::string(name), picture).first->second;
+    ++frame_;
 }
 
 }  // namespace engine::sdl

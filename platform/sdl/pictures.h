@@ -1,6 +1,7 @@
 // Pictures by name for the desktop renderer: PNG files of the art folder, loaded once and kept.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -20,17 +21,25 @@ struct Slice {
 };
 
 struct Picture {
-    SDL_Texture* texture = nullptr;  // null: no file of that name
+    std::string name;
+    bool exists = false;  // false: no file of that name
     int width = 0, height = 0;
     // Pixels from each edge beyond which the picture is wholly opaque (0: all of it); -1 when
     // no such middle exists. Nothing drawn beneath that middle can show.
     int opaqueInset = -1;
     Slice slice;
+
+  private:
+    friend class Pictures;
+    mutable SDL_Texture* texture_ = nullptr;  // the pixels, while loaded
+    mutable int64_t lastUsed_ = 0;
 };
 
-// Loads art/<name>.png on first use and keeps it for the life of the renderer. A name without a
-// file is remembered as missing and logged once, so a wrong name costs one line, not one a frame.
-// Also owns the two plain textures that rounded rectangles and flat fills are drawn with.
+// Loads art/<name>.png on first use. A name without a file is remembered as missing and logged
+// once, so a wrong name costs one line, not one a frame. The pixels stay loaded unless asked to
+// let go of those a frame did not use (software drawing keeps copies at the sizes shown, and
+// needs the originals only to make new ones). Also owns the white disc that rounded rectangles
+// are drawn with.
 class Pictures {
   public:
     // artDir holds the PNG files and slices.txt (optional: which pictures are nine-sliced).
@@ -39,8 +48,15 @@ class Pictures {
     Pictures(const Pictures&) = delete;
     Pictures& operator=(const Pictures&) = delete;
 
-    // The picture of that name; its texture is null when there is no such file.
+    // The picture of that name: its size, borders and opacity (exists is false without a file).
     const Picture& Get(std::string_view name);
+    // Its pixels as a texture, loaded again if they were let go; null when it has no file.
+    SDL_Texture* Texture(const Picture& picture);
+    // While on, EndFrame lets go of the pixels of pictures that no frame asked for since the last.
+    void SetReleaseUnused(bool on) { releaseUnused_ = on; }
+    void EndFrame();
+    // Bytes of picture pixels loaded now.
+    long loadedBytes() const { return loadedBytes_; }
     // A white disc with soft edges; its four quarters are the corners of a rounded rectangle.
     SDL_Texture* disc() const { return disc_; }
     int discSize() const { return kDiscSize; }
@@ -51,6 +67,8 @@ class Pictures {
     static constexpr int kDiscSize = 64;
     void LoadSlices();
     void MakeDisc();
+    // Decodes the file; false (logged once) when it cannot be read.
+    bool Load(const Picture& picture);
 
     SDL_Renderer* renderer_;
     std::filesystem::path dir_;
@@ -58,6 +76,9 @@ class Pictures {
     std::map<std::string, Slice, std::less<>> slices_;
     SDL_Texture* disc_ = nullptr;
     int created_ = 0;
+    int64_t frame_ = 1;
+    long loadedBytes_ = 0;
+    bool releaseUnused_ = false;
 };
 
 }  // namespace engine::sdl

@@ -105,6 +105,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
         std::make_unique<Painter>(backend->renderer_, *backend->pictures_, *backend->texts_,
                                   *backend->flats_, *backend->list_);
     backend->painter_->SetSoftware(backend->incremental_);
+    backend->pictures_->SetReleaseUnused(backend->incremental_);
     backend->UpdateSizes();
     return backend;
 }
@@ -255,6 +256,10 @@ bool SdlBackend::particlesPlaying() const {
 int SdlBackend::texturesCreated() const {
     return pictures_->texturesCreated() + texts_->texturesCreated() + painter_->texturesCreated() +
            flats_->texturesCreated();
+}
+
+long SdlBackend::pictureBytes() const {
+    return pictures_->loadedBytes();
 }
 
 unsigned SdlBackend::windowId() const {

@@ -92,6 +92,8 @@ class SdlBackend final : public Backend {
     bool particlesPlaying() const;
     // Textures made so far for pictures, texts and raw images.
     int texturesCreated() const;
+    // Bytes of decoded pictures held now (software drawing keeps only copies at the sizes shown).
+    long pictureBytes() const;
     SDL_Window* window() const { return window_; }
     unsigned windowId() const;
     std::string rendererName() const;

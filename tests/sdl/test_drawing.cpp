@@ -124,6 +124,22 @@ TEST_F(DrawingTest, ASteadyFrameRedrawsNothingAndMakesNoTexture) {
     EXPECT_EQ(backend->framesPresented(), presented + 1);
 }
 
+TEST_F(DrawingTest, DecodedPicturesAreLetGoAndComeBackForANewSize) {
+    LoadDemo();
+    Frames(3);
+    // Only the copies at the sizes shown stay; the particle's sprite may still be in use.
+    EXPECT_LT(backend->pictureBytes(), 64 * 1024);
+    // At half the size every picture is needed again, and drawn where it belongs.
+    RenderTexture half(270, 480, 24);
+    backend->RenderTo(*engine, half);
+    Vec2 centre = DemoLayout::TileCentre(2, 2);
+    EXPECT_TRUE(
+        Near(At(half.pixels(), 270, Px(centre.x) / 2, Px(centre.y) / 2), DemoLayout::kPieceColor));
+    Vec2 piece = DemoLayout::TileCentre(0, 0);  // a piece picture ("piece1")
+    auto px = At(half.pixels(), 270, Px(piece.x) / 2 - 15, Px(piece.y) / 2);
+    EXPECT_GT(px.r, px.b + 40) << "level one is coral: " << px.r << "," << px.g << "," << px.b;
+}
+
 TEST_F(DrawingTest, ParticlesPlayWhileTheyFly) {
     LoadDemo();
     auto* sparks = engine->Find("Sparks")->GetComponent<ParticleSystem>();
