@@ -1,10 +1,12 @@
 // The desktop game run by a script: the figures of docs/performance.md and the README's
 // screenshot come from here.
 //
-//     desktop_game [--frames N] [--quit-after S] [--play] [--screenshot FILE] [--seed N]
+//     desktop_game [--frames N] [--quit-after S] [--play | --showcase]
+//                  [--screenshot FILE] [--seed N]
 //                  [--renderer NAME] [--no-vsync]
 //
-// --play keeps the board merging (ScriptedPlayer); without it the game is left alone (idle).
+// --play keeps the board merging (ScriptedPlayer); --showcase lays out a game in play for a
+// screenshot; without either the game is left alone (idle).
 // The game's own lines (first frame, frames and CPU at the end) go to stderr.
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +24,7 @@
 
 int main(int argc, char** argv) {
     engine::sdl::DesktopOptions options;
-    bool play = false;
+    bool play = false, showcase = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool more = i + 1 < argc;
@@ -40,9 +42,11 @@ int main(int argc, char** argv) {
             options.vsync = false;
         else if (arg == "--play")
             play = true;
+        else if (arg == "--showcase")
+            showcase = true;
         else {
             std::fprintf(stderr,
-                         "usage: desktop_game [--frames N] [--quit-after S] [--play] "
+                         "usage: desktop_game [--frames N] [--quit-after S] [--play | --showcase] "
                          "[--screenshot FILE] [--seed N] [--renderer NAME] [--no-vsync]\n");
             return 1;
         }
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<bench::ScriptedPlayer> player;
     options.setup = [&](engine::Engine& engine) {
         Velmora::Tessaly::RegisterScenes(engine);
-        if (play)
+        if (play || showcase)
             player = std::make_unique<bench::ScriptedPlayer>(engine);
     };
     // What the frames cost after a warm-up (loading, the first deals), and what they redrew.
@@ -67,7 +71,9 @@ int main(int argc, char** argv) {
             redrawn += static_cast<double>(backend.lastRedrawnArea());
         }
         screen = static_cast<long>(backend.ScreenWidth()) * backend.ScreenHeight();
-        if (player)
+        if (player && showcase)
+            player->Showcase();
+        else if (player)
             player->Step();
     };
     int status = engine::sdl::RunDesktop(options);

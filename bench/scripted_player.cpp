@@ -6,6 +6,7 @@
 
 #include "board/game_board.h"
 #include "board/tile.h"
+#include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
 #include "platform/engine.h"
 #include "platform/rect_transform.h"
@@ -81,25 +82,52 @@ void ScriptedPlayer::Step() {
         wait_ = kPause;
         return;
     }
-    engine::GameObject* canvas = engine_.Find("Canvas");
-    for (auto [r, c] : spots) {
-        Tile* tile = board->GetTileAt(r, c);
-        engine::GameObject& obj =
-            engine_.Instantiate(SinglePieceTemplate(), tile->transform().position(), canvas);
-        GamePiece& piece = *obj.GetComponent<GamePiece>();
-        piece.InitialPieceValue(static_cast<PieceValue>(level));
-        // As a drop does: the tile takes the piece, centred, no longer draggable, stamped.
-        obj.SetParent(&tile->gameObject(), true);
-        obj.transform().localScale = {1, 1, 1};  // as the generator sets it once on its tile
-        tile->gamePiece = &piece;
-        piece.CenterImage();
-        piece.transform().SetPosition(tile->transform().position());
-        piece.SetIsGamePieceDraggable(false);
-        piece.idNum = ++stamp_;
-    }
+    for (auto [r, c] : spots)
+        Put(r, c, level);
     ++merges_;
     board->MatchAndClear();
     wait_ = kPause;
+}
+
+void ScriptedPlayer::Put(int row, int column, int level) {
+    Tile* tile = GameBoard::instance->GetTileAt(row, column);
+    engine::GameObject& obj = engine_.Instantiate(
+        SinglePieceTemplate(), tile->transform().position(), engine_.Find("Canvas"));
+    GamePiece& piece = *obj.GetComponent<GamePiece>();
+    piece.InitialPieceValue(static_cast<PieceValue>(level));
+    // As a drop does: the tile takes the piece, centred, no longer draggable, stamped.
+    obj.SetParent(&tile->gameObject(), true);
+    obj.transform().localScale = {1, 1, 1};  // as the generator sets it once on its tile
+    tile->gamePiece = &piece;
+    piece.CenterImage();
+    piece.transform().SetPosition(tile->transform().position());
+    piece.SetIsGamePieceDraggable(false);
+    piece.idNum = ++stamp_;
+}
+
+void ScriptedPlayer::Showcase() {
+    GameBoard* board = GameBoard::instance.get();
+    if (!board || !board->ready())
+        return;
+    ++frame_;
+    if (frame_ == 5) {
+        // Every level once at least, no three alike touching.
+        const char* rows[N] = {".1.2.", "3.4.1", ".253.", "6.1.4", ".7.2."};
+        for (int r = 0; r < N; ++r)
+            for (int c = 0; c < N; ++c)
+                if (rows[r][c] != '.')
+                    Put(r, c, rows[r][c] - '1');
+        if (ExtraManager::instance) {
+            ExtraManager::instance->AddBomb();
+            ExtraManager::instance->AddBomb();
+        }
+    }
+    if (frame_ == 40) {
+        // Two more ones beside the top row's one: they slide onto the newest, puff and burst.
+        Put(0, 0, 0);
+        Put(1, 1, 0);
+        board->MatchAndClear();
+    }
 }
 
 }  // namespace bench

@@ -19,8 +19,13 @@ class ScriptedPlayer {
     explicit ScriptedPlayer(engine::Engine& engine) : engine_(engine) {}
     void Step();
     int merges() const { return merges_; }
+    // Instead of climbing: lays out pieces of every level, earns two bombs, and some frames
+    // later starts one merge, so that a picture taken a second after that shows a game in play.
+    void Showcase();
 
   private:
+    void Put(int row, int column, int level);
+    int frame_ = 0;
     engine::Engine& engine_;
     int stamp_ = 0;
     int merges_ = 0;
