@@ -1,14 +1,18 @@
 // Running the game for a player: the desktop window when this build has one.
 #include <chrono>
 #include <string>
+#include <system_error>
 
 #include "app/app_options.h"
+#include "app/game_app.h"
 #include "platform/data_dir.h"
 #include "platform/log.h"
+#include "platform/sim/local_system.h"
 
 #if TESSALY_HAS_SDL
 #include "platform/sdl/desktop_loop.h"
-#include "scenes/scenes.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_system.h"
 #endif
 
 namespace tessaly_app {
@@ -18,14 +22,29 @@ int RunPlay(const AppOptions& options) {
     engine::sdl::DesktopOptions desktop;
     desktop.frames = options.frames;
     desktop.quitAfter = options.quitAfter;
-    desktop.dataDir = engine::DataDir(options.dataDir);
-    desktop.seed =
+    auto window = engine::sdl::OpenWindow(desktop);
+    if (!window)
+        return 2;
+    GameAppOptions game;
+    game.dataDir = engine::DataDir(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(game.dataDir, ec);
+    engine::Log::OpenFile(game.dataDir);
+    game.seed =
         options.seedGiven
             ? options.seed
             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    desktop.scene = "GameScene";
-    desktop.setup = [](engine::Engine& engine) { Velmora::Tessaly::RegisterScenes(engine); };
-    return engine::sdl::RunDesktop(desktop);
+    GameApp app(*window, game);
+    // The local device services, with the desktop's own clipboard.
+    engine::sdl::SdlSystem system(app.system());
+    app.engine().services().system = &system;
+    int result = 1;
+    if (app.LoadGame())
+        result = engine::sdl::RunLoop(app.engine(), *window, desktop);
+    else
+        engine::Log::Error("The game scene could not be loaded");
+    app.engine().services().system = &app.system();
+    return result;
 #else
     (void)options;
     engine::Log::Error(

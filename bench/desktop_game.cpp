@@ -16,10 +16,11 @@
 #include <memory>
 #include <string>
 
+#include "app/game_app.h"
+#include "platform/asset_dir.h"
 #include "platform/log.h"
 #include "platform/sdl/desktop_loop.h"
 #include "platform/sdl/sdl_backend.h"
-#include "scenes/scenes.h"
 #include "scripted_player.h"
 
 int main(int argc, char** argv) {
@@ -51,12 +52,22 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The source tree's data, unless the environment names another folder.
+    if (!std::getenv("TESSALY_DATA_DIR"))
+        engine::SetAssetDir(TESSALY_SOURCE_DATA);
+    // The game as `tessaly` builds it: its window, services (launching nothing) and scene.
+    auto window = engine::sdl::OpenWindow(options);
+    if (!window)
+        return 2;
+    tessaly_app::GameAppOptions game;
+    game.seed = options.seed;
+    game.recordSystem = true;
+    tessaly_app::GameApp app(*window, game);
+    if (!app.LoadGame())
+        return 1;
     std::unique_ptr<bench::ScriptedPlayer> player;
-    options.setup = [&](engine::Engine& engine) {
-        Velmora::Tessaly::RegisterScenes(engine);
-        if (play || showcase)
-            player = std::make_unique<bench::ScriptedPlayer>(engine);
-    };
+    if (play || showcase)
+        player = std::make_unique<bench::ScriptedPlayer>(app.engine());
     // What the frames cost after a warm-up (loading, the first deals), and what they redrew.
     constexpr long kWarmUp = 120;
     double redrawn = 0;
@@ -76,7 +87,7 @@ int main(int argc, char** argv) {
         else if (player)
             player->Step();
     };
-    int status = engine::sdl::RunDesktop(options);
+    int status = engine::sdl::RunLoop(app.engine(), *window, options);
     long measured = frames - kWarmUp;
     char line[200];
     std::snprintf(line, sizeof line,

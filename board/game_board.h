@@ -44,7 +44,7 @@ class GameBoard final : public engine::Component {
 
     // Publishes the board and fills the grid from "TileRow<r+1>Column<c+1>".
     void Awake() override;
-    // Finds the interface on "Canvas".
+    // Finds the interface and the generator on "Canvas".
     void Start() override;
 
     // True when all 25 tiles were found at load; otherwise every operation refuses.
@@ -77,6 +77,9 @@ class GameBoard final : public engine::Component {
     // Scans the board for groups of three or more and merges the lowest-level group; the pass
     // that follows it scans again, until a scan finds nothing; a full board at rest ends the game.
     void MatchAndClear();
+    // Ends the cascade at once for a new game: no pass, slide, level rise or top-level clearing
+    // of the old game runs any more, and no tile is merging.
+    void StopCascade();
     // Collects into collector the 4-connected group of currentTile's level that contains
     // (x, y) (x the row, y the column), depth first; marks its entries of toTest as none.
     void TestTile(int x, int y, TileGrid& toTest, engine::Ref<Tile> currentTile,

@@ -2,8 +2,10 @@
 #include "flow/ui_manager.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
+#include "scenes/flow_areas.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/scene_layout.h"
+#include "scenes/services_area.h"
 
 namespace Velmora::Tessaly {
 
@@ -27,8 +29,18 @@ void BuildGameScene(engine::Engine& e) {
     GameSceneParts parts = BuildCanvas(e);
     BuildBoardArea(e, parts);
     BuildTopBar(e, parts);
+    BuildScoreCaptions(e, parts);
+    BuildOptionsButton(e, parts);
     BuildToolsArea(e, parts);
+    // After the board and the tools, so a piece on offer or a power-up draws above them.
+    BuildOfferArea(e, parts);
+    BuildPowerupArea(e, parts);
     BuildGameOverPanel(e, parts);
+    BuildGameOverControls(e, parts);
+    BuildSettingsPanel(e, parts);
+    BuildLanguagePanel(e, *parts.canvas);
+    BuildRatePanel(e, parts);
+    BuildServices(e, parts);
     BuildSurvivors(e);
 }
 

@@ -15,17 +15,15 @@
 #include <unistd.h>
 #endif
 
+#include "platform/asset_dir.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_system.h"
+#include "platform/sim/local_system.h"
 #include "platform/texture.h"
-
-#ifndef TESSALY_ASSET_DIR
-#define TESSALY_ASSET_DIR ""
-#endif
 
 namespace engine::sdl {
 
@@ -277,49 +275,55 @@ double SecondsSinceProcessStart() {
     return sinceLoad;
 }
 
-std::filesystem::path FindAssetDir(const std::filesystem::path& given) {
-    std::error_code ec;
-    auto holdsArt = [&ec](const std::filesystem::path& dir) {
-        return !dir.empty() && std::filesystem::is_directory(dir / "art", ec);
-    };
-    if (!given.empty())
-        return holdsArt(given) ? given : std::filesystem::path();
-    if (const char* env = std::getenv("TESSALY_ASSETS"); env && *env)
-        return holdsArt(env) ? std::filesystem::path(env) : std::filesystem::path();
-    if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path exe(base);
-        SDL_free(base);
-        for (auto candidate : {exe / "data", exe / ".." / "data", exe / ".." / "share" / "tessaly"})
-            if (holdsArt(candidate))
-                return candidate.lexically_normal();
-    }
-    if (holdsArt(TESSALY_ASSET_DIR))
-        return TESSALY_ASSET_DIR;
-    return {};
-}
-
-int RunDesktop(const DesktopOptions& options) {
-    std::filesystem::path assets = FindAssetDir(options.assetDir);
-    if (assets.empty())
-        Log::Error(
-            "The game's art and sounds were not found (set TESSALY_ASSETS to the folder "
-            "holding art/ and sounds/); pictures show as plain shapes, sounds are silent");
+std::unique_ptr<SdlBackend> OpenWindow(const DesktopOptions& options) {
     BackendOptions backendOptions;
     backendOptions.width = options.width;
     backendOptions.height = options.height;
-    backendOptions.assetDir = assets;
+    backendOptions.assetDir = options.assetDir.empty() ? AssetDir() : options.assetDir;
     backendOptions.vsync = options.vsync;
     backendOptions.renderer = options.renderer;
-    std::string error;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(backendOptions.assetDir / "art", ec))
+        Log::Error("No pictures in " + (backendOptions.assetDir / "art").string() +
+                   "; pictures show as plain shapes");
     // The video system stays up until the process ends: shutting it down unloads the window
     // system's libraries, which gains nothing at exit and hides their own leaks from the checks.
     SDL_InitSubSystem(SDL_INIT_VIDEO);
+    std::string error;
     auto backend = SdlBackend::Create(backendOptions, error);
-    if (!backend) {
+    if (!backend)
         Log::Error("No display to open the game window on (" + error +
                    "); run `tessaly sim` to play without a window");
-        return 2;
+    return backend;
+}
+
+int RunLoop(Engine& engine, SdlBackend& backend, const DesktopOptions& options) {
+    std::clock_t cpuStart = std::clock();
+    Clock::time_point wallStart = Clock::now();
+    Loop loop(options, backend, engine);
+    int result = loop.Run();
+    if (!options.screenshot.empty()) {
+        RenderTexture shot(backend.ScreenWidth(), backend.ScreenHeight(), 24);
+        backend.RenderTo(engine, shot);
+        if (SavePng(shot, options.screenshot))
+            Log::Info("Screenshot written to " + options.screenshot.string());
+        else
+            result = 1;
     }
+    char line[160];
+    std::snprintf(line, sizeof line, "Rendered %d frames (%d presented) in %.2f s, CPU %.2f s",
+                  backend.framesRendered(), backend.framesPresented(),
+                  Seconds(Clock::now() - wallStart),
+                  static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+    Log::Info(line);
+    engine.Quit();
+    return result;
+}
+
+int RunDesktop(const DesktopOptions& options) {
+    auto backend = OpenWindow(options);
+    if (!backend)
+        return 2;
     EngineOptions engineOptions;
     engineOptions.seed = options.seed;
     if (!options.dataDir.empty()) {
@@ -328,42 +332,26 @@ int RunDesktop(const DesktopOptions& options) {
         Log::OpenFile(options.dataDir);
         engineOptions.prefs = std::make_unique<Prefs>(options.dataDir / "prefs.sqlite3");
     }
-    int result = 0;
+    int result = 1;
     {
-        SdlSystem system;
+        SystemOptions device;
+        device.dataDir = options.dataDir;
+        LocalSystemServices local(device);
+        SdlSystem system(local);
         Engine engine(*backend, std::move(engineOptions));
         if (options.setup)
             options.setup(engine);
-        // The desktop's own clipboard and browser, unless the program brought its own.
+        // The desktop's clipboard, unless the program brought a system service of its own.
         if (!engine.services().system)
             engine.services().system = &system;
-        if (!engine.LoadSceneNow(options.scene)) {
-            result = 1;
-        } else {
-            std::clock_t cpuStart = std::clock();
-            Clock::time_point wallStart = Clock::now();
-            Loop loop(options, *backend, engine);
-            result = loop.Run();
-            if (!options.screenshot.empty()) {
-                RenderTexture shot(backend->ScreenWidth(), backend->ScreenHeight(), 24);
-                backend->RenderTo(engine, shot);
-                if (SavePng(shot, options.screenshot))
-                    Log::Info("Screenshot written to " + options.screenshot.string());
-                else
-                    result = 1;
-            }
-            char line[160];
-            std::snprintf(line, sizeof line,
-                          "Rendered %d frames (%d presented) in %.2f s, CPU %.2f s",
-                          backend->framesRendered(), backend->framesPresented(),
-                          Seconds(Clock::now() - wallStart),
-                          static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
-            Log::Info(line);
-        }
-        engine.Quit();
+        if (engine.LoadSceneNow(options.scene))
+            result = RunLoop(engine, *backend, options);
+        else
+            engine.Quit();
     }
     backend.reset();
-    Log::CloseFile();
+    if (!options.dataDir.empty())
+        Log::CloseFile();
     return result;
 }
 

@@ -1,4 +1,4 @@
-// What the desktop offers the game of the machine: language, an identifier, URLs, clipboard.
+// The desktop's clipboard for the game's system services.
 #pragma once
 
 #include <string>
@@ -7,22 +7,22 @@
 
 namespace engine::sdl {
 
-// The device's language from the user's preferred locales, an identifier derived from the
-// machine's id, addresses opened in the system browser, and the clipboard. Needs SDL's video
-// started (the backend does that) for the clipboard.
+// The device services of another implementation (the local ones: language, identifier,
+// addresses), with the clipboard through SDL, which needs no helper program. SDL's video must be
+// started (the window does that).
 class SdlSystem final : public SystemServices {
   public:
-    std::string DeviceLanguage() const override;
-    // A hash of the machine id, salted with the game's name so it tells nothing about the
-    // machine to anyone else; throws ServiceError when the machine has no id.
-    std::string DeviceUniqueIdentifier() override;
-    // Opens http and https addresses only; anything else is refused with a log line.
-    bool OpenURL(const std::string& url) override;
-    bool SetClipboardText(const std::string& text) override;
-};
+    explicit SdlSystem(SystemServices& inner) : inner_(inner) {}
 
-// The English name of a language from its ISO 639-1 code and optional region ("en", "zh" with
-// "TW"), as the game's language list names them; "Unknown" for codes it does not know.
-std::string LanguageName(const std::string& code, const std::string& region);
+    std::string DeviceLanguage() const override { return inner_.DeviceLanguage(); }
+    std::string DeviceUniqueIdentifier() override { return inner_.DeviceUniqueIdentifier(); }
+    bool OpenURL(const std::string& url) override { return inner_.OpenURL(url); }
+    // Puts the text on the desktop's clipboard; when SDL cannot, the inner service tries.
+    bool SetClipboardText(const std::string& text) override;
+    std::string NumberGroupSeparator() const override { return inner_.NumberGroupSeparator(); }
+
+  private:
+    SystemServices& inner_;
+};
 
 }  // namespace engine::sdl

@@ -81,9 +81,16 @@ TEST(DesktopDeathTest, WithoutADisplayItSaysSoOnceAndPointsToTheSimulator) {
         ::testing::ExitedWithCode(2), "No display.*tessaly sim");
 }
 
-TEST(Desktop, TheArtIsFoundInTheSourceTree) {
-    EXPECT_EQ(sdl::FindAssetDir(sdltest::AssetDir()), sdltest::AssetDir());
-    EXPECT_TRUE(sdl::FindAssetDir({"/no/such/folder"}).empty());
+TEST(Desktop, AFolderWithoutPicturesSaysSoAndTheGameStillRuns) {
+    sdltest::UseDummyDrivers();
+    sdl::DesktopOptions options;
+    options.frames = 2;
+    options.scene = "DemoScene";
+    options.assetDir = "/no/such/folder";
+    options.setup = [](Engine& engine) { sdl::RegisterDemoScene(engine); };
+    LogCapture log;
+    EXPECT_EQ(sdl::RunDesktop(options), 0);
+    EXPECT_TRUE(log.Contains("No pictures in /no/such/folder/art"));
     EXPECT_GT(sdl::SecondsSinceProcessStart(), 0.0);
 }
 

@@ -2,25 +2,78 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 #include "core/game_stats.h"
+#include "core/sim_tags.h"
+#include "flow/interface_state.h"
+#include "flow/text_keys.h"
 #include "platform/prefs.h"
 #include "platform/rect_transform.h"
+#include "platform/settings.h"
 #include "platform/widgets.h"
+#include "scenes/flow_areas.h"
 #include "scenes/piece_templates.h"
 #include "scenes/scenes.h"
+#include "scenes/services_area.h"
 
 namespace Velmora::Tessaly {
 
 void GameFixture::SetUp() {
     // A test may start over; the old scene's survivors must be gone before the new scene loads.
     engine.reset();
+    backend.recordedAudio().Clear();
     engine::EngineOptions options;
     options.seed = seed_;
     options.prefs = std::make_unique<engine::Prefs>();
     engine = std::make_unique<engine::Engine>(backend, std::move(options));
+
+    engine::LocalizationOptions textOptions;
+    textOptions.dir = engine::AssetDir() / "i18n";
+    textOptions.requiredKeys.assign(TextKeys::All.begin(), TextKeys::All.end());
+    texts = std::make_unique<engine::LocalLocalization>(textOptions);
+    engine::SystemOptions systemOptions;
+    systemOptions.record = true;
+    systemOptions.getenv = [this](const char* name) -> const char* {
+        auto it = locale.find(name);
+        return it == locale.end() ? nullptr : it->second.c_str();
+    };
+    system = std::make_unique<engine::LocalSystemServices>(systemOptions);
+    analytics = std::make_unique<engine::LocalAnalytics>(*engine, nullptr);
+    review = std::make_unique<engine::LocalReviewService>(*engine);
+    review->onCardShown = TagReviewCard;
+    engine::Services& services = engine->services();
+    services.localization = texts.get();
+    services.system = system.get();
+    services.analytics = analytics.get();
+    services.review = review.get();
+    engine::AdNetworkOptions adNetworkOptions = adOptions;
+    if (adNetworkOptions.applicationId.empty())
+        adNetworkOptions.applicationId =
+            engine::Settings::Game().Get(engine::setting::kAdApplicationId);
+    ads = std::make_unique<engine::LocalAdNetwork>(*engine, adNetworkOptions);
+    ads->onCardShown = TagAdCard;
+    engine::NotificationOptions reminderOptions;
+    reminderOptions.clock = [this] { return deviceClock + engine->time().unscaledTime; };
+    reminderOptions.desktop = false;
+    notifications =
+        std::make_unique<engine::LocalNotifications>(*engine, notificationStore, reminderOptions);
+    if (picturesDir.empty())
+        picturesDir = std::filesystem::path(::testing::TempDir()) /
+                      ("tessaly-pictures-" + std::to_string(::getpid()));
+    share = std::make_unique<engine::LocalShare>(picturesDir, system.get());
+    services.ads = ads.get();
+    services.notifications = notifications.get();
+    services.share = share.get();
+    if (beforeLoad)
+        beforeLoad(*engine);
+
     RegisterScenes(*engine);
     GameStats::Instance().ResetPlayerScore();
+    // Class-wide, so it outlives a scene; every test starts counting from 0.
+    GeneratePieces::totalPieces = 0;
     ASSERT_TRUE(engine->LoadSceneNow("GameScene"));
 }
 
@@ -60,6 +113,33 @@ void GameFixture::Tap(const engine::GameObject& obj) {
     Press(at);
     Release(at);
     Frames(1);
+}
+
+void GameFixture::Click(std::string_view controlId) {
+    const engine::GameObject* found = nullptr;
+    engine->ForEachObject([&](engine::GameObject& obj) {
+        auto* id = obj.GetComponent<ControlId>();
+        if (!found && id && id->id == controlId && obj.activeInHierarchy())
+            found = &obj;
+    });
+    if (!found) {
+        ADD_FAILURE() << "no control " << controlId << " is shown";
+        return;
+    }
+    engine::Vec2 at = CenterOf(*found);
+    if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(backend.ScreenWidth()) ||
+        at.y > static_cast<float>(backend.ScreenHeight()))
+        ADD_FAILURE() << "control " << controlId << " is off the screen (a window still moving?)";
+    // A tap lands on whatever is on top; a control under another panel is not reached.
+    engine::GameObject* hit = engine->input().Raycast(at);
+    if (!hit || !hit->IsSelfOrDescendantOf(found))
+        ADD_FAILURE() << "control " << controlId << " is covered by "
+                      << (hit ? hit->name : std::string("nothing that takes taps"));
+    Tap(*found);
+}
+
+std::vector<std::string> GameFixture::Panels() const {
+    return OpenPanels(*engine);
 }
 
 void GameFixture::Drag(engine::Vec2 from, engine::Vec2 to, int frames) {
@@ -120,6 +200,38 @@ int GameFixture::PlaceBoard(const BoardRows& rows, int firstId) {
     for (const Pending& p : pending)
         PutOnTile(*p.piece, p.row, p.column, id++);
     return id;
+}
+
+GeneratePieces& GameFixture::generator() const {
+    return *Object("Canvas").GetComponent<GeneratePieces>();
+}
+
+ExtraManager& GameFixture::extra() const {
+    return *ExtraManager::instance;
+}
+
+engine::GameObject& GameFixture::startingTile() const {
+    return *generator().startingTile;
+}
+
+engine::GameObject* GameFixture::Offer() const {
+    return startingTile().GetChild(2);
+}
+
+GamePiece& GameFixture::OfferSingle(PieceValue value) {
+    extra().KillOneBox();
+    return *generator().DealSinglePiece(value).GetComponent<GamePiece>();
+}
+
+TwoPiece& GameFixture::OfferPair(PieceValue first, PieceValue second) {
+    extra().KillOneBox();
+    return *generator().DealTwoPiece(first, second).GetComponent<TwoPiece>();
+}
+
+engine::Vec2 GameFixture::OffBoard() const {
+    auto corners = Object("GameBoardPanel").transform().GetWorldCorners();
+    // Halfway between the screen's left edge and the board, level with the board's middle.
+    return {corners[0].x / 2, (corners[0].y + corners[1].y) / 2};
 }
 
 BoardRows GameFixture::Board() const {
