@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     std::snprintf(line, sizeof line,
                   "Scripted moves: %d; after %ld frames of warm-up: CPU per frame %.3f ms, "
                   "redrawn per frame %.1f%% of the screen",
-                  player ? player->merges() : 0, kWarmUp,
+                  player ? player->moves() : 0, kWarmUp,
                   measured > 0 ? 1000.0 * (last - warm) / CLOCKS_PER_SEC / measured : 0.0,
                   measured > 0 ? 100 * redrawn / measured / screen : 0.0);
     engine::Log::Info(line);

@@ -3,33 +3,50 @@
 
 #include <cstdint>
 
+#include "platform/math.h"
+
 namespace engine {
 class Engine;
-}
+class GameObject;
+}  // namespace engine
 
 namespace bench {
 
-// Builds merges on the board of the running "GameScene": it picks the highest piece, puts two
-// more of its level beside it and lets the cascade run, climbing to the top level (which clears
-// its block) and starting over on a board that has filled up. Pieces are put on tiles the way a
-// drop puts them there (the generator and the drop handling are not in the scene yet); call
-// Step before every frame.
+// Plays "GameScene" through the pointer, as a person would: it drags the piece on offer (a single
+// piece or a pair) onto the tiles where it joins the largest group of its level, so that merges
+// and chains follow one another; it turns a pair with a tap when that fits it better, closes a
+// rewarded video, and taps "restart" when a game ends. Call Step before every
+// frame; the input it queues is handled by that frame.
 class ScriptedPlayer {
   public:
     explicit ScriptedPlayer(engine::Engine& engine) : engine_(engine) {}
     void Step();
-    int merges() const { return merges_; }
-    // Instead of climbing: lays out pieces of every level, earns two bombs, and some frames
-    // later starts one merge, so that a picture taken a second after that shows a game in play.
+    // Drops made so far.
+    int moves() const { return moves_; }
+    int games() const { return games_; }
+    // Instead of playing: lays out pieces of every level, earns two bombs, and some frames later
+    // starts one merge, so that a picture taken a second after that shows a game in play.
     void Showcase();
 
   private:
+    // Puts a piece on a tile as a drop does (for the showcase only).
     void Put(int row, int column, int level);
-    int frame_ = 0;
+    // Chooses where the offer goes; false when it fits nowhere.
+    bool Plan(engine::GameObject& offer);
+    // Taps the control of that name, or a point.
+    void Tap(const char* control);
+    void Press(engine::Vec2 at);
+
     engine::Engine& engine_;
+    int frame_ = 0;
     int stamp_ = 0;
-    int merges_ = 0;
+    int moves_ = 0;
+    int games_ = 0;
     int wait_ = 0;
+    // The drag in progress: frames left, from and to on screen.
+    int dragFrame_ = -1;
+    engine::Vec2 from_, to_;
+    bool turn_ = false;  // the pair is to be turned before it is dragged
 };
 
 }  // namespace bench
