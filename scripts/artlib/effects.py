@@ -74,3 +74,10 @@ def particle():
     pic.paint_shape(r.union(r.segment(4, 16, 28, 16, 1.2), r.segment(16, 4, 16, 28, 1.2)),
                     (1, 1, 1, 0.8), blur=2)
     return pic
+
+
+def star():
+    """A rating star, full and golden."""
+    pic = r.Picture(128, 128)
+    _star(pic, 64, 68, 56)
+    return pic

@@ -184,10 +184,31 @@ def _bomb():
     return r.union(body, cap, fuse, r.polygon(r.star_points(M + 42, M - 46, 14, 5, 5, 90), 1))
 
 
+def _play():
+    return r.polygon([(M - 26, M - 38), (M + 40, M), (M - 26, M + 38)], 8)
+
+
+def _letter_f():
+    # A lowercase f: a stem that curls over at the top, and a crossbar.
+    return r.union(r.segment(M - 6, M + 46, M - 6, M - 14, 9),
+                   r.arc(M + 20, M - 14, 26, 90, 180, 9),
+                   r.segment(M - 28, M - 2, M + 20, M - 2, 8))
+
+
+def _bird():
+    body = r.ellipse(M - 2, M + 8, 40, 26)
+    head = r.circle(M + 26, M - 18, 16)
+    beak = r.polygon([(M + 38, M - 24), (M + 56, M - 20), (M + 40, M - 12)], 2)
+    wing = r.polygon([(M - 30, M - 4), (M - 52, M - 34), (M - 4, M - 10)], 4)
+    tail = r.polygon([(M - 38, M + 10), (M - 58, M + 2), (M - 52, M + 22)], 3)
+    return r.union(body, head, beak, wing, tail)
+
+
 ICONS = {
     "settings": _gear, "close": _close, "music": _music, "sound": _sound, "rate": _star,
     "language": _globe, "restart": _restart, "share": _share, "home": _home,
     "reload": _reload, "web": _web, "trash": _trash, "video": _video, "bomb": _bomb,
+    "play": _play, "facebook": _letter_f, "twitter": _bird,
 }
 
 
