@@ -15,7 +15,6 @@
 #include <unistd.h>
 #endif
 
-#include "platform/asset_dir.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -279,21 +278,19 @@ std::unique_ptr<SdlBackend> OpenWindow(const DesktopOptions& options) {
     BackendOptions backendOptions;
     backendOptions.width = options.width;
     backendOptions.height = options.height;
-    backendOptions.assetDir = options.assetDir.empty() ? AssetDir() : options.assetDir;
+    backendOptions.assetDir = options.assetDir;
     backendOptions.vsync = options.vsync;
     backendOptions.renderer = options.renderer;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(backendOptions.assetDir / "art", ec))
-        Log::Error("No pictures in " + (backendOptions.assetDir / "art").string() +
-                   "; pictures show as plain shapes");
+    std::string error;
+    auto backend = SdlBackend::Create(backendOptions, error);
+    if (!backend) {
+        Log::Error("No display to open the game window on (" + error +
+                   "); run `tessaly sim` to play without a window");
+        return nullptr;
+    }
     // The video system stays up until the process ends: shutting it down unloads the window
     // system's libraries, which gains nothing at exit and hides their own leaks from the checks.
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    std::string error;
-    auto backend = SdlBackend::Create(backendOptions, error);
-    if (!backend)
-        Log::Error("No display to open the game window on (" + error +
-                   "); run `tessaly sim` to play without a window");
     return backend;
 }
 

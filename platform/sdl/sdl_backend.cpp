@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/asset_dir.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/sdl/display_list.h"
@@ -34,15 +36,38 @@ constexpr float kBaseThreshold = 10;
 SdlBackend::SdlBackend(const BackendOptions& options)
     : options_(options), audio_(options.assetDir / "sounds") {}
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string& error) {
-    std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& given, std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+    SDL_SetHint(SDL_HINT_APP_NAME, given.title.c_str());
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+#if defined(__linux__)
+    if ((!asked || !*asked) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
+    // SDL falls back to drivers that show nothing; a player would get no window at all. Tests
+    // and tools ask for them by name.
+    std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((!asked || !*asked) && (current == "offscreen" || current == "dummy")) {
+        error = "only SDL's " + current + " video driver is available";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    // The data folder is looked for only once there is a window to show it in.
+    BackendOptions options = given;
+    if (options.assetDir.empty())
+        options.assetDir = AssetDir();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetDir / "art", ec))
+        Log::Error("No pictures in " + (options.assetDir / "art").string() +
+                   "; pictures show as plain shapes");
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
     backend->videoStarted_ = true;
     IMG_Init(IMG_INIT_PNG);
 

@@ -71,9 +71,21 @@ TEST(Desktop, AnUnknownSceneEndsTheRunWithAnError) {
 // In a fresh process (a death test), so that no earlier test's video system is still up.
 TEST(DesktopDeathTest, WithoutADisplayItSaysSoOnceAndPointsToTheSimulator) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A driver asked for that is not there.
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+            sdl::DesktopOptions options;
+            options.frames = 1;
+            std::exit(sdl::RunDesktop(options));
+        },
+        ::testing::ExitedWithCode(2), "No display.*tessaly sim");
+    // No display at all: SDL would fall back to a driver that shows nothing.
+    EXPECT_EXIT(
+        {
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
             sdl::DesktopOptions options;
             options.frames = 1;
             std::exit(sdl::RunDesktop(options));
