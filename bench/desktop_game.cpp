@@ -2,7 +2,7 @@
 // screenshot come from here.
 //
 //     desktop_game [--frames N] [--quit-after S] [--play | --showcase]
-//                  [--screenshot FILE] [--seed N]
+//                  [--tap CONTROL@FRAME ...] [--screenshot FILE] [--seed N]
 //                  [--renderer NAME] [--no-vsync]
 //
 // --play keeps the board merging (ScriptedPlayer); --showcase lays out a game in play for a
@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_app.h"
 #include "platform/asset_dir.h"
@@ -26,6 +28,7 @@
 int main(int argc, char** argv) {
     engine::sdl::DesktopOptions options;
     bool play = false, showcase = false;
+    std::vector<std::pair<std::string, long>> taps;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         bool more = i + 1 < argc;
@@ -45,10 +48,20 @@ int main(int argc, char** argv) {
             play = true;
         else if (arg == "--showcase")
             showcase = true;
-        else {
+        else if (arg == "--tap" && more) {
+            // CONTROL@FRAME: a tap on that control before that frame (panels for pictures).
+            std::string tap = argv[++i];
+            auto at = tap.rfind('@');
+            if (at == std::string::npos) {
+                std::fprintf(stderr, "desktop_game: --tap wants CONTROL@FRAME\n");
+                return 1;
+            }
+            taps.emplace_back(tap.substr(0, at), std::atol(tap.c_str() + at + 1));
+        } else {
             std::fprintf(stderr,
                          "usage: desktop_game [--frames N] [--quit-after S] [--play | --showcase] "
-                         "[--screenshot FILE] [--seed N] [--renderer NAME] [--no-vsync]\n");
+                         "[--tap CONTROL@FRAME] [--screenshot FILE] [--seed N] [--renderer NAME] "
+                         "[--no-vsync]\n");
             return 1;
         }
     }
@@ -66,7 +79,7 @@ int main(int argc, char** argv) {
     if (!app.LoadGame())
         return 1;
     std::unique_ptr<bench::ScriptedPlayer> player;
-    if (play || showcase)
+    if (play || showcase || !taps.empty())
         player = std::make_unique<bench::ScriptedPlayer>(app.engine());
     // What the frames cost after a warm-up (loading, the first deals), and what they redrew.
     constexpr long kWarmUp = 120;
@@ -82,9 +95,12 @@ int main(int argc, char** argv) {
             redrawn += static_cast<double>(backend.lastRedrawnArea());
         }
         screen = static_cast<long>(backend.ScreenWidth()) * backend.ScreenHeight();
+        for (auto& [control, frame] : taps)
+            if (frame == frames)
+                player->Tap(control.c_str());
         if (player && showcase)
             player->Showcase();
-        else if (player)
+        else if (player && play)
             player->Step();
     };
     int status = engine::sdl::RunLoop(app.engine(), *window, options);

@@ -28,13 +28,15 @@ class ScriptedPlayer {
     // starts one merge, so that a picture taken a second after that shows a game in play.
     void Showcase();
 
+    // Taps the control of that name (a ControlId) where it is on screen.
+    void Tap(const char* control);
+
   private:
     // Puts a piece on a tile as a drop does (for the showcase only).
     void Put(int row, int column, int level);
     // Chooses where the offer goes; false when it fits nowhere.
     bool Plan(engine::GameObject& offer);
-    // Taps the control of that name, or a point.
-    void Tap(const char* control);
+    // Taps a point.
     void Press(engine::Vec2 at);
 
     engine::Engine& engine_;

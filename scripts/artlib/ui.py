@@ -51,27 +51,29 @@ def box():
 
 
 def panel():
+    """A light window with a soft rim, for dark text."""
     pic = r.Picture(192, 192)
     shape = r.box(96, 96, 86, 86, 48)
-    pic.paint(pic.field(shape, 0, 6), (0.02, 0.0, 0.08, 0.5), blur=12)
+    pic.paint(pic.field(shape, 0, 6), (0.02, 0.0, 0.08, 0.45), blur=12)
     field = pic.field(shape)
-    pic.paint(field, r.hex_color("#8c7ff0"))
+    pic.paint(field, r.hex_color("#b9b3ea"))
     pic.paint(field, r.WHITE, grow=-4,
-              shade=r.vertical(r.hex_color("#4e44a8"), r.hex_color("#2c2770"), 10, 182))
+              shade=r.vertical(r.hex_color("#ffffff"), r.hex_color("#e9ebf5"), 10, 182))
     return pic
 
 
 def button():
+    """A pill shaded in greys around white, so that an image colour tints it to any hue."""
     w, h = 240, 128
     pic = r.Picture(w, h)
     shape = r.box(w / 2, 58, 112, 50, 50)
     pic.paint(pic.field(shape, 0, 10), (0.02, 0.0, 0.08, 0.35), blur=10)
-    pic.paint(pic.field(shape, 0, 6), r.hex_color("#1b8a3a"))
+    pic.paint(pic.field(shape, 0, 6), r.hex_color("#9aa1b3"))
     field = pic.field(shape)
     pic.paint(field, r.WHITE,
-              shade=r.vertical(r.hex_color("#72ec7c"), r.hex_color("#28b14a"), 10, 106))
+              shade=r.vertical(r.hex_color("#ffffff"), r.hex_color("#c9cfdc"), 10, 106))
     gloss = r.intersect(r.box(w / 2, 30, 96, 16, 16), shape)
-    pic.paint_shape(gloss, (1, 1, 1, 0.22), blur=4)
+    pic.paint_shape(gloss, (1, 1, 1, 0.35), blur=4)
     return pic
 
 
