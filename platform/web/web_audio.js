@@ -1,0 +1,133 @@
+// Sound of the browser backend through Web Audio: one gain node per audio source of the game, the
+// source's own clip (looping or not) and any number of one-shot clips over it.
+// Module.tessaly.audio is the page's AudioContext (null without Web Audio) and
+// Module.tessaly.sounds maps clip names to the encoded files the page fetched.
+mergeInto(LibraryManager.library, {
+    $TWA: {
+        buffers: {},
+        decoding: {},
+        channels: {},
+        channel: function(source, volume) {
+            var ch = TWA.channels[source];
+            if (!ch) {
+                var ctx = Module.tessaly.audio;
+                var gain = ctx.createGain();
+                gain.connect(ctx.destination);
+                ch = {gain: gain, main: null, shots: new Set(), pending: null};
+                TWA.channels[source] = ch;
+            }
+            ch.gain.gain.value = volume;
+            return ch;
+        },
+        start: function(ch, buffer, loop, oneShot) {
+            var ctx = Module.tessaly.audio;
+            var node = ctx.createBufferSource();
+            node.buffer = buffer;
+            node.loop = loop;
+            node.connect(ch.gain);
+            if (oneShot) {
+                ch.shots.add(node);
+                node.onended = function() { ch.shots.delete(node); };
+            } else {
+                if (ch.main)
+                    try { ch.main.stop(); } catch (e) {}
+                ch.main = node;
+            }
+            node.start();
+        },
+    },
+
+    // Decodes every fetched clip; a play asked for before its clip is decoded starts once it is.
+    tw_audio_init__deps: ['$TWA'],
+    tw_audio_init: function() {
+        var ctx = Module.tessaly.audio;
+        var sounds = Module.tessaly.sounds || {};
+        if (!ctx)
+            return 0;
+        Object.keys(sounds).forEach(function(name) {
+            TWA.decoding[name] = true;
+            ctx.decodeAudioData(sounds[name]).then(function(buffer) {
+                TWA.buffers[name] = buffer;
+                delete TWA.decoding[name];
+                Object.keys(TWA.channels).forEach(function(source) {
+                    var ch = TWA.channels[source];
+                    if (ch.pending && ch.pending.name === name) {
+                        TWA.start(ch, buffer, ch.pending.loop, false);
+                        ch.pending = null;
+                    }
+                });
+            }, function(err) {
+                delete TWA.decoding[name];
+                console.error('Sound ' + name + ' could not be decoded: ' + err);
+            });
+        });
+        return 1;
+    },
+
+    // 1 when the page has a file for the clip (decoded or still decoding), else 0.
+    tw_audio_has__deps: ['$TWA'],
+    tw_audio_has: function(name) {
+        var n = UTF8ToString(name);
+        return (n in TWA.buffers || n in TWA.decoding) ? 1 : 0;
+    },
+
+    tw_audio_play__deps: ['$TWA'],
+    tw_audio_play: function(source, name, oneShot, loop, volume) {
+        if (!Module.tessaly.audio)
+            return;
+        var n = UTF8ToString(name);
+        var ch = TWA.channel(source, volume);
+        var buffer = TWA.buffers[n];
+        if (buffer) {
+            if (!oneShot)
+                ch.pending = null;
+            TWA.start(ch, buffer, loop && !oneShot, oneShot);
+        } else if (!oneShot && n in TWA.decoding) {
+            // The music asked for at start-up; a late click would sound wrong, so only the
+            // source's own clip waits for its decoding.
+            if (ch.main)
+                try { ch.main.stop(); } catch (e) {}
+            ch.main = null;
+            ch.pending = {name: n, loop: loop};
+        }
+    },
+
+    tw_audio_stop__deps: ['$TWA'],
+    tw_audio_stop: function(source) {
+        var ch = TWA.channels[source];
+        if (!ch)
+            return;
+        ch.pending = null;
+        if (ch.main)
+            try { ch.main.stop(); } catch (e) {}
+        ch.main = null;
+        ch.shots.forEach(function(node) {
+            try { node.stop(); } catch (e) {}
+        });
+        ch.shots.clear();
+    },
+
+    tw_audio_volume__deps: ['$TWA'],
+    tw_audio_volume: function(source, volume) {
+        var ch = TWA.channels[source];
+        if (ch)
+            ch.gain.gain.value = volume;
+    },
+
+    tw_audio_length__deps: ['$TWA'],
+    tw_audio_length: function(name) {
+        var buffer = TWA.buffers[UTF8ToString(name)];
+        return buffer ? buffer.duration : 0;
+    },
+
+    // How many sounds are playing now (for the page's state and tests).
+    tw_audio_playing__deps: ['$TWA'],
+    tw_audio_playing: function() {
+        var n = 0;
+        Object.keys(TWA.channels).forEach(function(source) {
+            var ch = TWA.channels[source];
+            n += (ch.main ? 1 : 0) + ch.shots.size;
+        });
+        return n;
+    },
+});
