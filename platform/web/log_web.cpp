@@ -11,6 +11,7 @@ namespace engine {
 
 namespace {
 
+// clang-format off
 EM_JS(void, tw_console_line, (int error, const char* text, int length), {
     var line = UTF8ToString(text, length);
     if (error)
@@ -18,6 +19,7 @@ EM_JS(void, tw_console_line, (int error, const char* text, int length), {
     else
         console.log(line);
 });
+// clang-format on
 
 struct LogState {
     std::map<int, Log::Listener> listeners;

@@ -15,6 +15,7 @@ namespace {
 WebLoop* g_loop = nullptr;
 
 // A frame at the display's next refresh; calls tessaly_frame(timestamp).
+// clang-format off
 EM_JS(void, tw_request_frame, (),
       { requestAnimationFrame(function(now) { Module._tessaly_frame(now); }); });
 
@@ -29,13 +30,17 @@ EM_JS(void, tw_set_timer, (double ms), {
         },
         ms);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tw_clear_timer, (), {
     if (Module.tessalyTimer)
         clearTimeout(Module.tessalyTimer);
     Module.tessalyTimer = 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tw_audio_pause, (int paused), {
     var ctx = Module.tessaly.audio;
     if (!ctx)
@@ -45,6 +50,7 @@ EM_JS(void, tw_audio_pause, (int paused), {
     else
         ctx.resume();
 });
+// clang-format on
 
 // Waits shorter than this run on animation frames; longer ones sleep on a timer first.
 constexpr double kSleepThreshold = 0.05;

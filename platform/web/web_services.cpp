@@ -16,6 +16,7 @@ namespace engine::web {
 
 namespace {
 
+// clang-format off
 EM_JS(char*, tw_browser_language, (), {
     var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
     var size = lengthBytesUTF8(tag) + 1;
@@ -23,13 +24,15 @@ EM_JS(char*, tw_browser_language, (), {
     stringToUTF8(tag, out, size);
     return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, tw_group_separator, (), {
     var sep = ",";
     try {
         var parts = new Intl.NumberFormat(navigator.language).formatToParts(1000000);
         for (var i = 0; i < parts.length; ++i)
-            if (parts[i].type == = "group")
+            if (parts[i].type === "group")
                 sep = parts[i].value;
     } catch (e) {
     }
@@ -38,20 +41,23 @@ EM_JS(char*, tw_group_separator, (), {
     stringToUTF8(sep, out, size);
     return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, tw_random_id, (), {
     var bytes = new Uint8Array(16);
     crypto.getRandomValues(bytes);
-    var hex = Array
-                  .from(
-                      bytes, function(b) { return (b + 256).toString(16).slice(1); })
-                  .join("");
+    var hex = "";
+    for (var i = 0; i < bytes.length; ++i)
+        hex += (bytes[i] + 256).toString(16).slice(1);
     var size = hex.length + 1;
     var out = _malloc(size);
     stringToUTF8(hex, out, size);
     return out;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tw_open_url, (const char* url), {
     var w = window.open(UTF8ToString(url), "_blank");
     if (!w)
@@ -62,7 +68,9 @@ EM_JS(int, tw_open_url, (const char* url), {
     }
     return 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tw_copy_text, (const char* text), {
     var t = UTF8ToString(text);
     var fallback = function() {
@@ -90,22 +98,26 @@ EM_JS(int, tw_copy_text, (const char* text), {
     }
     return fallback() ? 1 : 0;
 });
+// clang-format on
 
 // Shares a text through the share sheet; returns 0 when the browser has none.
+// clang-format off
 EM_JS(int, tw_share_text, (const char* text), {
     var t = UTF8ToString(text);
-    Module.tessaly.shared.push({kind : "text", text : t});
+    Module.tessaly.shared.push({kind: "text", text: t});
     if (!navigator.share)
         return 0;
-    navigator.share({text : t}).catch(function(e) {
-        if (e&& e.name != = "AbortError")
+    navigator.share({text: t}).catch(function(e) {
+        if (e && e.name !== "AbortError")
             console.error("Share: the share sheet failed: " + e);
     });
     return 1;
 });
+// clang-format on
 
 // Turns RGB or RGBA pixels (rows bottom up) into a PNG and shares it as a file, or downloads it
 // where the browser cannot share files.
+// clang-format off
 EM_JS(void, tw_share_image, (const uint8_t* pixels, int width, int height, int bpp), {
     var canvas = document.createElement("canvas");
     canvas.width = width;
@@ -120,11 +132,11 @@ EM_JS(void, tw_share_image, (const uint8_t* pixels, int width, int height, int b
             data.data[d] = HEAPU8[s];
             data.data[d + 1] = HEAPU8[s + 1];
             data.data[d + 2] = HEAPU8[s + 2];
-            data.data[d + 3] = bpp == = 4 ? HEAPU8[s + 3] : 255;
+            data.data[d + 3] = bpp === 4 ? HEAPU8[s + 3] : 255;
         }
     }
     ctx.putImageData(data, 0, 0);
-    var stamp = new Date().toISOString().replace(/ [:.] / g, "-");
+    var stamp = new Date().toISOString().replace(/[:.]/g, "-");
     var name = "Tessaly-" + stamp + ".png";
     canvas.toBlob(
         function(blob) {
@@ -132,7 +144,7 @@ EM_JS(void, tw_share_image, (const uint8_t* pixels, int width, int height, int b
                 console.error("Share: the picture could not be encoded");
                 return;
             }
-            Module.tessaly.shared.push({kind : "image", name : name, bytes : blob.size});
+            Module.tessaly.shared.push({kind: "image", name: name, bytes: blob.size});
             var download = function() {
                 var a = document.createElement("a");
                 a.href = URL.createObjectURL(blob);
@@ -152,9 +164,9 @@ EM_JS(void, tw_share_image, (const uint8_t* pixels, int width, int height, int b
                 });
             } catch (e) {
             }
-            if (file && navigator.canShare && navigator.canShare({files : [file]})) {
-                navigator.share({files : [file]}).catch(function(e) {
-                    if (e&& e.name == = "AbortError")
+            if (file && navigator.canShare && navigator.canShare({files: [file]})) {
+                navigator.share({files: [file]}).catch(function(e) {
+                    if (e && e.name === "AbortError")
                         return;
                     console.error("Share: the share sheet failed (" + e + "); downloading instead");
                     download();
@@ -165,7 +177,9 @@ EM_JS(void, tw_share_image, (const uint8_t* pixels, int width, int height, int b
         },
         "image/png");
 });
+// clang-format on
 
+// clang-format off
 EM_JS(double, tw_epoch_ms, (), { return Date.now(); });
 
 EM_JS(double, tw_random_seed, (), {
@@ -173,6 +187,7 @@ EM_JS(double, tw_random_seed, (), {
     crypto.getRandomValues(words);
     return words[0] * 4294967296 + words[1];
 });
+// clang-format on
 
 std::string TakeString(char* raw) {
     if (!raw)

@@ -8,6 +8,7 @@ namespace engine::web {
 
 namespace {
 
+// clang-format off
 EM_JS(int, tw_storage_available, (), {
     try {
         var probe = "tessaly.probe";
@@ -18,12 +19,14 @@ EM_JS(int, tw_storage_available, (), {
         return 0;
     }
 });
+// clang-format on
 
 // Returns a malloc'd copy of the item, or 0 when it is missing or cannot be read.
+// clang-format off
 EM_JS(char*, tw_storage_get, (const char* key, int keyLength), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key, keyLength));
-        if (value == = null)
+        if (value === null)
             return 0;
         var size = lengthBytesUTF8(value) + 1;
         var out = _malloc(size);
@@ -33,7 +36,9 @@ EM_JS(char*, tw_storage_get, (const char* key, int keyLength), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, tw_storage_set, (const char* key, int keyLength, const char* value, int valueLength), {
     try {
         window.localStorage.setItem(UTF8ToString(key, keyLength), UTF8ToString(value, valueLength));
@@ -42,13 +47,16 @@ EM_JS(int, tw_storage_set, (const char* key, int keyLength, const char* value, i
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, tw_storage_remove, (const char* key, int keyLength), {
     try {
         window.localStorage.removeItem(UTF8ToString(key, keyLength));
     } catch (e) {
     }
 });
+// clang-format on
 
 }  // namespace
 
