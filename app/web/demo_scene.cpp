@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/web/page_state.h"
 #include "core/sim_tags.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -126,6 +127,7 @@ class DemoGame final : public Component {
             t.level = piece.levels[static_cast<size_t>(i)];
             auto* image = t.gameObject().GetComponent<Image>();
             image->sprite = "piece" + std::to_string(t.level + 1);
+            image->color = Color(1, 1, 1, 1);
             score += (t.level + 1) * 10;
         }
         burst->transform().SetPosition(tile.transform().position());
@@ -321,7 +323,8 @@ void DescribeDemo(nlohmann::json& state) {
             levels.push_back(p.levels[1] + 1);
         state["offer"] = {{"levels", levels},
                           {"twoCell", p.twoCell()},
-                          {"rotation", p.transform().localRotationZ()}};
+                          {"rotation", p.transform().localRotationZ()},
+                          {"rect", Velmora::Tessaly::web::CanvasRect(p.gameObject())}};
     } else {
         state["offer"] = nullptr;
     }

@@ -51,6 +51,11 @@ const char* Hold(std::string text) {
 
 }  // namespace
 
+nlohmann::json CanvasRect(const engine::GameObject& obj) {
+    Hook& hook = TheHook();
+    return RectOf(obj, hook.backend ? hook.backend->ScreenHeight() : 0);
+}
+
 void ExposePageState(engine::Engine& engine, engine::web::WebBackend& backend,
                      engine::web::WebLoop& loop, GameDescriber describe) {
     TheHook() = {&engine, &backend, &loop, std::move(describe)};

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Engine;
+class GameObject;
 namespace web {
 class WebBackend;
 class WebLoop;
@@ -22,6 +23,10 @@ using GameDescriber = std::function<void(nlohmann::json& state)>;
 // Makes the state hook answer for this engine; describe adds the game's own part.
 void ExposePageState(engine::Engine& engine, engine::web::WebBackend& backend,
                      engine::web::WebLoop& loop, GameDescriber describe);
+
+// The rectangle of obj on the canvas (pixels, origin upper left); the page turns every value
+// under a key "rect" into page pixels.
+nlohmann::json CanvasRect(const engine::GameObject& obj);
 
 // The whole state: frame counts, whether the loop idles, the screen, the open panels, every
 // control by its id with its rectangle (canvas pixels, origin upper left), and the game's part.

@@ -1,0 +1,196 @@
+// The web build in a real browser: Debian's Chromium, headless, driven by Playwright. The page is
+// served from build-web/site by our own static server; a phone-sized touch screen drags the piece
+// on offer onto the board, turns a two-cell piece with a tap, opens and closes the options,
+// reloads to find the best score kept, and starts again offline from the service worker.
+//
+//   TESSALY_WEB_SITE   the built site (default: build-web/site of the repository)
+//   CHROMIUM           the browser (default: chromium on PATH)
+//   TESSALY_WEB_OUT    where the screenshot and the timing go (default: build-web/)
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync, mkdirSync, writeFileSync } from "node:fs";
+import { delimiter, dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { serve } from "../../web/serve.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, "../..");
+const site = resolve(process.env.TESSALY_WEB_SITE || join(repo, "build-web/site"));
+const out = resolve(process.env.TESSALY_WEB_OUT || join(repo, "build-web"));
+
+function findChromium() {
+  if (process.env.CHROMIUM)
+    return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(delimiter))
+    for (const name of ["chromium", "chromium-browser", "google-chrome"])
+      if (dir && existsSync(join(dir, name)))
+        return join(dir, name);
+  return null;
+}
+
+let server, browser, origin;
+const pageErrors = [];
+
+before(async () => {
+  // Missing pieces fail the run with what to do, never a silent skip.
+  assert.ok(existsSync(join(site, "tessaly.wasm")),
+            `no web build in ${site}: run "make web-build" (needs emscripten)`);
+  const executablePath = findChromium();
+  assert.ok(executablePath, "no chromium on PATH: install Debian's chromium (or set CHROMIUM)");
+  server = await serve({ dir: site, port: 0, quiet: true });
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({
+    executablePath,
+    // This machine has no network beyond loopback; Chromium's own background traffic only fails.
+    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
+           "--disable-sync", "--no-first-run"],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A phone: 390 x 844 CSS pixels at three device pixels each, touch only.
+async function openPhone() {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  page.on("pageerror", (e) => pageErrors.push(e.message));
+  return { context, page, cdp: await context.newCDPSession(page) };
+}
+
+async function load(page) {
+  await page.goto(origin + "/");
+  await page.waitForFunction(() => window.tessaly && window.tessaly.ready(), null,
+                             { timeout: 20000 });
+  return page.evaluate(() => window.tessaly.firstFrameMs());
+}
+
+const state = (page) => page.evaluate(() => window.tessaly.state());
+const rectOf = (page, name) => page.evaluate((n) => window.tessaly.rect(n), name);
+
+// Waits until check(state) holds; fails with the last state seen.
+async function until(page, check, what, timeout = 5000) {
+  const end = Date.now() + timeout;
+  let s;
+  for (;;) {
+    s = await state(page);
+    if (s && check(s))
+      return s;
+    if (Date.now() > end)
+      assert.fail(`${what}: not seen within ${timeout} ms; last state ${JSON.stringify(s)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// One finger: down at from, a few moves, up at to (real touch events, as a phone sends them).
+async function touchDrag(page, cdp, from, to, steps = 8) {
+  const point = (p) => ({ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(from)] });
+  for (let i = 1; i <= steps; ++i) {
+    const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point(p)] });
+    await page.waitForTimeout(16);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+const centre = (r) => ({ x: r.centerX, y: r.centerY });
+const filled = (s) => s.board.flat().filter((v) => v > 0).length;
+
+// The empty tiles of the board, scanned from the top left, by their object names.
+function emptyTiles(s) {
+  const names = [];
+  s.board.forEach((row, r) => row.forEach((v, c) => {
+    if (v === 0)
+      names.push({ r, c, name: `TileRow${r + 1}Column${c + 1}` });
+  }));
+  return names;
+}
+
+// Drags the piece on offer onto the first empty tile where it lands; returns the new state.
+async function placeOffer(page, cdp) {
+  const before = await until(page, (s) => s.offer && s.offer.rect, "a piece on offer");
+  for (const tile of emptyTiles(before)) {
+    const target = await rectOf(page, tile.name);
+    await touchDrag(page, cdp, centre(before.offer.rect), centre(target));
+    const s = await until(page, (x) => filled(x) !== filled(before) || x.score !== before.score ||
+                                       (x.offer && x.offer.rect &&
+                                        Math.abs(x.offer.rect.centerX - before.offer.rect.centerX) < 1),
+                          "the drop settling");
+    if (s.score !== before.score)
+      return { before, after: s, tile };
+  }
+  assert.fail("the piece on offer fitted on no empty tile");
+}
+
+test("plays on a phone: drag, turn, options, best score kept, offline start", async () => {
+  const { context, page, cdp } = await openPhone();
+  const firstFrameMs = await load(page);
+
+  const start = await state(page);
+  assert.equal(start.scene, "GameScene");
+  assert.equal(start.screen.width, 1170, "the canvas is drawn in device pixels");
+  assert.equal(start.screen.dragThreshold, 30, "the drag threshold scales with the pixel ratio");
+
+  // A piece dragged onto an empty tile with a finger lands there and scores.
+  const move = await placeOffer(page, cdp);
+  assert.ok(move.after.score > move.before.score, "the score rises after the drop");
+  assert.ok(move.after.board[move.tile.r][move.tile.c] > 0,
+            `tile ${move.tile.name} holds the dropped piece`);
+  assert.ok(move.after.best >= move.after.score, "the best score follows the score");
+
+  // A tap turns a two-cell piece a quarter turn (single pieces are placed until one is dealt).
+  let s = await until(page, (x) => x.offer, "the next piece on offer");
+  for (let i = 0; i < 6 && !s.offer.twoCell; ++i) {
+    await placeOffer(page, cdp);
+    s = await until(page, (x) => x.offer, "the next piece on offer");
+  }
+  assert.ok(s.offer.twoCell, "a two-cell piece was dealt within six moves");
+  const turnBefore = s.offer.rotation;
+  await page.touchscreen.tap(s.offer.rect.centerX, s.offer.rect.centerY);
+  s = await until(page, (x) => x.offer && x.offer.rotation !== turnBefore, "the turn");
+  assert.equal((s.offer.rotation - turnBefore + 360) % 360, 90, "one tap turns a quarter turn");
+
+  // The options open with their control and close with theirs.
+  await page.touchscreen.tap(s.controls.options.centerX, s.controls.options.centerY);
+  s = await until(page, (x) => x.panels.includes("settings"), "the options panel");
+  assert.ok(s.controls.close, "the options panel offers its close control");
+  await page.touchscreen.tap(s.controls.close.centerX, s.controls.close.centerY);
+  s = await until(page, (x) => !x.panels.includes("settings"), "the options panel closing");
+
+  // Once nothing moves, the page asks for no more frames.
+  s = await until(page, (x) => x.idle, "the loop going idle", 3000);
+  const drawn = s.framesDrawn;
+  await page.waitForTimeout(400);
+  assert.equal((await state(page)).framesDrawn, drawn, "an idle game draws no frames");
+
+  mkdirSync(out, { recursive: true });
+  await page.screenshot({ path: join(out, "web-screenshot.png") });
+
+  // The best score survives a reload (kept in local storage).
+  const best = s.best;
+  assert.ok(best > 0);
+  const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("tessaly.prefs")));
+  assert.equal(stored.TopScore, best, "the store holds the best score");
+  await load(page);
+  s = await state(page);
+  assert.equal(s.best, best, "the best score is kept across a reload");
+  assert.equal(s.score, 0, "a reload starts a new game");
+
+  // Offline: the service worker serves the whole game from its cache.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await load(page);
+  assert.equal((await state(page)).best, best, "offline, the game starts with its best score");
+  await context.setOffline(false);
+
+  writeFileSync(join(out, "web-timing.json"),
+                JSON.stringify({ firstFrameMs, viewport: "390x844@3" }, null, 2) + "\n");
+  await context.close();
+  assert.deepEqual(pageErrors, [], "the page raised no uncaught errors");
+});
