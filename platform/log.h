@@ -1,6 +1,7 @@
 // The debug log: plain text lines at two levels, information and error.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,9 +18,10 @@ struct LogLine {
 };
 
 // Process-wide debug log. Lines go to stderr (unless quieted), to the log file once one is
-// opened, and to every listener, in the order they were written.
+// opened, and to every listener, in the order they were written. Safe to call from any thread:
+// each line is delivered whole to every sink and listener before the next line starts.
 class Log {
-public:
+  public:
     using Listener = std::function<void(LogLevel, std::string_view)>;
 
     // Writes one information line.
@@ -29,21 +31,27 @@ public:
 
     // Adds a listener that hears every later line; returns an id for RemoveListener.
     static int AddListener(Listener listener);
-    // Removes a listener; unknown ids are ignored.
+    // Removes a listener; once it returns the listener is never called again. Unknown ids are
+    // ignored.
     static void RemoveListener(int id);
 
-    // Also writes to "tessaly.log" in dir, capped in size (older text rotates away). Returns false,
-    // with an error line, when the file cannot be opened; logging to stderr goes on.
-    static bool OpenFile(const std::filesystem::path& dir);
+    // Size at which "tessaly.log" rotates to "tessaly.1.log"; the two together stay under twice it.
+    static constexpr std::size_t kFileCapBytes = 1024 * 1024;
+
+    // Also writes to "tessaly.log" in dir (created when missing), capped at capBytes; the older
+    // half rotates to "tessaly.1.log" and the oldest text is dropped. Returns false, with an error
+    // line, when the file cannot be opened; logging to stderr goes on. Replaces an open file.
+    static bool OpenFile(const std::filesystem::path& dir, std::size_t capBytes = kFileCapBytes);
     // Stops writing to the log file.
     static void CloseFile();
     // Turns the copy of every line to stderr on or off (on by default).
     static void SetStderr(bool enabled);
 };
 
-// Records every line written while it lives; for tests and the simulator.
+// Records every line written while it lives; for tests and the simulator. Read its lines while
+// no other thread is writing to the log.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -56,7 +64,7 @@ public:
     bool Contains(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     int id_;
     std::vector<LogLine> lines_;
 };

@@ -18,7 +18,7 @@ class Database;
 // on a fresh one; a write that fails logs an error line and keeps the values in memory. No
 // operation throws.
 class Prefs {
-public:
+  public:
     // A store with no file: values live as long as the object (tests, and the fallback).
     Prefs();
     // Opens or creates the store in file (its folder is created when missing).
@@ -37,16 +37,20 @@ public:
     void DeleteKey(std::string_view key);
 
     // Writes every key changed since the last successful save in one transaction. Returns true
-    // when they are on disk (or when there is nothing to write / no file).
+    // when they are on disk (or when there is nothing to write / no file). On failure nothing of
+    // this save is written, one error line names the file and the reason, and the keys stay
+    // changed so that the next Save tries again. A store whose file could not be opened returns
+    // false without further lines (the open said so once).
     bool Save();
     // True while keys have changed since the last successful save.
     bool Dirty() const { return !changed_.empty(); }
     // The file behind the store; empty for a store with no file.
     const std::filesystem::path& File() const { return file_; }
-    // The database the store lives in, shared with other local services (null with no file).
+    // The database the store lives in, shared with other local services (null with no file, or
+    // when the file could not be opened).
     std::shared_ptr<Database> Db() const { return db_; }
 
-private:
+  private:
     using Value = std::variant<int, std::string>;
     void Load();
 

@@ -8,7 +8,7 @@ namespace engine {
 // A small, fast generator whose sequence depends only on its seed, the same on every compiler
 // and platform, so that a seed and a list of inputs reproduce a game exactly.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
 
     // Restarts the sequence from seed.
@@ -20,7 +20,7 @@ public:
     // The next raw 32 bits.
     uint32_t Next();
 
-private:
+  private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
 };

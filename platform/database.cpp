@@ -1,0 +1,278 @@
+#include "platform/database.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+
+// Only these say the file itself is bad; anything else (busy, locked, no permission, I/O) may
+// pass, and moving a healthy store aside over it would lose the player's data.
+bool MeansUnusable(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// "<file>.corrupt-<timestamp>", with a counter when the same second already has one.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+    const std::filesystem::path base = WithSuffix(file, ".corrupt-" + Timestamp());
+    std::filesystem::path name = base;
+    std::error_code ec;
+    for (int n = 2;
+         std::filesystem::exists(name, ec) || std::filesystem::exists(WithSuffix(name, "-wal"), ec);
+         ++n) {
+        name = WithSuffix(base, "-" + std::to_string(n));
+    }
+    return name;
+}
+
+}  // namespace
+
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+    other.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        db_ = other.db_;
+        stmt_ = other.stmt_;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+bool Statement::Bind(int index, int64_t value) {
+    return stmt_ && sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
+}
+
+bool Statement::Bind(int index, std::string_view value) {
+    return stmt_ && sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
+                                      SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool Statement::BindNull(int index) {
+    return stmt_ && sqlite3_bind_null(stmt_, index) == SQLITE_OK;
+}
+
+Statement::Step Statement::Next() {
+    if (!stmt_) {
+        return Step::Error;
+    }
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        return Step::Row;
+    }
+    if (rc == SQLITE_DONE) {
+        return Step::Done;
+    }
+    db_->NoteError();
+    return Step::Error;
+}
+
+bool Statement::Run() {
+    Step step;
+    while ((step = Next()) == Step::Row) {
+    }
+    return step == Step::Done;
+}
+
+void Statement::Reset() {
+    if (stmt_) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+}
+
+bool Statement::IsNull(int column) const {
+    return !stmt_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+int64_t Statement::Int(int column) const {
+    return stmt_ ? sqlite3_column_int64(stmt_, column) : 0;
+}
+
+std::string Statement::Text(int column) const {
+    if (!stmt_) {
+        return {};
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    if (!text) {
+        return {};
+    }
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::shared_ptr<Database> Database::Open(const std::filesystem::path& file) {
+    std::shared_ptr<Database> db(new Database(file));
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            db->error_ =
+                "cannot create the folder " + file.parent_path().string() + ": " + ec.message();
+            return db;
+        }
+    }
+    if (db->OpenAndCheck() != Check::Unusable) {
+        return db;
+    }
+
+    const std::string reason = db->error_;
+    const std::filesystem::path aside = AsideName(file);
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        db->error_ = file.string() + " is unusable (" + reason +
+                     ") and could not be moved aside: " + ec.message();
+        return db;
+    }
+    // A journal left beside a fresh file would be replayed into it, so it must go too.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path extra = WithSuffix(file, suffix);
+        if (!std::filesystem::exists(extra, ec)) {
+            continue;
+        }
+        std::filesystem::rename(extra, WithSuffix(aside, suffix), ec);
+        if (ec && !std::filesystem::remove(extra, ec)) {
+            db->error_ = "could not move aside " + extra.string() + ": " + ec.message();
+            return db;
+        }
+    }
+    db->movedAside_ = aside;
+    const bool fresh = db->OpenAndCheck() == Check::Healthy;
+    Log::Error("The store " + file.string() + " was unusable (" + reason + "); moved it to " +
+               aside.string() + (fresh ? " and started a fresh one" : ""));
+    return db;
+}
+
+Database::~Database() {
+    Close();
+}
+
+Database::Check Database::OpenAndCheck() {
+    int rc = sqlite3_open_v2(file_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        error_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        Close();
+        return MeansUnusable(rc) ? Check::Unusable : Check::Failed;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Closing would otherwise fold the journal into a damaged file before it is moved aside.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // The check reads the file before anything writes to it, so a damaged file is left as found.
+    Check result = Check::Healthy;
+    {
+        Statement check = Prepare("PRAGMA quick_check");
+        const Statement::Step step = check.Next();
+        if (step == Statement::Step::Row) {
+            const std::string verdict = check.Text(0);
+            if (verdict != "ok") {
+                error_ = "failed its integrity check: " + verdict;
+                result = Check::Unusable;
+            }
+        } else {
+            result = MeansUnusable(sqlite3_extended_errcode(db_)) ? Check::Unusable : Check::Failed;
+        }
+    }
+    if (result == Check::Healthy &&
+        !(Exec("PRAGMA journal_mode = WAL") && Exec("PRAGMA synchronous = FULL"))) {
+        result = MeansUnusable(sqlite3_extended_errcode(db_)) ? Check::Unusable : Check::Failed;
+    }
+    if (result == Check::Healthy) {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        error_.clear();
+    } else {
+        Close();
+    }
+    return result;
+}
+
+void Database::Close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Database::NoteError() {
+    error_ = db_ ? sqlite3_errmsg(db_) : "the database is not open";
+}
+
+Statement Database::Prepare(std::string_view sql) {
+    if (!db_) {
+        NoteError();
+        return {};
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) !=
+        SQLITE_OK) {
+        NoteError();
+        sqlite3_finalize(stmt);
+        return {};
+    }
+    return Statement(this, stmt);
+}
+
+bool Database::Exec(std::string_view sql) {
+    if (!db_) {
+        NoteError();
+        return false;
+    }
+    const std::string text(sql);
+    if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        NoteError();
+        return false;
+    }
+    return true;
+}
+
+bool Database::Begin() {
+    return Exec("BEGIN IMMEDIATE");
+}
+
+bool Database::Commit() {
+    return Exec("COMMIT");
+}
+
+bool Database::Rollback() {
+    if (!db_ || sqlite3_get_autocommit(db_)) {
+        return true;
+    }
+    const std::string kept = error_;
+    const bool ok = Exec("ROLLBACK");
+    if (!error_.empty() && !kept.empty()) {
+        error_ = kept;
+    }
+    return ok;
+}
+
+}  // namespace engine

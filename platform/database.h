@@ -1,0 +1,134 @@
+// A small SQLite wrapper shared by the local services that keep tables in one file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class Database;
+
+// One prepared statement. Values only ever reach SQL through Bind, never through the text.
+// A statement must not outlive the database that prepared it.
+class Statement {
+  public:
+    enum class Step { Row, Done, Error };
+
+    Statement() = default;
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // False when preparing failed; every other call on it then fails harmlessly.
+    bool Ok() const { return stmt_ != nullptr; }
+    // Bind parameter index (1-based); false on a bad index or a statement that is not Ok.
+    bool Bind(int index, int64_t value);
+    bool Bind(int index, std::string_view value);
+    bool BindNull(int index);
+    // Runs one step: Row when a row is ready to read, Done at the end, Error otherwise.
+    Step Next();
+    // Runs the statement to its end; true when it finished without error.
+    bool Run();
+    // Makes the statement ready to run again and clears its bindings.
+    void Reset();
+
+    // Reading the current row (0-based columns). A missing or NULL value reads as 0 / "".
+    bool IsNull(int column) const;
+    int64_t Int(int column) const;
+    std::string Text(int column) const;
+
+  private:
+    friend class Database;
+    Statement(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+
+    Database* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// An open SQLite file, in WAL mode with synchronous=FULL. Never throws.
+class Database {
+  public:
+    // Opens or creates file, creating its folder. A file that is not a database or fails its
+    // quick check is moved aside as "<file>.corrupt-<timestamp>" (with its -wal and -shm files),
+    // with one error line naming both, and a fresh database takes its place. A failure that
+    // cannot be mended (folder not writable, file locked) gives a database that is not Ok, with
+    // the reason in LastError(); the caller logs it and carries on without the file.
+    static std::shared_ptr<Database> Open(const std::filesystem::path& file);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool Ok() const { return db_ != nullptr; }
+    const std::filesystem::path& File() const { return file_; }
+    // The message of the latest failed operation on this database.
+    const std::string& LastError() const { return error_; }
+    // Where the unusable file was moved by Open; empty when nothing was moved.
+    const std::filesystem::path& MovedAside() const { return movedAside_; }
+
+    // Prepares one statement; check Ok() on the result.
+    Statement Prepare(std::string_view sql);
+    // Runs fixed SQL (no values from outside: use Prepare and Bind for those).
+    bool Exec(std::string_view sql);
+
+    // BEGIN IMMEDIATE: takes the write lock at once, so a busy file fails here, not half-way.
+    bool Begin();
+    bool Commit();
+    // Rolls back an open transaction; does nothing when none is open (SQLite may already have
+    // ended it after a failure). Keeps LastError() of the failure that led here.
+    bool Rollback();
+
+    // The raw handle, for what this wrapper does not cover; null when not Ok.
+    sqlite3* Handle() const { return db_; }
+
+  private:
+    friend class Statement;
+    explicit Database(std::filesystem::path file) : file_(std::move(file)) {}
+    enum class Check { Healthy, Unusable, Failed };
+    Check OpenAndCheck();
+    void Close();
+    void NoteError();
+
+    std::filesystem::path file_;
+    std::filesystem::path movedAside_;
+    sqlite3* db_ = nullptr;
+    std::string error_;
+};
+
+// Begins a transaction; rolls it back on destruction unless Commit() succeeded.
+class Transaction {
+  public:
+    explicit Transaction(Database& db) : db_(db), open_(db.Begin()) {}
+    ~Transaction() {
+        if (open_) {
+            db_.Rollback();
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // False when BEGIN failed.
+    bool Ok() const { return open_; }
+    // True when the transaction's changes are on disk.
+    bool Commit() {
+        if (!open_ || !db_.Commit()) {
+            return false;
+        }
+        open_ = false;
+        return true;
+    }
+
+  private:
+    Database& db_;
+    bool open_;
+};
+
+}  // namespace engine
