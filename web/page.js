@@ -197,6 +197,17 @@
       const s = JSON.parse(UTF8ToString(Module._tessaly_state()));
       for (const id in s.controls)
         s.controls[id] = pageRect(s.controls[id]);
+      // Every other rectangle of the state comes under a key named "rect".
+      (function convert(node) {
+        if (!node || typeof node !== "object")
+          return;
+        for (const key in node) {
+          if (key === "rect")
+            node[key] = pageRect(node[key]);
+          else if (key !== "controls")
+            convert(node[key]);
+        }
+      })(s);
       return s;
     },
     // The page rectangle of the first object of that name, or null.
