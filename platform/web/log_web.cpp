@@ -65,7 +65,7 @@ void Log::RemoveListener(int id) {
     State().listeners.erase(id);
 }
 
-bool Log::OpenFile(const std::filesystem::path&) {
+bool Log::OpenFile(const std::filesystem::path&, std::size_t) {
     Error("Log file: the browser has no log file; the log goes to the page's console");
     return false;
 }
