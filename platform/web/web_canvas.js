@@ -15,8 +15,10 @@ mergeInto(LibraryManager.library, {
         target: null,
         sprites: [],
         spriteIds: {},
-        tinted: new Map(),
-        textures: new Map(),
+        // Made on first use: Emscripten copies this object into the program as text, and a Map
+        // does not survive that.
+        tinted: null,
+        textures: null,
         fontFamily: 'system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", ' +
                     '"Noto Sans CJK SC", "PingFang SC", "Hiragino Sans", "DejaVu Sans", sans-serif',
         colour: function(r, g, b) {
@@ -37,6 +39,8 @@ mergeInto(LibraryManager.library, {
         tintOf: function(id, img, r, g, b) {
             var key = id + '|' + Math.round(r * 255) + '|' + Math.round(g * 255) + '|' +
                       Math.round(b * 255);
+            if (!TW.tinted)
+                TW.tinted = new Map();
             var hit = TW.tinted.get(key);
             if (hit)
                 return hit;
@@ -230,6 +234,8 @@ mergeInto(LibraryManager.library, {
                          alpha) {
         if (tw <= 0 || th <= 0)
             return;
+        if (!TW.textures)
+            TW.textures = new Map();
         var entry = TW.textures.get(key);
         if (!entry || entry.version !== version || entry.canvas.width !== tw ||
             entry.canvas.height !== th) {
@@ -264,7 +270,10 @@ mergeInto(LibraryManager.library, {
     },
 
     tw_forget_texture__deps: ['$TW'],
-    tw_forget_texture: function(key) { TW.textures.delete(key); },
+    tw_forget_texture: function(key) {
+        if (TW.textures)
+            TW.textures.delete(key);
+    },
 
     // Copies the off-screen target into pixels (RGBA, rows bottom up).
     tw_read_target__deps: ['$TW'],
