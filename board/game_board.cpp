@@ -1,0 +1,108 @@
+// The board model (registration, look-ups, the grid) and the power-up clearings.
+#include "board/game_board.h"
+
+#include <string>
+
+#include "flow/ui_manager.h"
+#include "pieces/game_piece.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace Velmora::Tessaly {
+
+engine::Ref<GameBoard> GameBoard::instance;
+
+void GameBoard::Awake() {
+    instance = this;
+    ready_ = true;
+    for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r) {
+        for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c) {
+            std::string name = TileObjectName(r, c);
+            engine::GameObject* obj = engine::Find(name);
+            Tile* tile = obj ? obj->GetComponent<Tile>() : nullptr;
+            if (!obj) {
+                engine::Log::Error("GameBoard: the scene has no tile object " + name);
+            } else if (!tile) {
+                engine::Log::Error("GameBoard: the object " + name + " has no Tile");
+            } else if (tile->row != r || tile->column != c) {
+                // Neighbours are found through row and column, so a mismatch breaks every rule.
+                engine::Log::Error("GameBoard: the tile " + name + " says row " +
+                                   std::to_string(tile->row) + ", column " +
+                                   std::to_string(tile->column));
+                tile = nullptr;
+            }
+            gameBoard[r][c] = tile;
+            if (!tile)
+                ready_ = false;
+        }
+    }
+    if (!ready_)
+        engine::Log::Error("GameBoard: the board is incomplete and will not run");
+}
+
+void GameBoard::Start() {
+    if (engine::GameObject* canvas = engine::Find("Canvas"))
+        uIManager = canvas->GetComponent<UIManager>();
+    if (!uIManager)
+        engine::Log::Error("GameBoard: no UIManager on \"Canvas\"");
+}
+
+Tile* GameBoard::GetTileAt(int row, int col) const {
+    return gameBoard[static_cast<size_t>(row)][static_cast<size_t>(col)].get();
+}
+
+bool GameBoard::ValidTile(int row, int column) {
+    constexpr unsigned kLast = NUM_OF_TILES_PER_LINE - 1;
+    return static_cast<unsigned>(row) <= kLast && static_cast<unsigned>(column) <= kLast;
+}
+
+void GameBoard::CopyBoard(const TileGrid& source, TileGrid& destination) {
+    for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r)
+        for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c)
+            destination[r][c] = source[r][c];
+}
+
+// ---------------------------------------------------------------- power-up clearings
+
+TileList GameBoard::AllRowTiles(int row, int /*column*/) const {
+    TileList tiles;
+    if (!ready_)
+        return tiles;
+    for (int i = 0; i < NUM_OF_TILES_PER_LINE; ++i)
+        if (ValidTile(row, i))
+            tiles.push_back(gameBoard[row][i]);
+    return tiles;
+}
+
+TileList GameBoard::AllColumnTiles(int /*row*/, int column) const {
+    TileList tiles;
+    if (!ready_)
+        return tiles;
+    for (int i = 0; i < NUM_OF_TILES_PER_LINE; ++i)
+        if (ValidTile(i, column))
+            tiles.push_back(gameBoard[i][column]);
+    return tiles;
+}
+
+void GameBoard::ClearTiles(const TileList& tiles) {
+    for (const engine::Ref<Tile>& tile : tiles) {
+        if (!tile || !tile->gamePiece)
+            continue;
+        tile->MagicEffectPowerup();
+        tile->DestroyGamePiece();
+    }
+}
+
+void GameBoard::BombUsed(int row, int col) {
+    ClearTiles(SurroundingTiles(row, col));
+}
+
+void GameBoard::ClearRowUsed(int row, int col) {
+    ClearTiles(AllRowTiles(row, col));
+}
+
+void GameBoard::ClearColumnUsed(int row, int col) {
+    ClearTiles(AllColumnTiles(row, col));
+}
+
+}  // namespace Velmora::Tessaly

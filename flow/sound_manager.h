@@ -1,0 +1,73 @@
+// The game's two audio channels: background music, and interface and game sounds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/component.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace Velmora::Tessaly {
+
+// Created once and kept across scene loads; a later copy removes itself when its scene loads.
+// A channel is "on" while its audio source is enabled.
+class SoundManager final : public engine::Component {
+  public:
+    // The sound names every caller plays through PlaySoundEffect(name, true, 0).
+    static constexpr const char* MAIN_MENU_MUSIC = "casual_02_loop";
+    static constexpr const char* IN_GAME_MUSIC = "casual_02_loop";
+    static constexpr const char* ITEM_SELECT = "MenuButton";
+    static constexpr const char* BACK_BUTTON = "BackButton";
+    static constexpr const char* ROTATE_PIECE = "GamePieceRotate";
+    static constexpr const char* DROP_PIECE = "GamePieceDropped";
+    static constexpr const char* NORMAL_MERGE = "MergeSmall";
+    static constexpr const char* TOP_LEVEL_MERGE = "MergeBig";
+    static constexpr const char* BOMB_POWERUP = "PowerUpBig";
+    static constexpr const char* OTHER_POWERUP = "PowerUpSmall";
+
+    // Clips of interface and game sounds, searched by name.
+    std::vector<engine::ClipRef> uiAndOtherSounds;
+    // Music clips, searched by name.
+    std::vector<engine::ClipRef> backgroundMusic;
+    // The effects channel.
+    engine::Ref<engine::AudioSource> uiAndOtherSource;
+    // The music channel.
+    engine::Ref<engine::AudioSource> backgroundMusicSource;
+
+    // The surviving SoundManager, or null before one has loaded.
+    static SoundManager* Instance() { return instance_.get(); }
+
+    // Becomes the instance and survives scene loads, or removes its own object when another
+    // instance already lives.
+    void Awake() override;
+    // The surviving instance starts the music.
+    void Start() override;
+
+    // The first effects clip whose name equals name exactly, or null.
+    engine::ClipRef GetAudio(const std::string& name) const;
+    // The first music clip whose name equals name exactly, or null.
+    engine::ClipRef GetBackgroundMusic(const std::string& name) const;
+
+    // Plays an effects clip on the effects channel: silently nothing while the channel is off;
+    // restarts the channel's own clip when it has this name and playOneShot is false; logs
+    // "Sound was not found" when no clip matches; waits delay seconds first when delay > 0.
+    void PlaySoundEffect(const std::string& name, bool playOneShot, float delay);
+    // Plays a music clip: restarts the channel's clip when the channel is on and has one; logs
+    // "Background music was not found" when no clip matches; an off channel only takes the clip.
+    void PlayBackgroundMusic(const std::string& name);
+    // Waits delay seconds, then plays the clip on the effects channel.
+    engine::Routine PlaySoundEffectWithDelay(engine::ClipRef clip, bool playOneShot, float delay);
+
+    engine::AudioSource* GetBackgroundMusicAudioSource() const {
+        return backgroundMusicSource.get();
+    }
+    engine::AudioSource* GetUIAndOtherAudioSource() const { return uiAndOtherSource.get(); }
+
+  private:
+    void PlayOnEffects(const engine::ClipRef& clip, bool playOneShot);
+    static engine::Ref<SoundManager> instance_;
+};
+
+}  // namespace Velmora::Tessaly

@@ -1,0 +1,75 @@
+#include "pieces/extra_manager.h"
+
+#include <string>
+
+#include "platform/rect_transform.h"
+
+namespace Velmora::Tessaly {
+
+engine::Ref<ExtraManager> ExtraManager::instance;
+
+namespace {
+void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
+    if (obj)
+        obj->SetActive(shown);
+}
+}  // namespace
+
+void ExtraManager::Awake() {
+    instance = this;
+}
+
+void ExtraManager::Start() {
+    SetSlider(trashNum);
+    SetBomb(bombNum);
+    if (bombPS)
+        bombPS->Stop();
+    if (tilePS)
+        tilePS->Stop();
+}
+
+void ExtraManager::SetSlider(int num) {
+    if (trash)
+        trash->SetValue(static_cast<float>(num) / 10.0f);
+    bool full = num == 10;
+    Show(trashImg, !full);
+    Show(trashvideoImg, full);
+    Show(clearTxt, full);
+    Show(deleteTxt, !full);
+}
+
+void ExtraManager::SetBomb(int num) {
+    if (num == 0) {
+        if (bombNumTxt)
+            bombNumTxt->gameObject().SetActive(false);
+        Show(bombBtn, true);
+        Show(bombBg, false);
+        return;
+    }
+    if (bombNumTxt) {
+        bombNumTxt->gameObject().SetActive(true);
+        bombNumTxt->text = "x" + std::to_string(num);
+    }
+    Show(bombBtn, false);
+    Show(bombBg, true);
+    if (!holder || holder->childCount() > 0 || !bombPrefab)
+        return;
+    engine::GameObject& bomb = engine::Instantiate(bombPrefab, {0, 0, 0});
+    bomb.SetParent(holder.get(), true);
+    bomb.transform().SetLocalPosition({0, 0, 0});
+    bomb.transform().localScale = {1, 1, 1};
+}
+
+void ExtraManager::AddBomb() {
+    bombNum += 1;
+    SetBomb(bombNum);
+    if (bombPS)
+        bombPS->Play();
+}
+
+void ExtraManager::RemoveBomb() {
+    bombNum -= 1;
+    SetBomb(bombNum);
+}
+
+}  // namespace Velmora::Tessaly

@@ -1,0 +1,62 @@
+// The bomb and trash tools beside the board: their counters, display and the waiting bomb.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/widgets.h"
+
+namespace Velmora::Tessaly {
+
+// One per game scene. The display follows the counters only through SetSlider and SetBomb;
+// setting a counter directly changes no display.
+class ExtraManager final : public engine::Component {
+  public:
+    // The scene's tools; published when the scene is loaded.
+    static engine::Ref<ExtraManager> instance;
+
+    engine::Ref<engine::GameObject> powerup;
+    // The trash meter, 0 to 1.
+    engine::Ref<engine::Slider> trash;
+    // Trash counter: 0 (empty), 5 (used once), 10 (full).
+    int trashNum = 0;
+    // Bombs in stock.
+    int bombNum = 0;
+    engine::Ref<engine::Text> bombNumTxt;
+    engine::Ref<engine::GameObject> clearTxt;
+    engine::Ref<engine::GameObject> deleteTxt;
+    engine::Ref<engine::GameObject> trashImg;
+    engine::Ref<engine::GameObject> trashvideoImg;
+    // The bomb control, shown while the stock is empty.
+    engine::Ref<engine::GameObject> bombBtn;
+    // Shown while bombs are in stock.
+    engine::Ref<engine::GameObject> bombBg;
+    // The bomb: a draggable power-up of kind Bomb.
+    engine::Prefab bombPrefab;
+    // Where the waiting bomb lies.
+    engine::Ref<engine::GameObject> holder;
+    // The starting tile; the piece on offer is its child at index 2.
+    engine::Ref<engine::GameObject> tileHolder;
+    // Plays when a bomb is earned.
+    engine::Ref<engine::ParticleSystem> bombPS;
+    // Plays when the trash throws a piece away.
+    engine::Ref<engine::ParticleSystem> tilePS;
+
+    // Publishes instance.
+    void Awake() override;
+    // Shows both counters and stops both particle effects.
+    void Start() override;
+
+    // Shows trash counter num: the meter at num / 10, the video icon and clear label when full.
+    void SetSlider(int num);
+    // Shows bomb stock num ("x<num>") and, while num is not 0, keeps a bomb waiting in holder.
+    void SetBomb(int num);
+    // One more bomb: counts it, shows it and plays the bomb particles.
+    void AddBomb();
+    // One bomb less: counts it and shows it; a further bomb waits while stock remains.
+    void RemoveBomb();
+};
+
+}  // namespace Velmora::Tessaly

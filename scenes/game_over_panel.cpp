@@ -1,0 +1,32 @@
+// The game-over panel: its root is hidden until the game ends.
+#include "core/sim_tags.h"
+#include "flow/game_over.h"
+#include "platform/rect_transform.h"
+#include "platform/widgets.h"
+#include "scenes/game_scene_parts.h"
+#include "scenes/scene_layout.h"
+
+namespace Velmora::Tessaly {
+
+void BuildGameOverPanel(engine::Engine& e, GameSceneParts& parts) {
+    engine::GameObject& root = e.CreateObject("GameOverPanel", parts.canvas);
+    root.transform().Stretch();
+    root.AddComponent<PanelId>().id = "gameover";
+    auto& gameOver = root.AddComponent<GameOver>();
+
+    engine::GameObject& window = e.CreateObject("GameOverWindow", &root);
+    layout::PlaceOnCanvas(window.transform(), {540, 1000}, {860, 900});
+    window.AddComponent<engine::Image>().sprite = "panel";
+
+    engine::GameObject& score = e.CreateObject("GameOverScore", &window);
+    layout::PlaceCentred(score.transform(), {0, 150}, {700, 140});
+    auto& scoreText = score.AddComponent<engine::Text>();
+    scoreText.fontSize = 100;
+    scoreText.bold = true;
+
+    gameOver.GameOverUI = &root;
+    gameOver.playerScore = &scoreText;
+    root.SetActive(false);
+}
+
+}  // namespace Velmora::Tessaly

@@ -1,0 +1,35 @@
+// The game scene: the canvas and its areas, plus the objects that outlive it.
+#include "flow/ui_manager.h"
+#include "platform/rect_transform.h"
+#include "platform/widgets.h"
+#include "scenes/game_scene_parts.h"
+#include "scenes/scene_layout.h"
+
+namespace Velmora::Tessaly {
+
+GameSceneParts BuildCanvas(engine::Engine& e) {
+    GameSceneParts parts;
+    engine::GameObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
+    scaler.referenceResolution = layout::kCanvasSize;
+    parts.canvas = &canvas;
+    parts.ui = &canvas.AddComponent<UIManager>();
+
+    engine::GameObject& background = e.CreateObject("BackgroundPanel", &canvas);
+    background.transform().Stretch();
+    background.AddComponent<engine::Image>().sprite = "background";
+    parts.background = &background;
+    return parts;
+}
+
+void BuildGameScene(engine::Engine& e) {
+    GameSceneParts parts = BuildCanvas(e);
+    BuildBoardArea(e, parts);
+    BuildTopBar(e, parts);
+    BuildToolsArea(e, parts);
+    BuildGameOverPanel(e, parts);
+    BuildSurvivors(e);
+}
+
+}  // namespace Velmora::Tessaly

@@ -1,0 +1,71 @@
+// The screenshot capture: its target, its timing and its survival across scene loads.
+#include <gtest/gtest.h>
+
+#include "core/game_stats.h"
+#include "platform/texture.h"
+#include "services/take_shot.h"
+#include "support/game_fixture.h"
+
+namespace Velmora::Tessaly {
+namespace {
+
+using Screenshot = GameFixture;
+using Plus::TakeShot;
+
+TEST_F(Screenshot, TheTargetHasTheScreenSizeAndA24BitDepthBuffer) {
+    TakeShot& shot = *TakeShot::Instance();
+    ASSERT_TRUE(shot.screenshotRT);
+    EXPECT_EQ(shot.screenshotRT->width(), 1080);
+    EXPECT_EQ(shot.screenshotRT->height(), 1920);
+    EXPECT_EQ(shot.screenshotRT->depthBits(), 24);
+    EXPECT_EQ(shot.screenshotFilename, "screenshot.png");
+}
+
+TEST_F(Screenshot, ACaptureWaitsForAFrameEndAndGivesAnRgbPictureOfTheTargetsSize) {
+    TakeShot& shot = *TakeShot::Instance();
+    shot.ShotToShare();
+    EXPECT_FALSE(shot.GetScreenshotTexture());
+    Frames(2);
+    EXPECT_FALSE(shot.GetScreenshotTexture()) << "render, then a frame back on the screen";
+    Frames(1);
+    auto picture = shot.GetScreenshotTexture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 1080);
+    EXPECT_EQ(picture->height(), 1920);
+    EXPECT_EQ(picture->format(), engine::TextureFormat::RGB24);
+    EXPECT_FALSE(picture->mipmaps());
+    EXPECT_FALSE(engine->mainCamera().targetTexture) << "the camera points at the screen again";
+    // The board panel is drawn: the picture is not blank where it lies.
+    auto board = CenterOf(Object("GameBoardPanel"));
+    size_t at = (static_cast<size_t>(board.y) * 1080 + static_cast<size_t>(board.x)) * 3;
+    EXPECT_NE(picture->pixels()[at] + picture->pixels()[at + 1] + picture->pixels()[at + 2], 0);
+
+    shot.ShotToShare();
+    Frames(3);
+    EXPECT_NE(shot.GetScreenshotTexture(), picture) << "a new capture replaces the picture";
+}
+
+TEST_F(Screenshot, ASecondTakeShotInALaterSceneRemovesItself) {
+    TakeShot* first = TakeShot::Instance();
+    GameStats::Instance().playerScore = 50;
+    ASSERT_TRUE(engine->LoadSceneNow("GameScene"));
+    Frames(1);
+    EXPECT_EQ(TakeShot::Instance(), first);
+    int shots = 0;
+    engine->ForEachObject([&](engine::GameObject& obj) {
+        if (obj.GetComponent<TakeShot>())
+            ++shots;
+    });
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(GameStats::Instance().playerScore, 50) << "the score outlives the scene";
+}
+
+TEST_F(Screenshot, AMissingImageFileGivesABlankTwoByTwoTexture) {
+    auto texture = TakeShot::Instance()->ImageToTexture2D("/nonexistent/picture.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture->height(), 2);
+}
+
+}  // namespace
+}  // namespace Velmora::Tessaly

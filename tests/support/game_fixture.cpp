@@ -1,0 +1,164 @@
+#include "support/game_fixture.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "core/game_stats.h"
+#include "platform/prefs.h"
+#include "platform/rect_transform.h"
+#include "platform/widgets.h"
+#include "scenes/piece_templates.h"
+#include "scenes/scenes.h"
+
+namespace Velmora::Tessaly {
+
+void GameFixture::SetUp() {
+    // A test may start over; the old scene's survivors must be gone before the new scene loads.
+    engine.reset();
+    engine::EngineOptions options;
+    options.seed = seed_;
+    options.prefs = std::make_unique<engine::Prefs>();
+    engine = std::make_unique<engine::Engine>(backend, std::move(options));
+    RegisterScenes(*engine);
+    GameStats::Instance().ResetPlayerScore();
+    ASSERT_TRUE(engine->LoadSceneNow("GameScene"));
+}
+
+void GameFixture::Frames(int n, float dt) {
+    for (int i = 0; i < n; ++i)
+        engine->Frame(dt);
+}
+
+void GameFixture::Seconds(double s) {
+    Frames(static_cast<int>(std::lround(s * 60.0)));
+}
+
+engine::GameObject& GameFixture::Object(std::string_view name) const {
+    engine::GameObject* obj = engine->Find(name);
+    if (!obj) {
+        ADD_FAILURE() << "no object named " << name;
+        throw std::runtime_error("missing object");
+    }
+    return *obj;
+}
+
+GameBoard& GameFixture::board() const {
+    return *Object("GameBoardPanel").GetComponent<GameBoard>();
+}
+
+Tile& GameFixture::tile(int row, int column) const {
+    return *board().GetTileAt(row, column);
+}
+
+engine::Vec2 GameFixture::CenterOf(const engine::GameObject& obj) {
+    auto corners = obj.transform().GetWorldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+void GameFixture::Tap(const engine::GameObject& obj) {
+    engine::Vec2 at = CenterOf(obj);
+    Press(at);
+    Release(at);
+    Frames(1);
+}
+
+void GameFixture::Drag(engine::Vec2 from, engine::Vec2 to, int frames) {
+    Press(from);
+    Frames(1);
+    for (int i = 1; i <= frames; ++i) {
+        float f = static_cast<float>(i) / static_cast<float>(frames);
+        Move(from + (to - from) * f);
+        Frames(1);
+    }
+    Release(to);
+    Frames(1);
+}
+
+GamePiece& GameFixture::CreatePiece(PieceValue value) {
+    // Under the canvas, as a dealt piece is, so that it is drawn and hit like one.
+    engine::GameObject& obj =
+        engine->Instantiate(SinglePieceTemplate(), {540, 300, 0}, &Object("Canvas"));
+    GamePiece& piece = *obj.GetComponent<GamePiece>();
+    piece.InitialPieceValue(value);
+    return piece;
+}
+
+void GameFixture::PutOnTile(GamePiece& piece, int row, int column, int idNum) {
+    Tile& t = tile(row, column);
+    piece.gameObject().SetParent(&t.gameObject(), true);
+    t.gamePiece = &piece;
+    piece.CenterImage();
+    piece.transform().SetPosition(t.transform().position());
+    piece.SetIsGamePieceDraggable(false);
+    piece.idNum = idNum;
+}
+
+GamePiece& GameFixture::PlacePiece(int row, int column, PieceValue value, int idNum) {
+    GamePiece& piece = CreatePiece(value);
+    Frames(1);
+    PutOnTile(piece, row, column, idNum);
+    return piece;
+}
+
+int GameFixture::PlaceBoard(const BoardRows& rows, int firstId) {
+    struct Pending {
+        GamePiece* piece;
+        int row, column;
+    };
+    std::vector<Pending> pending;
+    for (int r = 0; r < static_cast<int>(rows.size()) && r < NUM_OF_TILES_PER_LINE; ++r) {
+        const std::string& line = rows[static_cast<size_t>(r)];
+        for (int c = 0; c < static_cast<int>(line.size()) && c < NUM_OF_TILES_PER_LINE; ++c) {
+            char ch = line[static_cast<size_t>(c)];
+            if (ch < '1' || ch > '7')
+                continue;
+            pending.push_back({&CreatePiece(FromIndex(ch - '1')), r, c});
+        }
+    }
+    Frames(1);
+    int id = firstId;
+    for (const Pending& p : pending)
+        PutOnTile(*p.piece, p.row, p.column, id++);
+    return id;
+}
+
+BoardRows GameFixture::Board() const {
+    BoardRows rows;
+    for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r) {
+        std::string line;
+        for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c) {
+            const Tile& t = tile(r, c);
+            line +=
+                t.gamePiece ? static_cast<char>('0' + LevelNumber(t.gamePiece->pieceValue)) : '.';
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+BoardRows GameFixture::Padded(BoardRows rows) {
+    rows.resize(NUM_OF_TILES_PER_LINE);
+    for (std::string& line : rows)
+        line.resize(NUM_OF_TILES_PER_LINE, '.');
+    return rows;
+}
+
+std::vector<double> GameFixture::PlayTimes(std::string_view clip) {
+    std::vector<double> times;
+    for (const engine::PlayedSound& s : backend.recordedAudio().played())
+        if (s.clip == clip)
+            times.push_back(s.time);
+    return times;
+}
+
+int CountChildrenWithPicture(const engine::GameObject& obj, std::string_view picture) {
+    int n = 0;
+    for (const auto& child : obj.children()) {
+        auto* image = child->GetComponent<engine::Image>();
+        if (image && image->sprite == picture)
+            ++n;
+    }
+    return n;
+}
+
+}  // namespace Velmora::Tessaly
