@@ -221,6 +221,17 @@
       Module._free(p);
       return pageRect(r);
     },
+    // The text shown by the first object of that name, or null.
+    text: function (name) {
+      if (!Module._tessaly_text)
+        return null;
+      const bytes = new TextEncoder().encode(name + "\0");
+      const p = Module._malloc(bytes.length);
+      HEAPU8.set(bytes, p);
+      const t = JSON.parse(UTF8ToString(Module._tessaly_text(p)));
+      Module._free(p);
+      return t;
+    },
     // What the game shared (texts, pictures) and last copied, newest last.
     shared: function () { return tessaly.shared.slice(); },
     clipboard: function () { return tessaly.clipboard; },

@@ -300,11 +300,11 @@ void DemoGame::Deal() {
 }
 
 void RegisterDemoScene(Engine& engine) {
-    engine.RegisterScene("GameScene", BuildScene);
+    engine.RegisterScene(kDemoScene, BuildScene);
 }
 
 void DescribeDemo(nlohmann::json& state) {
-    if (!g_game)
+    if (!g_game || g_game->engine().sceneName() != kDemoScene)
         return;
     nlohmann::json board = nlohmann::json::array();
     for (auto& row : g_game->tiles) {

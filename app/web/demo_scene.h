@@ -1,8 +1,9 @@
-// A small stand-in scene for the browser build while the game's own scenes are not in the tree:
-// a 5 x 5 board, a piece on offer to drag onto it (single or two-cell, turned with a tap), a
-// score line with the best score kept in the store, and an options panel. It uses the game's
-// object names, picture names and sounds, so the page, its state hook and its browser test work
-// the same against it and against the real game.
+// The web backend's own scene ("WebDemo", opened with ?scene=WebDemo): a 5 x 5 board, a piece on
+// offer to drag onto it (single or two-cell, turned with a tap), a score line with the best score
+// kept in the store, an options panel, sounds and a particle burst. It exercises everything the
+// backend does (touch drags, taps, panels, the store, the idle loop) independently of how far the
+// game itself has come, with the game's object names, pictures and sounds, so the page's state
+// hook reads it as it reads the game.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -13,7 +14,9 @@ class Engine;
 
 namespace Velmora::Tessaly::webdemo {
 
-// Registers the scene as "GameScene".
+inline constexpr const char* kDemoScene = "WebDemo";
+
+// Registers the scene as "WebDemo".
 void RegisterDemoScene(engine::Engine& engine);
 // Adds the demo's board, score, best score and piece on offer to the page's state.
 void DescribeDemo(nlohmann::json& state);

@@ -10,6 +10,7 @@
 #include "platform/rect_transform.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_loop.h"
+#include "platform/widgets.h"
 
 namespace Velmora::Tessaly::web {
 
@@ -113,5 +114,18 @@ EMSCRIPTEN_KEEPALIVE const char* tessaly_rect(const char* name) {
     nlohmann::json rect = Velmora::Tessaly::web::RectOf(*obj, hook.backend->ScreenHeight());
     rect["active"] = obj->activeInHierarchy();
     return Velmora::Tessaly::web::Hold(rect.dump());
+}
+
+// The text of the first object of that name that has a Text, as JSON, or "null".
+EMSCRIPTEN_KEEPALIVE const char* tessaly_text(const char* name) {
+    auto& hook = Velmora::Tessaly::web::TheHook();
+    if (!hook.engine || !name)
+        return "null";
+    engine::GameObject* obj = hook.engine->Find(name);
+    auto* text = obj ? obj->GetComponent<engine::Text>() : nullptr;
+    if (!text)
+        return "null";
+    return Velmora::Tessaly::web::Hold(
+        nlohmann::json(text->text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 }

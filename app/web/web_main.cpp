@@ -2,7 +2,9 @@
 // the game's scenes, and the requestAnimationFrame loop.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/web/page_state.h"
 #include "platform/engine.h"
@@ -11,15 +13,21 @@
 #include "platform/web/web_loop.h"
 #include "platform/web/web_services.h"
 
-#if __has_include("scenes/scenes.h")
-#include "scenes/scenes.h"
-#define TESSALY_WEB_GAME 1
-#else
 #include "app/web/demo_scene.h"
-#define TESSALY_WEB_GAME 0
-#endif
+#include "app/web/game_state.h"
+#include "scenes/scenes.h"
 
 namespace {
+
+// clang-format off
+EM_JS(char*, tw_requested_scene, (), {
+    var scene = new URLSearchParams(location.search).get("scene") || "";
+    var size = lengthBytesUTF8(scene) + 1;
+    var out = _malloc(size);
+    stringToUTF8(scene, out, size);
+    return out;
+});
+// clang-format on
 
 // Everything lives as long as the page: main returns to the browser's event loop and the
 // runtime stays alive, so nothing here may be destroyed at the end of main.
@@ -32,6 +40,14 @@ struct Page {
     engine::web::WebAnalytics analytics;
     std::unique_ptr<engine::web::WebLoop> loop;
 };
+
+// The scene named by the page's address (?scene=NAME), or empty.
+std::string RequestedScene() {
+    char* raw = tw_requested_scene();
+    std::string scene = raw ? raw : "";
+    std::free(raw);
+    return scene;
+}
 
 }  // namespace
 
@@ -49,19 +65,22 @@ int main() {
     services.notifications = &page->notifications;
     services.analytics = &page->analytics;
 
-#if TESSALY_WEB_GAME
     Velmora::Tessaly::RegisterScenes(engine);
-    Velmora::Tessaly::web::GameDescriber describe = {};
-#else
     Velmora::Tessaly::webdemo::RegisterDemoScene(engine);
-    Velmora::Tessaly::web::GameDescriber describe = Velmora::Tessaly::webdemo::DescribeDemo;
-#endif
-    if (!engine.LoadSceneNow("GameScene")) {
-        engine::Log::Error("Start: the game scene could not be loaded");
+    // "?scene=WebDemo" opens the backend's own scene instead of the game.
+    std::string scene = RequestedScene();
+    if (scene.empty() || !engine.HasScene(scene))
+        scene = "GameScene";
+    if (!engine.LoadSceneNow(scene)) {
+        engine::Log::Error("Start: the scene " + scene + " could not be loaded");
         return 1;
     }
     page->loop = std::make_unique<engine::web::WebLoop>(engine, page->backend);
-    Velmora::Tessaly::web::ExposePageState(engine, page->backend, *page->loop, describe);
+    Velmora::Tessaly::web::ExposePageState(engine, page->backend, *page->loop,
+                                           [](nlohmann::json& state) {
+                                               Velmora::Tessaly::web::DescribeGame(state);
+                                               Velmora::Tessaly::webdemo::DescribeDemo(state);
+                                           });
     page->loop->Start();
     engine::Log::Info("Start: the game runs in the page");
     return 0;

@@ -18,8 +18,11 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${TESSA
 
 # The engine relies on exceptions (a failing service call, a routine that throws); Emscripten
 # turns them off unless asked.
+# Emscripten's clang 14 has only <experimental/coroutine> (platform/coroutine.h picks it) and warns
+# that it is deprecated at every co_await; there is nothing else to use with this toolchain.
 add_library(tessaly_web_flags INTERFACE)
-target_compile_options(tessaly_web_flags INTERFACE -fexceptions)
+target_compile_options(tessaly_web_flags INTERFACE -fexceptions
+                       -Wno-deprecated-experimental-coroutine)
 target_link_options(tessaly_web_flags INTERFACE -fexceptions)
 
 # Sources of the native build that the browser replaces with its own variants.

@@ -1,7 +1,9 @@
 // The web build in a real browser: Debian's Chromium, headless, driven by Playwright. The page is
-// served from build-web/site by our own static server; a phone-sized touch screen drags the piece
-// on offer onto the board, turns a two-cell piece with a tap, opens and closes the options,
-// reloads to find the best score kept, and starts again offline from the service worker.
+// served from build-web/site by our own static server on a phone-sized touch screen.
+//  - The game scene: it starts, draws its board where the game lays it out, and goes idle.
+//  - The backend's own scene (?scene=WebDemo): a finger drags the piece on offer onto the board,
+//    a tap turns a two-cell piece, the options open and close, a reload finds the best score
+//    kept, and the page starts again offline from its service worker.
 //
 //   TESSALY_WEB_SITE   the built site (default: build-web/site of the repository)
 //   CHROMIUM           the browser (default: chromium on PATH)
@@ -63,8 +65,8 @@ async function openPhone() {
   return { context, page, cdp: await context.newCDPSession(page) };
 }
 
-async function load(page) {
-  await page.goto(origin + "/");
+async function load(page, query = "") {
+  await page.goto(origin + "/" + query);
   await page.waitForFunction(() => window.tessaly && window.tessaly.ready(), null,
                              { timeout: 20000 });
   return page.evaluate(() => window.tessaly.firstFrameMs());
@@ -128,12 +130,63 @@ async function placeOffer(page, cdp) {
   assert.fail("the piece on offer fitted on no empty tile");
 }
 
-test("plays on a phone: drag, turn, options, best score kept, offline start", async () => {
-  const { context, page, cdp } = await openPhone();
+// The colour drawn at a page point, read back from the canvas.
+function pixelAt(page, x, y) {
+  return page.evaluate(([px, py]) => {
+    const canvas = document.getElementById("game");
+    const r = canvas.getBoundingClientRect();
+    const cx = Math.floor((px - r.left) * canvas.width / r.width);
+    const cy = Math.floor((py - r.top) * canvas.height / r.height);
+    return Array.from(canvas.getContext("2d").getImageData(cx, cy, 1, 1).data.slice(0, 3));
+  }, [x, y]);
+}
+
+test("the game scene starts, draws its board in place and goes idle", async () => {
+  const { context, page } = await openPhone();
   const firstFrameMs = await load(page);
+  let s = await state(page);
+  assert.equal(s.scene, "GameScene");
+  assert.equal(s.score, 0);
+  assert.deepEqual(s.board, Array.from({ length: 5 }, () => [0, 0, 0, 0, 0]), "an empty board");
+
+  // The 25 tiles lie in a 5 x 5 grid inside the screen, rows top down, columns left to right.
+  const canvas = await page.evaluate(() => {
+    const r = document.getElementById("game").getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+  });
+  const tiles = [];
+  for (let r = 1; r <= 5; ++r)
+    for (let c = 1; c <= 5; ++c)
+      tiles.push({ r, c, rect: await rectOf(page, `TileRow${r}Column${c}`) });
+  for (const t of tiles) {
+    assert.ok(t.rect && t.rect.active, `TileRow${t.r}Column${t.c} exists and shows`);
+    assert.ok(t.rect.x >= canvas.left && t.rect.x + t.rect.width <= canvas.right + 0.5 &&
+              t.rect.y >= canvas.top && t.rect.y + t.rect.height <= canvas.bottom + 0.5,
+              `TileRow${t.r}Column${t.c} lies on the screen`);
+  }
+  const at = (r, c) => tiles[(r - 1) * 5 + (c - 1)].rect;
+  assert.ok(at(1, 1).centerX < at(1, 5).centerX && at(1, 1).centerY < at(5, 1).centerY,
+            "row 1 is the top row and column 1 the left column");
+
+  // Something is drawn at a tile's centre that differs from the page around the board.
+  const tileColour = await pixelAt(page, at(3, 3).centerX, at(3, 3).centerY);
+  const gapColour = await pixelAt(page, (at(3, 3).x + at(3, 3).width + at(3, 4).x) / 2,
+                                  at(3, 3).centerY);
+  assert.notDeepEqual(tileColour, gapColour, "the tile is drawn over the board");
+
+  s = await until(page, (x) => x.idle, "the loop going idle", 3000);
+  mkdirSync(out, { recursive: true });
+  await page.screenshot({ path: join(out, "web-game.png") });
+  await context.close();
+  assert.deepEqual(pageErrors, [], "the page raised no uncaught errors");
+});
+
+test("the backend's own scene: touch drag, turn, options, best score kept, offline start", async () => {
+  const { context, page, cdp } = await openPhone();
+  await load(page, "?scene=WebDemo");
 
   const start = await state(page);
-  assert.equal(start.scene, "GameScene");
+  assert.equal(start.scene, "WebDemo");
   assert.equal(start.screen.width, 1170, "the canvas is drawn in device pixels");
   assert.equal(start.screen.dragThreshold, 30, "the drag threshold scales with the pixel ratio");
 
@@ -170,27 +223,28 @@ test("plays on a phone: drag, turn, options, best score kept, offline start", as
   assert.equal((await state(page)).framesDrawn, drawn, "an idle game draws no frames");
 
   mkdirSync(out, { recursive: true });
-  await page.screenshot({ path: join(out, "web-screenshot.png") });
+  await page.screenshot({ path: join(out, "web-demo.png") });
 
   // The best score survives a reload (kept in local storage).
   const best = s.best;
   assert.ok(best > 0);
   const stored = await page.evaluate(() => JSON.parse(localStorage.getItem("tessaly.prefs")));
   assert.equal(stored.TopScore, best, "the store holds the best score");
-  await load(page);
+  await load(page, "?scene=WebDemo");
   s = await state(page);
   assert.equal(s.best, best, "the best score is kept across a reload");
   assert.equal(s.score, 0, "a reload starts a new game");
 
   // Offline: the service worker serves the whole game from its cache.
-  await page.evaluate(() => navigator.serviceWorker.ready);
+  const workerReady = await page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(() => true),
+    new Promise((resolve) => setTimeout(() => resolve(false), 10000))]));
+  assert.ok(workerReady, "the service worker is installed and active");
   await context.setOffline(true);
-  await load(page);
+  await load(page, "?scene=WebDemo");
   assert.equal((await state(page)).best, best, "offline, the game starts with its best score");
   await context.setOffline(false);
 
-  writeFileSync(join(out, "web-timing.json"),
-                JSON.stringify({ firstFrameMs, viewport: "390x844@3" }, null, 2) + "\n");
   await context.close();
   assert.deepEqual(pageErrors, [], "the page raised no uncaught errors");
 });

@@ -1,0 +1,14 @@
+// The game's part of the page's state: the board, the score, the best score, the piece on offer
+// and the tools, read from the game's own components.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace Velmora::Tessaly::web {
+
+// board: 5 rows of 5 level numbers (0: empty); powerups: the power-ups lying on the board;
+// score and best; offer: the piece on the starting tile (levels, twoCell, rotation, rect) or
+// null; bombs and trash: the tools' counters. Adds nothing outside the game scene.
+void DescribeGame(nlohmann::json& state);
+
+}  // namespace Velmora::Tessaly::web
