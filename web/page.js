@@ -130,8 +130,15 @@
           throw new Error("HTTP " + r.status);
         return r.arrayBuffer();
       })
-      .then(function (buffer) { tessaly.sounds[name] = buffer; })
-      .catch(function (e) { console.error("Sound: sounds/" + name + ".wav: " + e); });
+      .then(function (buffer) {
+        tessaly.sounds[name] = buffer;
+        if (tessaly.onSound)
+          tessaly.onSound(name);
+      })
+      .catch(function (e) {
+        tessaly.soundNames.splice(tessaly.soundNames.indexOf(name), 1);
+        console.error("Sound: sounds/" + name + ".wav: " + e);
+      });
   }
 
 
@@ -158,17 +165,23 @@
     }).catch((e) => console.error("art/slices.txt: " + e));
   }
 
-  Promise.all(assets.art.map(loadImage).concat(assets.sounds.map(loadSound), [loadSlices()]))
-      .then(function () {
-    if (typeof WebAssembly !== "object") {
-      status.textContent = "This browser cannot run Tessaly (no WebAssembly).";
-      return;
-    }
+  // The program loads and compiles while the pictures arrive; it starts once they are all here
+  // (so the first frame shows the finished board). Sounds keep arriving after the start.
+  tessaly.soundNames = assets.sounds.slice();
+  const pictures = Promise.all(assets.art.map(loadImage).concat([loadSlices()]));
+  assets.sounds.forEach(loadSound);
+  Module.preRun = [function () {
+    addRunDependency("tessaly-pictures");
+    pictures.then(function () { removeRunDependency("tessaly-pictures"); });
+  }];
+  if (typeof WebAssembly !== "object") {
+    status.textContent = "This browser cannot run Tessaly (no WebAssembly).";
+  } else {
     const script = document.createElement("script");
     script.src = "tessaly.js";
     script.onerror = function () { status.textContent = "Tessaly could not be loaded."; };
     document.body.appendChild(script);
-  });
+  }
 
   // --- the read-only view of the game, for tests and the console.
   function pageRect(r) {

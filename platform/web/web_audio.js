@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
     $TWA: {
         buffers: {},
         decoding: {},
+        failed: {},
         channels: {},
         channel: function(source, volume) {
             var ch = TWA.channels[source];
@@ -37,16 +38,18 @@ mergeInto(LibraryManager.library, {
         },
     },
 
-    // Decodes every fetched clip; a play asked for before its clip is decoded starts once it is.
+    // Decodes every clip the page has fetched, and each later one as it arrives; a play asked
+    // for before its clip is decoded starts once it is.
     tw_audio_init__deps: ['$TWA'],
     tw_audio_init: function() {
         var ctx = Module.tessaly.audio;
-        var sounds = Module.tessaly.sounds || {};
         if (!ctx)
             return 0;
-        Object.keys(sounds).forEach(function(name) {
+        var decode = function(name) {
+            if (name in TWA.buffers || name in TWA.decoding)
+                return;
             TWA.decoding[name] = true;
-            ctx.decodeAudioData(sounds[name]).then(function(buffer) {
+            ctx.decodeAudioData(Module.tessaly.sounds[name]).then(function(buffer) {
                 TWA.buffers[name] = buffer;
                 delete TWA.decoding[name];
                 Object.keys(TWA.channels).forEach(function(source) {
@@ -58,17 +61,23 @@ mergeInto(LibraryManager.library, {
                 });
             }, function(err) {
                 delete TWA.decoding[name];
+                TWA.failed[name] = true;
                 console.error('Sound ' + name + ' could not be decoded: ' + err);
             });
-        });
+        };
+        Module.tessaly.onSound = decode;
+        Object.keys(Module.tessaly.sounds || {}).forEach(decode);
         return 1;
     },
 
-    // 1 when the page has a file for the clip (decoded or still decoding), else 0.
+    // 1 when the page has (or is fetching) a file for the clip, else 0.
     tw_audio_has__deps: ['$TWA'],
     tw_audio_has: function(name) {
         var n = UTF8ToString(name);
-        return (n in TWA.buffers || n in TWA.decoding) ? 1 : 0;
+        if (n in TWA.failed)
+            return 0;
+        return (n in TWA.buffers || n in TWA.decoding ||
+                (Module.tessaly.soundNames || []).indexOf(n) >= 0) ? 1 : 0;
     },
 
     tw_audio_play__deps: ['$TWA'],
@@ -82,9 +91,9 @@ mergeInto(LibraryManager.library, {
             if (!oneShot)
                 ch.pending = null;
             TWA.start(ch, buffer, loop && !oneShot, oneShot);
-        } else if (!oneShot && n in TWA.decoding) {
-            // The music asked for at start-up; a late click would sound wrong, so only the
-            // source's own clip waits for its decoding.
+        } else if (!oneShot) {
+            // The music asked for at start-up, before its file arrived; a late click would sound
+            // wrong, so only the source's own clip waits for its file.
             if (ch.main)
                 try { ch.main.stop(); } catch (e) {}
             ch.main = null;
