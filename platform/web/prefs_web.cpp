@@ -19,8 +19,13 @@ std::string ItemOf(const std::filesystem::path& file) {
     return "tessaly." + file.stem().string();
 }
 
+// clang-format off
+EM_JS(double, tw_prefs_epoch_ms, (), { return Date.now(); });
+// clang-format on
+
+// A name for a copy kept aside, unique to the millisecond.
 std::string AsideName(const std::string& item) {
-    return item + ".corrupt-" + std::to_string(static_cast<long long>(emscripten_get_now()));
+    return item + ".corrupt-" + std::to_string(static_cast<long long>(tw_prefs_epoch_ms()));
 }
 
 }  // namespace

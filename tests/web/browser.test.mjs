@@ -248,3 +248,51 @@ test("the backend's own scene: touch drag, turn, options, best score kept, offli
   await context.close();
   assert.deepEqual(pageErrors, [], "the page raised no uncaught errors");
 });
+
+test("a damaged or full store: moved aside with an error line, and play goes on", async () => {
+  const { context, page, cdp } = await openPhone();
+  const errors = [];
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  await page.goto(origin + "/?scene=WebDemo");
+  await page.waitForFunction(() => window.tessaly && window.tessaly.ready());
+
+  // Unreadable: the whole item is kept aside and the game starts on a fresh store.
+  await page.evaluate(() => localStorage.setItem("tessaly.prefs", "{not json"));
+  await load(page, "?scene=WebDemo");
+  assert.equal((await state(page)).best, 0, "a fresh store after an unreadable one");
+  const aside = await page.evaluate(() => Object.keys(localStorage)
+    .filter((k) => k.startsWith("tessaly.prefs.corrupt-")).map((k) => localStorage.getItem(k)));
+  assert.deepEqual(aside, ["{not json"], "the unreadable store is kept aside, unchanged");
+  assert.ok(errors.some((e) => e.includes("could not be read and was moved aside")), errors.join("\n"));
+
+  // A value of the wrong kind: the other keys stay, the original is kept aside too.
+  await page.evaluate(() => {
+    for (const k of Object.keys(localStorage))
+      localStorage.removeItem(k);
+    localStorage.setItem("tessaly.prefs", JSON.stringify({ TopScore: 50, Bad: [1, 2] }));
+  });
+  errors.length = 0;
+  await load(page, "?scene=WebDemo");
+  assert.equal((await state(page)).best, 50, "the readable keys are kept");
+  assert.ok(errors.some((e) => e.includes("ignoring key Bad")), errors.join("\n"));
+
+  // Storage that refuses writes (full, or switched off): the game plays on, says so once a save.
+  await page.evaluate(() => {
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (k, v) {
+      if (k === "tessaly.prefs")
+        throw new DOMException("full", "QuotaExceededError");
+      return setItem.call(this, k, v);
+    };
+  });
+  errors.length = 0;
+  let played = await state(page);
+  for (let i = 0; i < 8 && played.score <= 50; ++i)
+    played = (await placeOffer(page, cdp)).after;
+  assert.ok(played.score > 50, "the game goes on placing pieces");
+  assert.equal(played.best, played.score, "the new best score holds in memory");
+  assert.ok(errors.some((e) => e.includes("could not write tessaly.prefs")), errors.join("\n"));
+  const kept = await page.evaluate(() => JSON.parse(localStorage.getItem("tessaly.prefs")));
+  assert.equal(kept.TopScore, 50, "the last good save is left in place");
+  await context.close();
+});
