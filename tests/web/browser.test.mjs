@@ -222,6 +222,24 @@ test("the backend's own scene: touch drag, turn, options, best score kept, offli
   await page.waitForTimeout(400);
   assert.equal((await state(page)).framesDrawn, drawn, "an idle game draws no frames");
 
+  // The page going to the background pauses the game (and its sound); coming back resumes it.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true,
+                                                        get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  assert.equal(await page.evaluate(() => Module.tessaly.audio.state), "running",
+               "the first touch let the sound start");
+  await setHidden(true);
+  s = await state(page);
+  assert.equal(s.paused, true, "a hidden page pauses the game");
+  assert.equal(await page.evaluate(() => Module.tessaly.audio.state === "running"), false,
+               "a hidden page plays no sound");
+  await setHidden(false);
+  s = await state(page);
+  assert.equal(s.paused, false, "a visible page resumes the game");
+
   mkdirSync(out, { recursive: true });
   await page.screenshot({ path: join(out, "web-demo.png") });
 
