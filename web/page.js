@@ -79,10 +79,10 @@
       event.preventDefault();
       if (action === 0) {
         try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* not capturable */ }
-        // Browsers let sound start only after a gesture.
-        if (audio && audio.state === "suspended" && !document.hidden)
-          audio.resume();
       }
+      // Browsers let sound start only from a gesture (Safari only from the end of a touch).
+      if (action !== 1 && audio && audio.state === "suspended" && !document.hidden)
+        audio.resume();
       const [x, y] = toCanvas(event);
       Module._tessaly_pointer(action, x, y, event.pointerId);
     };
