@@ -46,8 +46,9 @@
     const padY = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
     const availW = Math.max(1, stage.width - padX);
     const availH = Math.max(1, stage.height - padY);
-    // A phone in portrait uses all of its screen; a wide window shows a 3:4 column at most.
-    const cssW = Math.min(availW, availH * 0.75);
+    // A phone in portrait uses all of its screen; a wider window shows a portrait column of the
+    // desktop window's shape (9:16) at most.
+    const cssW = Math.min(availW, availH * 9 / 16);
     const cssH = availH;
     const ratio = window.devicePixelRatio || 1;
     canvas.style.width = cssW + "px";
