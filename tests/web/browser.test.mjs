@@ -190,8 +190,14 @@ test("the backend's own scene: touch drag, turn, options, best score kept, offli
   assert.equal(start.screen.width, 1170, "the canvas is drawn in device pixels");
   assert.equal(start.screen.dragThreshold, 30, "the drag threshold scales with the pixel ratio");
 
-  // A piece dragged onto an empty tile with a finger lands there and scores.
+  // A piece dragged onto an empty tile with a finger lands there, scores and shows.
+  const first = await rectOf(page, "TileRow1Column1");
+  const emptyLook = await pixelAt(page, first.centerX, first.centerY);
   const move = await placeOffer(page, cdp);
+  assert.equal(move.tile.name, "TileRow1Column1", "the first empty tile takes the piece");
+  await page.waitForTimeout(100);
+  assert.notDeepEqual(await pixelAt(page, first.centerX, first.centerY), emptyLook,
+                      "the placed piece is drawn on its tile");
   assert.ok(move.after.score > move.before.score, "the score rises after the drop");
   assert.ok(move.after.board[move.tile.r][move.tile.c] > 0,
             `tile ${move.tile.name} holds the dropped piece`);
