@@ -168,11 +168,17 @@ test("the game scene starts, draws its board in place and goes idle", async () =
   assert.ok(at(1, 1).centerX < at(1, 5).centerX && at(1, 1).centerY < at(5, 1).centerY,
             "row 1 is the top row and column 1 the left column");
 
-  // Something is drawn at a tile's centre that differs from the page around the board.
-  const tileColour = await pixelAt(page, at(3, 3).centerX, at(3, 3).centerY);
-  const gapColour = await pixelAt(page, (at(3, 3).x + at(3, 3).width + at(3, 4).x) / 2,
-                                  at(3, 3).centerY);
-  assert.notDeepEqual(tileColour, gapColour, "the tile is drawn over the board");
+  // Every tile is drawn (the canvas is cleared to black before each frame); with the tile's
+  // picture present, a tile stands out from the board between the tiles.
+  for (const t of tiles)
+    assert.notDeepEqual(await pixelAt(page, t.rect.centerX, t.rect.centerY), [0, 0, 0],
+                        `TileRow${t.r}Column${t.c} is drawn`);
+  if (await page.evaluate(() => self.TESSALY_ASSETS.art.includes("tile"))) {
+    const tileColour = await pixelAt(page, at(3, 3).centerX, at(3, 3).centerY);
+    const gapColour = await pixelAt(page, (at(3, 3).x + at(3, 3).width + at(3, 4).x) / 2,
+                                    at(3, 3).centerY);
+    assert.notDeepEqual(tileColour, gapColour, "the tile's picture is drawn over the board");
+  }
 
   s = await until(page, (x) => x.idle, "the loop going idle", 3000);
   mkdirSync(out, { recursive: true });
