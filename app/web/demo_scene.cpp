@@ -6,9 +6,11 @@
 #include "app/web/page_state.h"
 #include "core/sim_tags.h"
 #include "platform/audio.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/particles.h"
 #include "platform/rect_transform.h"
+#include "platform/share.h"
 #include "platform/widgets.h"
 
 namespace Velmora::Tessaly::webdemo {
@@ -106,6 +108,23 @@ class DemoGame final : public Component {
     }
 
     void Deal();
+
+    void Share() {
+        Engine& e = engine();
+        int w = e.backend().ScreenWidth(), h = e.backend().ScreenHeight();
+        auto target = std::make_shared<RenderTexture>(w, h, 24);
+        e.mainCamera().targetTexture = target;
+        e.mainCamera().Render();
+        e.mainCamera().targetTexture = nullptr;
+        Camera::active = target;
+        Texture picture(w, h, TextureFormat::RGB24);
+        Camera::ReadPixels(picture, 0, 0, w, h, 0, 0);
+        Camera::active = nullptr;
+        if (ShareService* share = e.services().share) {
+            share->ShareImage(picture);
+            share->ShareText("My Tessaly score: " + std::to_string(score));
+        }
+    }
 
     // Places the piece with its first cell on tile; false when a cell would be off the board or
     // on a full tile.
@@ -242,6 +261,9 @@ void BuildScene(Engine& e) {
     AddImage(window, "panel", Color::Hex(0xf4f1ea)).cornerRadius = 48;
     GameObject& title = Rect(e, "SettingsTitle", &window, {0.5f, 1}, {700, 120}, {0, -110});
     AddText(title, "Options", 80, Color::Hex(0x3c4266));
+    // Share: the screen drawn off screen and read back, then the share sheet (or its stand-in).
+    AddButton(e, "ShareButton", &window, {0.5f, 0.5f}, {420, 150}, {0, 60}, "button", "share",
+              [&game] { game.Share(); });
     AddButton(e, "CloseButton", &window, {0.5f, 0}, {420, 150}, {0, 150}, "button", "close",
               [&settings, &game] {
                   settings.SetActive(false);

@@ -10,7 +10,7 @@
 //   TESSALY_WEB_OUT    where the screenshot and the timing go (default: build-web/)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdirSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { delimiter, dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -225,6 +225,23 @@ test("the backend's own scene: touch drag, turn, options, best score kept, offli
   await page.touchscreen.tap(s.controls.options.centerX, s.controls.options.centerY);
   s = await until(page, (x) => x.panels.includes("settings"), "the options panel");
   assert.ok(s.controls.close, "the options panel offers its close control");
+
+  // Sharing: the screen is drawn off screen and read back; a browser without a share sheet for
+  // files (Chromium on Linux) downloads it as a PNG of the screen's size, and copies the text.
+  const hasShare = await page.evaluate(() => !!(navigator.canShare && navigator.share));
+  assert.equal(hasShare, false, "Chromium on Linux offers no share sheet, so the fallback is tested");
+  {
+    const download = page.waitForEvent("download", { timeout: 5000 });
+    await page.touchscreen.tap(s.controls.share.centerX, s.controls.share.centerY);
+    const file = await download;
+    assert.match(file.suggestedFilename(), /^Tessaly-.*\.png$/);
+    const png = readFileSync(await file.path());
+    assert.equal(png.subarray(1, 4).toString(), "PNG");
+    assert.ok(png.length > 5000, "the picture holds the drawn screen, not a blank");
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)],
+                     [s.screen.width, s.screen.height], "the picture has the screen's size");
+    assert.match(await page.evaluate(() => window.tessaly.clipboard()), /^My Tessaly score: \d+$/);
+  }
   await page.touchscreen.tap(s.controls.close.centerX, s.controls.close.centerY);
   s = await until(page, (x) => !x.panels.includes("settings"), "the options panel closing");
 
