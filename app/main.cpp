@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/sim/sim_main.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Tessaly: a 5 x 5 merge puzzle game"};
@@ -16,7 +17,31 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--quit-after", options.quitAfter, "Quit after this many seconds")
         ->check(CLI::NonNegativeNumber);
+
+    tessaly_app::SimOptions simOptions;
+    std::string simDataDir;
+    CLI::App* sim = app.add_subcommand(
+        "sim", "Run the game headless: replay a scenario file, or let a bot play whole games");
+    auto* scenario = sim->add_option("--scenario", simOptions.scenario,
+                                     "Scenario file of JSON lines ('-' for standard input)");
+    auto* bot = sim->add_option("--bot", simOptions.bot, "Bot to play: random or greedy")
+                    ->check(CLI::IsMember({"random", "greedy"}));
+    scenario->excludes(bot);
+    sim->add_option("--games", simOptions.games, "Games for the bot to play")
+        ->check(CLI::PositiveNumber);
+    sim->add_option("--seed", simOptions.seed, "Seed of the random source");
+    sim->add_option("--data-dir", simDataDir, "Folder for the store (default: a fresh one)");
+
     CLI11_PARSE(app, argc, argv);
+    if (sim->parsed()) {
+        if (simOptions.scenario.empty() && simOptions.bot.empty()) {
+            std::fprintf(stderr, "tessaly sim: give --scenario FILE or --bot random|greedy\n");
+            return 2;
+        }
+        if (!simDataDir.empty())
+            simOptions.dataDir = simDataDir;
+        return tessaly_app::RunSim(simOptions);
+    }
     if (!dataDir.empty())
         options.dataDir = dataDir;
     options.seedGiven = seed->count() > 0;

@@ -5,6 +5,7 @@
 
 #include "flow/ui_manager.h"
 #include "pieces/game_piece.h"
+#include "pieces/generate_pieces.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -41,8 +42,10 @@ void GameBoard::Awake() {
 }
 
 void GameBoard::Start() {
-    if (engine::GameObject* canvas = engine::Find("Canvas"))
+    if (engine::GameObject* canvas = engine::Find("Canvas")) {
         uIManager = canvas->GetComponent<UIManager>();
+        generatePieces = canvas->GetComponent<GeneratePieces>();
+    }
     if (!uIManager)
         engine::Log::Error("GameBoard: no UIManager on \"Canvas\"");
 }

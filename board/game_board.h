@@ -44,7 +44,7 @@ class GameBoard final : public engine::Component {
 
     // Publishes the board and fills the grid from "TileRow<r+1>Column<c+1>".
     void Awake() override;
-    // Finds the interface on "Canvas".
+    // Finds the interface and the generator on "Canvas".
     void Start() override;
 
     // True when all 25 tiles were found at load; otherwise every operation refuses.

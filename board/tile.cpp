@@ -17,10 +17,6 @@ void Tile::Start() {
         gameBoard = panel->GetComponent<GameBoard>();
 }
 
-void Tile::OnDrop(engine::PointerEventData& /*data*/) {
-    // Intentionally empty: drop resolution is added by the drop handling.
-}
-
 void Tile::DestroyGamePiece() {
     if (gamePiece)
         gamePiece->DestroyPiece();

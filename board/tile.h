@@ -49,7 +49,10 @@ class Tile final : public engine::Component, public engine::IDropHandler {
     // Finds the board on "GameBoardPanel".
     void Start() override;
 
-    // Placeholder: what a drop on the tile does is resolved by the drop handling.
+    // Resolves a drop of DragHandler::gameObjectBeingDragged on this tile: a power-up clears,
+    // a single piece lands here, a two-cell piece lands with its other cell on the neighbour its
+    // turn points to; a piece that landed starts the merge cascade. A drop that cannot be
+    // honoured changes neither the board nor the dragged object, and plays nothing.
     void OnDrop(engine::PointerEventData& data) override;
 
     // Takes the tile's piece off the board with its points (GamePiece::DestroyPiece).
@@ -80,6 +83,11 @@ class Tile final : public engine::Component, public engine::IDropHandler {
     bool IsMerging() const { return isMerging; }
 
   private:
+    void DropPowerup(engine::GameObject& dragged, Powerup& powerup);
+    void DropSinglePiece(engine::GameObject& dragged, GamePiece& piece);
+    void DropTwoPiece(engine::GameObject& dragged, GamePiece& piece, engine::GameObject& holder);
+    // Makes this tile the parent of a piece and centres it on the tile.
+    void TakePiece(engine::GameObject& obj, GamePiece& piece);
     void ShowPuff();
     void ShowStars(const engine::Prefab& stars);
 };

@@ -3,6 +3,7 @@
 #include "flow/game_over.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/rect_transform.h"
 #include "platform/system_services.h"
 
 namespace Velmora::Tessaly {
@@ -37,6 +38,30 @@ void UIManager::SetScore(int score) {
     engine::SystemServices* system = engine().services().system;
     std::string separator = system ? system->NumberGroupSeparator() : ",";
     scoreText->text = FormatGroupedNumber(score, separator);
+}
+
+void UIManager::ShowOneBox() {
+    if (boxHolder)
+        boxHolder->SetActive(false);
+    if (centerBox)
+        centerBox->gameObject().SetActive(true);
+}
+
+void UIManager::ShowTwoBoxes() {
+    if (boxHolder)
+        boxHolder->SetActive(true);
+    if (centerBox)
+        centerBox->gameObject().SetActive(false);
+}
+
+void UIManager::RotateBoxes() {
+    if (boxHolder)
+        boxHolder->transform().Rotate(-90);
+}
+
+void UIManager::ResetBoxes() {
+    if (boxHolder)
+        boxHolder->transform().SetLocalEulerAngles({0, 0, 0});
 }
 
 void UIManager::ShowGameOverPanel() {

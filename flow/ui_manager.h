@@ -31,6 +31,14 @@ class UIManager final : public engine::Component {
 
     // The running score line shows score with the device's group separators and no decimals.
     void SetScore(int score);
+    // One box behind a single piece on offer: boxHolder off, centerBox's object on.
+    void ShowOneBox();
+    // The pair of boxes behind a two-cell piece on offer: boxHolder on, centerBox's object off.
+    void ShowTwoBoxes();
+    // Turns the pair by -90 degrees on top of its current turn, as the two-cell piece turns.
+    void RotateBoxes();
+    // Sets the pair's turn back to 0 on all three axes.
+    void ResetBoxes();
     // Opens the game-over panel (GameOver::UIShow).
     void ShowGameOverPanel();
 };

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/log.h"
 #include "platform/rect_transform.h"
+#include "services/rad.h"
 
 namespace Velmora::Tessaly {
 
@@ -70,6 +72,42 @@ void ExtraManager::AddBomb() {
 void ExtraManager::RemoveBomb() {
     bombNum -= 1;
     SetBomb(bombNum);
+}
+
+void ExtraManager::TrashClear() {
+    if (trashNum == 10) {
+        if (Plus::RAD::RADs)
+            Plus::RAD::RADs->RewardClear();
+        else
+            engine::Log::Error("ExtraManager: no rewarded videos in this scene");
+        return;
+    }
+    if (!KillOneBox())
+        return;
+    if (tilePS)
+        tilePS->Play();
+    trashNum += 5;
+    SetSlider(trashNum);
+}
+
+void ExtraManager::NewBomb() {
+    // The offer depends on the trash counter, not on the stock.
+    if (trashNum != 0)
+        return;
+    if (Plus::RAD::RADs)
+        Plus::RAD::RADs->RewardBomb();
+    else
+        engine::Log::Error("ExtraManager: no rewarded videos in this scene");
+}
+
+bool ExtraManager::KillOneBox() {
+    engine::GameObject* offered = tileHolder ? tileHolder->GetChild(2) : nullptr;
+    if (!offered)
+        return false;
+    // Off the starting tile at once, so the next fixed step finds the tile free.
+    offered->SetParent(trash ? &trash->gameObject() : nullptr, true);
+    engine::Destroy(offered);
+    return true;
 }
 
 }  // namespace Velmora::Tessaly

@@ -1,4 +1,5 @@
-// The bomb and trash tools beside the board: their counters, display and the waiting bomb.
+// The bomb and trash tools beside the board: their counters, display, the waiting bomb, and
+// the throwing away of the piece on offer.
 #pragma once
 
 #include "platform/component.h"
@@ -57,6 +58,14 @@ class ExtraManager final : public engine::Component {
     void AddBomb();
     // One bomb less: counts it and shows it; a further bomb waits while stock remains.
     void RemoveBomb();
+    // Throws the piece on offer away (trash 0 -> 5 -> 10, particles), or asks for the trash
+    // video when the trash is full. Nothing on offer: nothing changes.
+    void TrashClear();
+    // Asks for the bomb video while the trash counter is 0; otherwise does nothing.
+    void NewBomb();
+    // Takes the piece on offer off the starting tile at once and destroys it without points;
+    // false when nothing was on offer.
+    bool KillOneBox();
 };
 
 }  // namespace Velmora::Tessaly

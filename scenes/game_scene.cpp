@@ -4,6 +4,7 @@
 #include "platform/widgets.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/scene_layout.h"
+#include "services/rad.h"
 
 namespace Velmora::Tessaly {
 
@@ -23,12 +24,21 @@ GameSceneParts BuildCanvas(engine::Engine& e) {
     return parts;
 }
 
+void BuildAds(engine::Engine& e) {
+    engine::GameObject& ads = e.CreateObject("Ads");
+    ads.AddComponent<Plus::RAD>();
+}
+
 void BuildGameScene(engine::Engine& e) {
     GameSceneParts parts = BuildCanvas(e);
     BuildBoardArea(e, parts);
     BuildTopBar(e, parts);
     BuildToolsArea(e, parts);
+    // After the board and the tools, so a piece on offer or a power-up draws above them.
+    BuildOfferArea(e, parts);
+    BuildPowerupArea(e, parts);
     BuildGameOverPanel(e, parts);
+    BuildAds(e);
     BuildSurvivors(e);
 }
 

@@ -6,6 +6,8 @@
 
 namespace Velmora::Tessaly {
 
+class ExtraManager;
+class GeneratePieces;
 class UIManager;
 
 // What the areas share while the scene is built.
@@ -14,6 +16,8 @@ struct GameSceneParts {
     engine::GameObject* background = nullptr;  // "BackgroundPanel"
     engine::GameObject* board = nullptr;       // "GameBoardPanel"
     UIManager* ui = nullptr;                   // on "Canvas"
+    GeneratePieces* generator = nullptr;       // on "Canvas"
+    ExtraManager* extra = nullptr;             // on "Tools"
 };
 
 // The whole game scene.
@@ -25,8 +29,16 @@ GameSceneParts BuildCanvas(engine::Engine& e);
 void BuildBoardArea(engine::Engine& e, GameSceneParts& parts);
 // The score lines at the top.
 void BuildTopBar(engine::Engine& e, GameSceneParts& parts);
-// The tools at the bottom: the bomb holder and its count (right) and ExtraManager.
+// The tools at the bottom: the trash (left), the bomb holder and its count (right) and
+// ExtraManager.
 void BuildToolsArea(engine::Engine& e, GameSceneParts& parts);
+// The piece on offer: "StartingTile" with the boxes as its two own children, the positions of
+// new pieces, and GeneratePieces on "Canvas"; gives the tools the starting tile.
+void BuildOfferArea(engine::Engine& e, GameSceneParts& parts);
+// "PowerupTile", where a dealt power-up waits.
+void BuildPowerupArea(engine::Engine& e, GameSceneParts& parts);
+// "Ads": the rewarded videos (RAD).
+void BuildAds(engine::Engine& e);
 // The game-over panel, hidden at start.
 void BuildGameOverPanel(engine::Engine& e, GameSceneParts& parts);
 // The objects that survive scene loads: "SoundManager" and "TakeShot".

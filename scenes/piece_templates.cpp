@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pieces/drag_handler.h"
 #include "pieces/game_piece.h"
 #include "pieces/powerup.h"
 #include "pieces/two_piece.h"
@@ -23,6 +24,7 @@ GamePiece& MakePieceParts(engine::GameObject& obj) {
         piece.sprites[static_cast<size_t>(i)] = "piece" + std::to_string(i + 1);
     image.sprite = piece.sprites[0];
     obj.AddComponent<engine::HitTestSwitch>();
+    obj.AddComponent<DragHandler>();
     return piece;
 }
 
@@ -65,6 +67,20 @@ engine::Prefab PowerupTemplate(PowerupType type) {
         auto& powerup = obj.AddComponent<Powerup>();
         powerup.powerupType = type;
         obj.AddComponent<engine::HitTestSwitch>();
+        obj.AddComponent<DragHandler>();
+        return obj;
+    });
+}
+
+engine::Prefab GlowTemplate() {
+    return engine::Prefab("Glow", [](engine::Engine& e) -> engine::GameObject& {
+        engine::GameObject& obj = e.CreateObject("Glow");
+        obj.transform().PlaceAt({0.5f, 0.5f}, {layout::kTileSize + 60, layout::kTileSize + 60});
+        auto& image = obj.AddComponent<engine::Image>();
+        image.sprite = "glow";
+        image.raycastTarget = false;
+        // Invisible until the deal fades it in.
+        image.canvasAlpha = 0;
         return obj;
     });
 }

@@ -8,12 +8,15 @@
 namespace Velmora::Tessaly {
 
 // A single piece: Image with the level's picture, GamePiece with "piece1".."piece7", a hit-test
-// switch. (The drag handler is added to these templates by the drag input.)
+// switch and a DragHandler.
 engine::Prefab SinglePieceTemplate();
 // A two-cell piece: a holder with TwoPiece, its own rectangle and hit-test switch; children
 // "piece1" on the left and "piece2" on the right, each a single piece.
 engine::Prefab TwoPieceTemplate();
-// A power-up of the kind: tag "Powerup", Powerup, picture "powerup_<Kind>", hit-test switch.
+// A power-up of the kind: tag "Powerup", Powerup, picture "powerup_<Kind>", hit-test switch and
+// a DragHandler.
 engine::Prefab PowerupTemplate(PowerupType type);
+// The glow over the power-up tile when a power-up is dealt: picture "glow", catching no hits.
+engine::Prefab GlowTemplate();
 
 }  // namespace Velmora::Tessaly

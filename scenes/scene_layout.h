@@ -17,6 +17,8 @@ inline constexpr float kPieceSize = 170;
 inline constexpr engine::Vec2 kOfferCentre{540, 300};
 inline constexpr engine::Vec2 kTrashCentre{160, 300};
 inline constexpr engine::Vec2 kBombCentre{920, 300};
+// The power-up tile sits in the upper left corner, beside the score lines.
+inline constexpr engine::Vec2 kPowerupCentre{130, 1760};
 
 // Places rect, whose parent covers the whole canvas, centred on a canvas point.
 inline void PlaceOnCanvas(engine::RectTransform& rect, engine::Vec2 centre, engine::Vec2 size) {

@@ -27,7 +27,7 @@ void BuildBombTool(engine::Engine& e, engine::GameObject& tools, ExtraManager& e
     engine::GameObject& button = e.CreateObject("BombButton", &area);
     layout::PlaceCentred(button.transform(), {0, 0}, {180, 180});
     button.AddComponent<engine::Image>().sprite = "icon_bomb";
-    button.AddComponent<engine::Button>();
+    button.AddComponent<engine::Button>().AddListener([&extra] { extra.NewBomb(); });
     button.AddComponent<ControlId>().id = "bomb";
 
     engine::GameObject& holder = e.CreateObject("BombHolder", &area);
@@ -53,13 +53,78 @@ void BuildBombTool(engine::Engine& e, engine::GameObject& tools, ExtraManager& e
     extra.bombPrefab = PowerupTemplate(PowerupType::Bomb);
 }
 
+engine::GameObject& Icon(engine::Engine& e, const char* name, engine::GameObject& parent,
+                         const char* sprite) {
+    engine::GameObject& obj = e.CreateObject(name, &parent);
+    layout::PlaceCentred(obj.transform(), {0, 0}, {120, 120});
+    auto& image = obj.AddComponent<engine::Image>();
+    image.sprite = sprite;
+    image.raycastTarget = false;
+    return obj;
+}
+
+engine::GameObject& Label(engine::Engine& e, const char* name, engine::GameObject& parent,
+                          const char* text) {
+    engine::GameObject& obj = e.CreateObject(name, &parent);
+    layout::PlaceCentred(obj.transform(), {0, -175}, {240, 56});
+    auto& label = obj.AddComponent<engine::Text>();
+    label.text = text;
+    label.fontSize = 40;
+    return obj;
+}
+
+// The trash: a control that throws the piece on offer away (or, when full, asks for the video),
+// its meter below it and the label that says which of the two a tap does.
+void BuildTrashTool(engine::Engine& e, engine::GameObject& tools, ExtraManager& extra) {
+    engine::GameObject& area = e.CreateObject("TrashTool", &tools);
+    layout::PlaceOnCanvas(area.transform(), layout::kTrashCentre, {220, 220});
+
+    engine::GameObject& button = e.CreateObject("TrashButton", &area);
+    layout::PlaceCentred(button.transform(), {0, 20}, {180, 180});
+    button.AddComponent<engine::Image>().sprite = "box";
+    button.AddComponent<engine::Button>().AddListener([&extra] { extra.TrashClear(); });
+    button.AddComponent<ControlId>().id = "trash";
+    engine::GameObject& trashIcon = Icon(e, "TrashImg", button, "icon_trash");
+    engine::GameObject& videoIcon = Icon(e, "TrashVideoImg", button, "icon_video");
+
+    engine::GameObject& meter = e.CreateObject("TrashMeter", &area);
+    layout::PlaceCentred(meter.transform(), {0, -100}, {180, 22});
+    auto& meterBack = meter.AddComponent<engine::Image>();
+    meterBack.color = engine::Color::Hex(0x3a3550);
+    meterBack.cornerRadius = 11;
+    meterBack.raycastTarget = false;
+    auto& slider = meter.AddComponent<engine::Slider>();
+    engine::GameObject& fill = e.CreateObject("Fill", &meter);
+    fill.transform().Stretch();
+    auto& fillImage = fill.AddComponent<engine::Image>();
+    fillImage.color = engine::Color::Hex(0xf2a541);
+    fillImage.cornerRadius = 11;
+    fillImage.raycastTarget = false;
+    slider.fillRect = &fill.transform();
+
+    engine::GameObject& sparks = e.CreateObject("TrashParticles", &area);
+    layout::PlaceCentred(sparks.transform(), {0, 20}, {10, 10});
+    auto& tilePS = sparks.AddComponent<engine::ParticleSystem>();
+    tilePS.count = 20;
+    tilePS.startColor = engine::Color::Hex(0xc9c1ff);
+
+    extra.trash = &slider;
+    extra.trashImg = &trashIcon;
+    extra.trashvideoImg = &videoIcon;
+    extra.deleteTxt = &Label(e, "DeleteTxt", area, "Delete");
+    extra.clearTxt = &Label(e, "ClearTxt", area, "Clear");
+    extra.tilePS = &tilePS;
+}
+
 }  // namespace
 
 void BuildToolsArea(engine::Engine& e, GameSceneParts& parts) {
     engine::GameObject& tools = e.CreateObject("Tools", parts.canvas);
     tools.transform().Stretch();
     auto& extra = tools.AddComponent<ExtraManager>();
+    BuildTrashTool(e, tools, extra);
     BuildBombTool(e, tools, extra);
+    parts.extra = &extra;
 }
 
 }  // namespace Velmora::Tessaly

@@ -15,12 +15,15 @@ namespace Velmora::Tessaly {
 void GameFixture::SetUp() {
     // A test may start over; the old scene's survivors must be gone before the new scene loads.
     engine.reset();
+    backend.recordedAudio().Clear();
     engine::EngineOptions options;
     options.seed = seed_;
     options.prefs = std::make_unique<engine::Prefs>();
     engine = std::make_unique<engine::Engine>(backend, std::move(options));
     RegisterScenes(*engine);
     GameStats::Instance().ResetPlayerScore();
+    // Class-wide, so it outlives a scene; every test starts counting from 0.
+    GeneratePieces::totalPieces = 0;
     ASSERT_TRUE(engine->LoadSceneNow("GameScene"));
 }
 
@@ -120,6 +123,38 @@ int GameFixture::PlaceBoard(const BoardRows& rows, int firstId) {
     for (const Pending& p : pending)
         PutOnTile(*p.piece, p.row, p.column, id++);
     return id;
+}
+
+GeneratePieces& GameFixture::generator() const {
+    return *Object("Canvas").GetComponent<GeneratePieces>();
+}
+
+ExtraManager& GameFixture::extra() const {
+    return *ExtraManager::instance;
+}
+
+engine::GameObject& GameFixture::startingTile() const {
+    return *generator().startingTile;
+}
+
+engine::GameObject* GameFixture::Offer() const {
+    return startingTile().GetChild(2);
+}
+
+GamePiece& GameFixture::OfferSingle(PieceValue value) {
+    extra().KillOneBox();
+    return *generator().DealSinglePiece(value).GetComponent<GamePiece>();
+}
+
+TwoPiece& GameFixture::OfferPair(PieceValue first, PieceValue second) {
+    extra().KillOneBox();
+    return *generator().DealTwoPiece(first, second).GetComponent<TwoPiece>();
+}
+
+engine::Vec2 GameFixture::OffBoard() const {
+    auto corners = Object("GameBoardPanel").transform().GetWorldCorners();
+    // Halfway between the screen's left edge and the board, level with the board's middle.
+    return {corners[0].x / 2, (corners[0].y + corners[1].y) / 2};
 }
 
 BoardRows GameFixture::Board() const {

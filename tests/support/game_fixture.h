@@ -17,7 +17,10 @@
 #include "board/game_board.h"
 #include "board/tile.h"
 #include "core/piece_value.h"
+#include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
+#include "pieces/generate_pieces.h"
+#include "pieces/two_piece.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
@@ -75,6 +78,25 @@ class GameFixture : public ::testing::Test {
     BoardRows Board() const;
     // rows completed to five rows of five with '.', to compare with Board().
     static BoardRows Padded(BoardRows rows);
+
+    // --- the piece on offer
+    GeneratePieces& generator() const;
+    ExtraManager& extra() const;
+    engine::GameObject& startingTile() const;
+    // The piece on offer (the starting tile's child at index 2), or null.
+    engine::GameObject* Offer() const;
+    // Throws the piece on offer away and deals a single piece / a two-cell piece of these
+    // levels as the generator deals; the returned piece starts with the next frame.
+    GamePiece& OfferSingle(PieceValue value);
+    TwoPiece& OfferPair(PieceValue first, PieceValue second);
+    // The screen centre of the tile.
+    engine::Vec2 TileCentre(int row, int column) const {
+        return CenterOf(tile(row, column).gameObject());
+    }
+    // A screen point off the board that no drop handler covers.
+    engine::Vec2 OffBoard() const;
+    // Drags the object from its centre to `to` over six frames and releases there.
+    void DragObject(const engine::GameObject& obj, engine::Vec2 to) { Drag(CenterOf(obj), to, 6); }
 
     // --- what was heard and logged
     engine::RecordingAudio& audio() { return backend.recordedAudio(); }

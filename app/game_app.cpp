@@ -1,0 +1,89 @@
+#include "app/game_app.h"
+
+#include <string>
+
+#include "core/game_stats.h"
+#include "platform/analytics.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "scenes/scenes.h"
+
+namespace tessaly_app {
+
+namespace {
+
+// Passes every call to the real analytics service and tells the listener of each event.
+class AnalyticsTap final : public engine::AnalyticsService {
+  public:
+    explicit AnalyticsTap(engine::AnalyticsService& inner) : inner_(inner) {}
+    AnalyticsListener listener;
+
+    std::string Name() const override { return inner_.Name(); }
+    engine::AsyncOperation<engine::DependencyStatus> CheckAndFixDependencies() override {
+        return inner_.CheckAndFixDependencies();
+    }
+    void SetAnalyticsCollectionEnabled(bool enabled) override {
+        inner_.SetAnalyticsCollectionEnabled(enabled);
+    }
+    void SetUserProperty(std::string_view name, std::string_view value) override {
+        inner_.SetUserProperty(name, value);
+    }
+    void SetUserId(std::string_view id) override { inner_.SetUserId(id); }
+    void LogEvent(std::string_view name, std::string_view parameter, double value) override {
+        inner_.LogEvent(name, parameter, value);  // a failure propagates before it is told
+        if (listener)
+            listener(name, parameter, value);
+    }
+
+  private:
+    engine::AnalyticsService& inner_;
+};
+
+}  // namespace
+
+// The local services the program owns. Each stand-in of platform/sim/ is created here and put
+// into the engine's service table; the analytics service is seen through the tap.
+struct GameApp::Services {
+    std::unique_ptr<AnalyticsTap> analyticsTap;
+};
+
+GameApp::GameApp(engine::Backend& backend, GameAppOptions options)
+    : options_(std::move(options)), services_(std::make_unique<Services>()) {
+    engine::EngineOptions engineOptions;
+    engineOptions.seed = options_.seed;
+    if (options_.dataDir.empty())
+        engineOptions.prefs = std::make_unique<engine::Prefs>();
+    else
+        engineOptions.prefs = std::make_unique<engine::Prefs>(options_.dataDir / "prefs.sqlite3");
+    engine_ = std::make_unique<engine::Engine>(backend, std::move(engineOptions));
+
+    engine::Services& table = engine_->services();
+    if (table.analytics) {
+        services_->analyticsTap = std::make_unique<AnalyticsTap>(*table.analytics);
+        table.analytics = services_->analyticsTap.get();
+    }
+    Velmora::Tessaly::RegisterScenes(*engine_);
+}
+
+GameApp::~GameApp() {
+    engine_->Quit();
+    // The scenes go before the services they may still call.
+    engine_.reset();
+}
+
+bool GameApp::LoadGame() {
+    Velmora::Tessaly::GameStats::Instance().ResetPlayerScore();
+    return engine_->LoadSceneNow("GameScene");
+}
+
+void GameApp::SetAnalyticsListener(AnalyticsListener listener) {
+    if (services_->analyticsTap)
+        services_->analyticsTap->listener = std::move(listener);
+}
+
+bool GameApp::SetAdFill(bool /*fill*/) {
+    // No rewarded-ad stand-in yet: the ads' own work sets its fill here.
+    return false;
+}
+
+}  // namespace tessaly_app

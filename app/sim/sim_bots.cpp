@@ -1,0 +1,272 @@
+#include "app/sim/sim_bots.h"
+
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "app/game_app.h"
+#include "app/sim/board_model.h"
+#include "app/sim/sim_registry.h"
+#include "app/sim/sim_session.h"
+#include "board/game_board.h"
+#include "core/game_stats.h"
+#include "pieces/extra_manager.h"
+#include "pieces/game_piece.h"
+#include "pieces/generate_pieces.h"
+#include "pieces/two_piece.h"
+#include "platform/headless_backend.h"
+#include "platform/random.h"
+
+namespace tessaly_app::sim {
+
+namespace {
+
+namespace T = Velmora::Tessaly;
+
+enum class MoveKind { Place, Bomb, Trash };
+
+// One thing the bot can do: drop the offer (after `taps` turns) with its first cell on a tile,
+// drop the waiting bomb on a tile, or throw the offer away.
+struct Move {
+    MoveKind kind = MoveKind::Place;
+    int taps = 0;
+    int row = 0, column = 0;
+    double value = 0;
+    bool topLevel = false;  // the look-ahead saw a top-level clearing
+};
+
+// Where piece2 lies from piece1 after 0, 1, 2, 3 taps (turn 0, 270, 180, 90), rows downward.
+constexpr int kOther[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+
+struct Offered {
+    bool pair = false;
+    int a = 0, b = 0;  // level indices of the single piece (a) or of piece1 and piece2
+};
+
+std::optional<Offered> ReadOffer(SimSession& s) {
+    engine::GameObject* offer = s.Offer();
+    if (!offer)
+        return std::nullopt;
+    Offered o;
+    if (auto* two = offer->GetComponent<T::TwoPiece>()) {
+        o.pair = true;
+        o.a = T::ToIndex(two->piece1->GetComponent<T::GamePiece>()->pieceValue);
+        o.b = T::ToIndex(two->piece2->GetComponent<T::GamePiece>()->pieceValue);
+    } else if (auto* piece = offer->GetComponent<T::GamePiece>()) {
+        o.a = T::ToIndex(piece->pieceValue);
+    } else {
+        return std::nullopt;
+    }
+    return o;
+}
+
+// What a board is worth beyond its points: room to play and merges in the making.
+// The weights were chosen by playing 100 seeded games with each of a few candidates.
+double Outlook(const BoardModel& m) {
+    return 30.0 * m.EmptyCount() + 20.0 * m.EqualNeighbours();
+}
+
+// Every placement of the offer, each with its look-ahead value (points first).
+std::vector<Move> Placements(const BoardModel& board, const Offered& o, int n) {
+    std::vector<Move> moves;
+    for (int taps = 0; taps < (o.pair ? 4 : 1); ++taps)
+        for (int r = 0; r < BoardModel::kLines; ++r)
+            for (int c = 0; c < BoardModel::kLines; ++c) {
+                if (!board.Empty(r, c))
+                    continue;
+                BoardModel m = board;
+                if (o.pair) {
+                    int r2 = r + kOther[taps][0], c2 = c + kOther[taps][1];
+                    if (!BoardModel::Valid(r2, c2) || !board.Empty(r2, c2))
+                        continue;
+                    // piece1 is the dragged cell: the stamps the drop gives.
+                    bool firstGetsN = o.a > o.b;
+                    m.Set(r, c, o.a, firstGetsN ? n : n - 1);
+                    m.Set(r2, c2, o.b, firstGetsN ? n - 1 : n);
+                } else {
+                    m.Set(r, c, o.a, n);
+                }
+                int bombs = 0;
+                int points = m.Cascade(&bombs);
+                Move move{MoveKind::Place, taps, r, c, points + Outlook(m) + 40.0 * bombs,
+                          bombs > 0};
+                moves.push_back(move);
+            }
+    return moves;
+}
+
+class Bot {
+  public:
+    virtual ~Bot() = default;
+    virtual std::optional<Move> Choose(SimSession& s, const Offered& o) = 0;
+};
+
+class RandomBot final : public Bot {
+  public:
+    explicit RandomBot(uint64_t seed) : rng_(seed) {}
+    std::optional<Move> Choose(SimSession& s, const Offered& o) override {
+        std::vector<Move> moves =
+            Placements(BoardModel::From(s.board()), o, T::GeneratePieces::totalPieces);
+        if (moves.empty())
+            return std::nullopt;
+        return moves[static_cast<size_t>(rng_.Range(0, static_cast<int>(moves.size())))];
+    }
+
+  private:
+    engine::Random rng_;
+};
+
+// One move ahead for the most points, then for room and merges in the making. Bombs are kept
+// for a crowded board, where they clear the most; the trash takes a piece that fits nowhere
+// well on a crowded board.
+class GreedyBot final : public Bot {
+  public:
+    std::optional<Move> Choose(SimSession& s, const Offered& o) override {
+        BoardModel board = BoardModel::From(s.board());
+        std::vector<Move> moves = Placements(board, o, T::GeneratePieces::totalPieces);
+        int empty = board.EmptyCount();
+        T::ExtraManager& tools = s.extra();
+        if (tools.bombNum > 0 && tools.holder && tools.holder->childCount() > 0 && empty <= 4)
+            for (int r = 0; r < BoardModel::kLines; ++r)
+                for (int c = 0; c < BoardModel::kLines; ++c) {
+                    if (!board.Empty(r, c))
+                        continue;
+                    BoardModel m = board;
+                    int points = m.Bomb(r, c);
+                    moves.push_back({MoveKind::Bomb, 0, r, c, points + Outlook(m) - 30.0});
+                }
+        std::optional<Move> best;
+        for (const Move& m : moves)
+            if (!best || m.value > best->value)
+                best = m;
+        if (tools.trashNum < 10 && empty <= 5) {
+            // Throwing away keeps the board as it is, at the price of one of two uses.
+            double trash = Outlook(board) - 25.0;
+            if (!best || trash > best->value)
+                best = Move{MoveKind::Trash, 0, 0, 0, trash};
+        }
+        return best;
+    }
+};
+
+// Runs frames until a piece is on offer and nothing merges, or the game is over.
+void Settle(SimSession& s, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (s.GameOverShown())
+            return;
+        if (s.Offer() && !s.board().AreTilesMerging())
+            return;
+        s.Frame();
+    }
+}
+
+void Perform(SimSession& s, const Move& move) {
+    switch (move.kind) {
+        case MoveKind::Trash:
+            if (engine::GameObject* control = s.Control("trash"))
+                s.Tap(SimSession::CentreOf(*control));
+            return;
+        case MoveKind::Bomb:
+            if (engine::GameObject* bomb = s.Grabbable("bomb"))
+                s.Drag(SimSession::CentreOf(*bomb), s.TileCentre(move.row, move.column));
+            return;
+        case MoveKind::Place:
+            break;
+    }
+    // "offer" is a single piece, or the first cell of a pair: the cell the placement is for.
+    for (int i = 0; i < move.taps; ++i)
+        if (engine::GameObject* cell = s.Grabbable("offer"))
+            s.Tap(SimSession::CentreOf(*cell));
+    if (engine::GameObject* cell = s.Grabbable("offer"))
+        s.Drag(SimSession::CentreOf(*cell), s.TileCentre(move.row, move.column));
+}
+
+struct GameResult {
+    int score = 0, moves = 0, highest = 1;
+    double seconds = 0;
+    std::vector<std::string> board;
+};
+
+GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed) {
+    constexpr int kMaxMoves = 5000;
+    constexpr double kMaxSeconds = 4 * 3600;
+    T::GeneratePieces::totalPieces = 0;
+    s.Start();
+    s.engine().random().Seed(seed);
+    double start = s.engine().time().time;
+    GameResult result;
+    int stuck = 0;
+    while (!s.GameOverShown() && result.moves < kMaxMoves &&
+           s.engine().time().time - start < kMaxSeconds) {
+        Settle(s, 60 * 60);
+        if (s.GameOverShown())
+            break;
+        std::optional<Offered> offered = ReadOffer(s);
+        std::optional<Move> move = offered ? bot.Choose(s, *offered) : std::nullopt;
+        if (!move) {
+            // Nothing fits (only possible on a full board that has not ended): wait a little.
+            s.Wait(0.5);
+            if (++stuck > 20)
+                break;
+            continue;
+        }
+        stuck = 0;
+        Perform(s, *move);
+        ++result.moves;
+        // A top-level clearing comes 0.75 s after its merge; let it land before looking again.
+        if (move->topLevel)
+            s.Wait(0.8);
+    }
+    result.score = T::GameStats::Instance().playerScore;
+    result.highest = s.board().highestMergeLevelAchieved;
+    result.seconds = s.engine().time().time - start;
+    result.board = BoardModel::From(s.board()).Rows();
+    return result;
+}
+
+}  // namespace
+
+int RunBots(const std::string& botName, int games, uint64_t seed,
+            const std::filesystem::path& dataDir, std::ostream& out) {
+    if (botName != "random" && botName != "greedy") {
+        std::cerr << "tessaly sim: unknown bot \"" << botName << "\" (random or greedy)"
+                  << std::endl;
+        return 2;
+    }
+    auto wallStart = std::chrono::steady_clock::now();
+    engine::HeadlessBackend backend;
+    GameApp app(backend, {dataDir, seed});
+    SimSession session(backend, app, nullptr);
+    double totalScore = 0, gameSeconds = 0;
+    int best = 0;
+    for (int i = 0; i < games; ++i) {
+        uint64_t gameSeed = seed + static_cast<uint64_t>(i);
+        std::unique_ptr<Bot> bot;
+        if (botName == "random")
+            bot = std::make_unique<RandomBot>(gameSeed);
+        else
+            bot = std::make_unique<GreedyBot>();
+        GameResult r = PlayGame(session, *bot, gameSeed);
+        totalScore += r.score;
+        gameSeconds += r.seconds;
+        best = std::max(best, r.score);
+        Json line{{"game", i + 1},        {"seed", gameSeed},
+                  {"score", r.score},     {"moves", r.moves},
+                  {"highest", r.highest}, {"seconds", std::round(r.seconds * 1000) / 1000},
+                  {"board", r.board}};
+        out << line.dump() << std::endl;
+    }
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    Json summary{{"bot", botName},
+                 {"games", games},
+                 {"mean", games > 0 ? std::round(totalScore / games * 10) / 10 : 0.0},
+                 {"best", best},
+                 {"wall", std::round(wall * 1000) / 1000},
+                 {"speed", wall > 0 ? std::round(gameSeconds / wall * 10) / 10 : 0.0}};
+    out << Json{{"summary", summary}}.dump() << std::endl;
+    return 0;
+}
+
+}  // namespace tessaly_app::sim

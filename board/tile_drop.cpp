@@ -1,0 +1,168 @@
+// What a drop on a tile does: power-ups clear, pieces land and start the merge cascade.
+#include <cmath>
+
+#include "board/game_board.h"
+#include "board/tile.h"
+#include "flow/sound_manager.h"
+#include "pieces/drag_handler.h"
+#include "pieces/extra_manager.h"
+#include "pieces/game_piece.h"
+#include "pieces/generate_pieces.h"
+#include "pieces/powerup.h"
+#include "pieces/two_piece.h"
+#include "platform/engine.h"
+
+namespace Velmora::Tessaly {
+
+namespace {
+
+void Play(const char* name) {
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlaySoundEffect(name, true, 0);
+}
+
+// The holder's turn as a multiple of 90 in 0..270: the holder is dealt at 0 and every tap adds
+// -90, so rounding only absorbs the float error of repeated turns.
+int HolderTurn(const engine::GameObject& holder) {
+    float turn = holder.transform().localRotationZ();
+    int quarter = static_cast<int>(std::lround(turn / 90.0f)) % 4;
+    return quarter * 90;
+}
+
+struct Offset {
+    int dr, dc;
+};
+
+// Where the other cell goes from the dragged cell, by the holder's turn (0, 90, 180, 270).
+// Rows grow downward, so "up" on screen is row - 1.
+Offset OtherCellOffset(int turn, bool piece1Dragged) {
+    Offset fromPiece1;  // where piece2 lies relative to piece1
+    switch (turn) {
+        case 90:
+            fromPiece1 = {-1, 0};
+            break;
+        case 180:
+            fromPiece1 = {0, -1};
+            break;
+        case 270:
+            fromPiece1 = {1, 0};
+            break;
+        default:
+            fromPiece1 = {0, 1};
+            break;
+    }
+    if (piece1Dragged)
+        return fromPiece1;
+    return {-fromPiece1.dr, -fromPiece1.dc};
+}
+
+}  // namespace
+
+void Tile::OnDrop(engine::PointerEventData& /*data*/) {
+    if (gamePiece || !gameBoard)
+        return;
+    engine::GameObject* dragged = DragHandler::gameObjectBeingDragged.get();
+    if (!dragged)
+        return;
+    if (dragged->tag == "Powerup") {
+        if (Powerup* powerup = dragged->GetComponent<Powerup>())
+            DropPowerup(*dragged, *powerup);
+        return;
+    }
+    GamePiece* piece = dragged->GetComponent<GamePiece>();
+    if (!piece || !piece->isGamePieceDraggable())
+        return;
+    TwoPiece* two = dragged->GetComponentInParent<TwoPiece>();
+    if (!two) {
+        DropSinglePiece(*dragged, *piece);
+        return;
+    }
+    DropTwoPiece(*dragged, *piece, two->gameObject());
+}
+
+void Tile::DropPowerup(engine::GameObject& dragged, Powerup& powerup) {
+    dragged.SetParent(&gameObject(), true);
+    powerUp = &powerup;
+    powerup.CenterImage();
+    dragged.transform().SetPosition(transform().position());
+    switch (powerup.powerupType) {
+        case PowerupType::Bomb:
+            Play(SoundManager::BOMB_POWERUP);
+            gameBoard->BombUsed(row, column);
+            break;
+        case PowerupType::ClearColumn:
+            Play(SoundManager::OTHER_POWERUP);
+            gameBoard->ClearColumnUsed(row, column);
+            break;
+        case PowerupType::ClearRow:
+            Play(SoundManager::OTHER_POWERUP);
+            gameBoard->ClearRowUsed(row, column);
+            break;
+        case PowerupType::ClearRowAndColumn:
+            Play(SoundManager::BOMB_POWERUP);
+            gameBoard->ClearRowUsed(row, column);
+            gameBoard->ClearColumnUsed(row, column);
+            break;
+    }
+    MagicEffect();
+    engine::Destroy(dragged);
+    // By now the bomb is this tile's child, so the holder is free for the next one.
+    if (powerup.powerupType == PowerupType::Bomb && ExtraManager::instance)
+        ExtraManager::instance->RemoveBomb();
+}
+
+void Tile::TakePiece(engine::GameObject& obj, GamePiece& piece) {
+    obj.SetParent(&gameObject(), true);
+    piece.CenterImage();
+    obj.transform().SetPosition(transform().position());
+}
+
+void Tile::DropSinglePiece(engine::GameObject& dragged, GamePiece& piece) {
+    Play(SoundManager::DROP_PIECE);
+    dragged.SetParent(&gameObject(), true);
+    gamePiece = &piece;
+    piece.CenterImage();
+    dragged.transform().SetPosition(transform().position());
+    piece.SetIsGamePieceDraggable(false);
+    piece.idNum = GeneratePieces::totalPieces;
+    gameBoard->MatchAndClear();
+}
+
+void Tile::DropTwoPiece(engine::GameObject& dragged, GamePiece& piece, engine::GameObject& holder) {
+    TwoPiece& two = *holder.GetComponent<TwoPiece>();
+    bool piece1Dragged = two.piece1 == &dragged;
+    if (!piece1Dragged && two.piece2 != &dragged)
+        return;  // a cell that is neither of the holder's two
+    engine::GameObject* other = piece1Dragged ? two.piece2.get() : two.piece1.get();
+    GamePiece* otherPiece = other ? other->GetComponent<GamePiece>() : nullptr;
+    if (!otherPiece)
+        return;
+    Offset off = OtherCellOffset(HolderTurn(holder), piece1Dragged);
+    int otherRow = row + off.dr, otherColumn = column + off.dc;
+    if (!gameBoard->CanPlacePieceOnTile(otherRow, otherColumn) ||
+        !gameBoard->CanPlacePieceOnTile(row, column))
+        return;
+
+    Play(SoundManager::DROP_PIECE);
+    Tile& otherTile = *gameBoard->GetTileAt(otherRow, otherColumn);
+    otherTile.TakePiece(*other, *otherPiece);
+    otherTile.gamePiece = otherPiece;
+    otherPiece->SetIsGamePieceDraggable(false);
+    TakePiece(dragged, piece);
+    gamePiece = &piece;
+    piece.SetIsGamePieceDraggable(false);
+    // Its cells are no longer its children and survive it.
+    engine::Destroy(holder);
+
+    // The merge lands on the highest stamp, so the stamps decide which cell receives it.
+    GamePiece& first = *two.piece1->GetComponent<GamePiece>();
+    GamePiece& second = *two.piece2->GetComponent<GamePiece>();
+    int a = ToIndex(first.pieceValue), b = ToIndex(second.pieceValue);
+    int n = GeneratePieces::totalPieces;
+    bool firstGetsN = piece1Dragged ? a > b : a < b;
+    first.idNum = firstGetsN ? n : n - 1;
+    second.idNum = firstGetsN ? n - 1 : n;
+    gameBoard->MatchAndClear();
+}
+
+}  // namespace Velmora::Tessaly

@@ -1,0 +1,57 @@
+// Drag and tap input on everything the player moves: pieces, cells of two-cell pieces, power-ups.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/event_system.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/rect_transform.h"
+
+namespace Velmora::Tessaly {
+
+class UIManager;
+
+// One per draggable object, with its own drag state; only gameObjectBeingDragged is shared.
+// A drag lifts the object (or the holder of a two-cell piece) out of the pointer's hit test and
+// moves it by its pivot under the pointer; the tile under the pointer takes it on release, and
+// what no tile took returns to where it was, pivot centred. A tap turns a two-cell piece.
+class DragHandler final : public engine::Component,
+                          public engine::IBeginDragHandler,
+                          public engine::IDragHandler,
+                          public engine::IEndDragHandler,
+                          public engine::IPointerClickHandler {
+  public:
+    // The object of the latest drag begin or tap; cleared by a drag end that was not ignored.
+    static engine::Ref<engine::GameObject> gameObjectBeingDragged;
+
+    engine::Ref<UIManager> uIManager;
+    // World position and parent of the moved object when the drag began.
+    engine::Vec3 startPosition{0, 0, 0};
+    engine::Ref<engine::GameObject> startParent;
+    // What follows the pointer: this object, or the holder of a two-cell piece.
+    engine::Ref<engine::GameObject> gameObjectToMove;
+    // The plane on which pointer positions become world positions.
+    engine::Ref<engine::RectTransform> backgroundPanelRectTransform;
+    engine::Vec2 leftPivot{0, 0.5f};
+    engine::Vec2 centerPivot{0.5f, 0.5f};
+    engine::Vec2 rightPivot{1, 0.5f};
+
+    // Finds the interface on "Canvas" and the rectangle of "BackgroundPanel".
+    void Start() override;
+
+    // Records the start and lifts the piece; a piece lying on the board does not move.
+    void OnBeginDrag(engine::PointerEventData& data) override;
+    // The moved object's pivot follows the pointer.
+    void OnDrag(engine::PointerEventData& data) override;
+    // Puts the moved object back, pivot centred, unless a tile took it (its parent changed).
+    void OnEndDrag(engine::PointerEventData& data) override;
+    // On a cell of a two-cell piece: "GamePieceRotate", the holder -90, each cell +90, the boxes.
+    void OnPointerClick(engine::PointerEventData& data) override;
+
+  private:
+    // True when the event is to be ignored: a piece (not a power-up) that may not be dragged.
+    bool Ignored() const;
+};
+
+}  // namespace Velmora::Tessaly
