@@ -24,12 +24,16 @@ int LevelNumber(const GamePiece& piece) {
 nlohmann::json DescribeOffer(engine::GameObject& offer) {
     nlohmann::json levels = nlohmann::json::array();
     bool twoCell = false;
+    nlohmann::json cells = nlohmann::json::array();
     if (auto* two = offer.GetComponent<TwoPiece>()) {
         twoCell = true;
-        for (auto* cell : {two->piece1.get(), two->piece2.get()})
-            if (cell)
-                if (auto* piece = cell->GetComponent<GamePiece>())
-                    levels.push_back(LevelNumber(*piece));
+        for (auto* cell : {two->piece1.get(), two->piece2.get()}) {
+            auto* piece = cell ? cell->GetComponent<GamePiece>() : nullptr;
+            if (!piece)
+                continue;
+            levels.push_back(LevelNumber(*piece));
+            cells.push_back({{"level", LevelNumber(*piece)}, {"rect", CanvasRect(*cell)}});
+        }
     } else if (auto* piece = offer.GetComponent<GamePiece>()) {
         levels.push_back(LevelNumber(*piece));
     }
@@ -38,6 +42,8 @@ nlohmann::json DescribeOffer(engine::GameObject& offer) {
                           {"twoCell", twoCell},
                           {"rotation", offer.transform().localRotationZ()},
                           {"rect", CanvasRect(offer)}};
+    if (twoCell)
+        out["cells"] = cells;
     if (auto* powerup = offer.GetComponent<Powerup>())
         out["powerup"] = std::string(PowerupTypeName(powerup->GetPowerupType()));
     return out;
@@ -72,6 +78,8 @@ void DescribeGame(nlohmann::json& state) {
             rows.push_back(row);
         }
         state["board"] = rows;
+        state["merging"] = board.AreTilesMerging();
+        state["gameOver"] = board.isGameOver();
         state["powerups"] = powerups;
     }
     state["offer"] = nullptr;

@@ -2,6 +2,8 @@
 // the game's scenes, and the requestAnimationFrame loop.
 #include <emscripten.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,18 +15,18 @@
 #include "platform/web/web_loop.h"
 #include "platform/web/web_services.h"
 
+#include "app/game_app.h"
 #include "app/web/demo_scene.h"
 #include "app/web/game_state.h"
-#include "scenes/scenes.h"
 
 namespace {
 
 // clang-format off
-EM_JS(char*, tw_requested_scene, (), {
-    var scene = new URLSearchParams(location.search).get("scene") || "";
-    var size = lengthBytesUTF8(scene) + 1;
+EM_JS(char*, tw_url_parameter, (const char* name), {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
+    var size = lengthBytesUTF8(value) + 1;
     var out = _malloc(size);
-    stringToUTF8(scene, out, size);
+    stringToUTF8(value, out, size);
     return out;
 });
 // clang-format on
@@ -33,7 +35,7 @@ EM_JS(char*, tw_requested_scene, (), {
 // runtime stays alive, so nothing here may be destroyed at the end of main.
 struct Page {
     engine::web::WebBackend backend;
-    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<tessaly_app::GameApp> app;
     engine::web::WebSystem system;
     engine::web::WebShare share{system};
     engine::web::WebNotifications notifications;
@@ -41,23 +43,37 @@ struct Page {
     std::unique_ptr<engine::web::WebLoop> loop;
 };
 
-// The scene named by the page's address (?scene=NAME), or empty.
-std::string RequestedScene() {
-    char* raw = tw_requested_scene();
-    std::string scene = raw ? raw : "";
+// The value of a parameter of the page's address (?scene=WebDemo&seed=7), or empty.
+std::string UrlParameter(const char* name) {
+    char* raw = tw_url_parameter(name);
+    std::string value = raw ? raw : "";
     std::free(raw);
-    return scene;
+    return value;
+}
+
+// The seed of the game: ?seed=N replays a game exactly; otherwise a new one every visit.
+uint64_t Seed() {
+    std::string text = UrlParameter("seed");
+    uint64_t seed = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        if (!text.empty())
+            engine::Log::Error("Start: ignoring the seed " + text + " (not a whole number)");
+        return engine::web::RandomSeed();
+    }
+    return seed;
 }
 
 }  // namespace
 
 int main() {
     auto* page = new Page();
-    engine::EngineOptions options;
-    options.seed = engine::web::RandomSeed();
-    options.prefs = std::make_unique<engine::Prefs>("prefs.db");
-    page->engine = std::make_unique<engine::Engine>(page->backend, std::move(options));
-    engine::Engine& engine = *page->engine;
+    // The same wiring as the desktop game; the store lives in local storage ("tessaly.prefs").
+    tessaly_app::GameAppOptions options;
+    options.dataDir = "/";
+    options.seed = Seed();
+    page->app = std::make_unique<tessaly_app::GameApp>(page->backend, options);
+    engine::Engine& engine = page->app->engine();
 
     engine::Services& services = engine.services();
     services.system = &page->system;
@@ -65,14 +81,13 @@ int main() {
     services.notifications = &page->notifications;
     services.analytics = &page->analytics;
 
-    Velmora::Tessaly::RegisterScenes(engine);
     Velmora::Tessaly::webdemo::RegisterDemoScene(engine);
     // "?scene=WebDemo" opens the backend's own scene instead of the game.
-    std::string scene = RequestedScene();
-    if (scene.empty() || !engine.HasScene(scene))
-        scene = "GameScene";
-    if (!engine.LoadSceneNow(scene)) {
-        engine::Log::Error("Start: the scene " + scene + " could not be loaded");
+    std::string scene = UrlParameter("scene");
+    bool loaded = scene == Velmora::Tessaly::webdemo::kDemoScene ? engine.LoadSceneNow(scene)
+                                                                 : page->app->LoadGame();
+    if (!loaded) {
+        engine::Log::Error("Start: the scene could not be loaded");
         return 1;
     }
     page->loop = std::make_unique<engine::web::WebLoop>(engine, page->backend);

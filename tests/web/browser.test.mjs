@@ -1,6 +1,7 @@
 // The web build in a real browser: Debian's Chromium, headless, driven by Playwright. The page is
 // served from build-web/site by our own static server on a phone-sized touch screen.
-//  - The game scene: it starts, draws its board where the game lays it out, and goes idle.
+//  - The game: it draws its board where the game lays it out; a finger drags the pieces on offer
+//    onto it, merges score, a tap turns a pair, and a full board opens the game-over panel.
 //  - The backend's own scene (?scene=WebDemo): a finger drags the piece on offer onto the board,
 //    a tap turns a two-cell piece, the options open and close, a reload finds the best score
 //    kept, and the page starts again offline from its service worker.
@@ -90,13 +91,12 @@ async function until(page, check, what, timeout = 5000) {
 }
 
 // One finger: down at from, a few moves, up at to (real touch events, as a phone sends them).
-async function touchDrag(page, cdp, from, to, steps = 8) {
+async function touchDrag(page, cdp, from, to, steps = 3) {
   const point = (p) => ({ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 });
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [point(from)] });
   for (let i = 1; i <= steps; ++i) {
     const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
     await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [point(p)] });
-    await page.waitForTimeout(16);
   }
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
@@ -141,48 +141,166 @@ function pixelAt(page, x, y) {
   }, [x, y]);
 }
 
-test("the game scene starts, draws its board in place and goes idle", async () => {
-  const { context, page } = await openPhone();
-  const firstFrameMs = await load(page);
+// --- playing the game through the page: moves chosen from the state hook, made with a finger.
+
+const inside = (r, c) => r >= 0 && r < 5 && c >= 0 && c < 5;
+const neighbours = (r, c) =>
+  [[r - 1, c], [r + 1, c], [r, c - 1], [r, c + 1]].filter(([a, b]) => inside(a, b));
+
+// Where the piece on offer can go, best first: towards equal levels when merges are wanted, away
+// from them when the board is to fill up. Each move: the point to grab, the tile to drop on.
+function rankMoves(s, wantMerge) {
+  const b = s.board;
+  const same = (r, c, level, skip) =>
+    neighbours(r, c).filter(([a, d]) => !(skip && a === skip[0] && d === skip[1]) &&
+                                        b[a][d] === level).length;
+  const moves = [];
+  for (let r = 0; r < 5; ++r)
+    for (let c = 0; c < 5; ++c) {
+      if (b[r][c] !== 0)
+        continue;
+      if (!s.offer.twoCell) {
+        moves.push({ grab: centre(s.offer.rect), r, c, score: same(r, c, s.offer.levels[0]) });
+        continue;
+      }
+      // The grabbed cell (piece1) lands on the tile; piece2 where it lies from piece1 on screen.
+      const [c1, c2] = s.offer.cells;
+      const dx = c2.rect.centerX - c1.rect.centerX, dy = c2.rect.centerY - c1.rect.centerY;
+      const [dr, dc] = Math.abs(dx) > Math.abs(dy) ? [0, Math.sign(dx)] : [Math.sign(dy), 0];
+      if (!inside(r + dr, c + dc) || b[r + dr][c + dc] !== 0)
+        continue;
+      moves.push({ grab: centre(c1.rect), r, c,
+                   score: same(r, c, c1.level, [r + dr, c + dc]) +
+                          same(r + dr, c + dc, c2.level, [r, c]) });
+    }
+  return moves.sort((x, y) => (wantMerge ? y.score - x.score : x.score - y.score));
+}
+
+const cellCount = (s) => s.board.flat().filter((v) => v > 0).length;
+
+// Makes the best move that the game takes; returns the state once the game is at rest again.
+async function playMove(page, cdp, tiles, wantMerge) {
+  let s = await until(page, (x) => (x.offer && !x.merging) || x.panels.includes("gameover"),
+                      "a piece on offer and the board at rest", 8000);
+  if (s.panels.includes("gameover"))
+    return s;
+  // A pair that fits nowhere as it lies is turned until it fits (the game deals a pair only
+  // where two neighbouring tiles are free).
+  for (let turns = 0; turns < 3 && s.offer.twoCell && rankMoves(s, wantMerge).length === 0;
+       ++turns) {
+    const before = s.offer.rotation;
+    await page.touchscreen.tap(s.offer.cells[0].rect.centerX, s.offer.cells[0].rect.centerY);
+    s = await until(page, (x) => x.offer && x.offer.rotation !== before, "the pair turning");
+  }
+  for (const m of rankMoves(s, wantMerge).slice(0, 6)) {
+    await touchDrag(page, cdp, m.grab, centre(tiles[m.r][m.c]));
+    const after = await until(page, (x) => x.score !== s.score || cellCount(x) !== cellCount(s) ||
+                                           (x.offer && x.offer.rect &&
+                                            Math.abs(x.offer.rect.centerX - s.offer.rect.centerX) < 1 &&
+                                            Math.abs(x.offer.rect.centerY - s.offer.rect.centerY) < 1),
+                              "the drop settling");
+    if (after.score !== s.score || cellCount(after) !== cellCount(s))
+      return after;
+  }
+  assert.fail(`no move was taken; state ${JSON.stringify(s)}`);
+}
+
+// The mean colour of the middle half of a page rectangle, read back from the canvas.
+function meanColour(page, rect) {
+  return page.evaluate((r) => {
+    const canvas = document.getElementById("game");
+    const c = canvas.getBoundingClientRect();
+    const k = canvas.width / c.width;
+    const x = Math.floor((r.x + r.width / 4 - c.left) * k), y = Math.floor((r.y + r.height / 4 - c.top) * k);
+    const w = Math.max(1, Math.floor(r.width / 2 * k)), h = Math.max(1, Math.floor(r.height / 2 * k));
+    const d = canvas.getContext("2d").getImageData(x, y, w, h).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < d.length; i += 4)
+      for (let j = 0; j < 3; ++j)
+        sum[j] += d[i + j];
+    return sum.map((v) => v / (d.length / 4));
+  }, rect);
+}
+const colourDistance = (a, b) => a.reduce((t, v, i) => t + Math.abs(v - b[i]), 0);
+
+test("the game on a phone: drops, merges, a turn, and a full board ends the game", async () => {
+  const { context, page, cdp } = await openPhone();
+  const firstFrameMs = await load(page, "?seed=7");
   let s = await state(page);
   assert.equal(s.scene, "GameScene");
   assert.equal(s.score, 0);
+  assert.equal(s.best, 0);
   assert.deepEqual(s.board, Array.from({ length: 5 }, () => [0, 0, 0, 0, 0]), "an empty board");
 
-  // The 25 tiles lie in a 5 x 5 grid inside the screen, rows top down, columns left to right.
+  // The 25 tiles lie in a 5 x 5 grid inside the screen, rows top down, columns left to right,
+  // and every one is drawn (the canvas is cleared to black before each frame).
   const canvas = await page.evaluate(() => {
     const r = document.getElementById("game").getBoundingClientRect();
     return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
   });
   const tiles = [];
-  for (let r = 1; r <= 5; ++r)
-    for (let c = 1; c <= 5; ++c)
-      tiles.push({ r, c, rect: await rectOf(page, `TileRow${r}Column${c}`) });
-  for (const t of tiles) {
-    assert.ok(t.rect && t.rect.active, `TileRow${t.r}Column${t.c} exists and shows`);
-    assert.ok(t.rect.x >= canvas.left && t.rect.x + t.rect.width <= canvas.right + 0.5 &&
-              t.rect.y >= canvas.top && t.rect.y + t.rect.height <= canvas.bottom + 0.5,
-              `TileRow${t.r}Column${t.c} lies on the screen`);
+  for (let r = 0; r < 5; ++r) {
+    tiles.push([]);
+    for (let c = 0; c < 5; ++c) {
+      const name = `TileRow${r + 1}Column${c + 1}`;
+      const t = await rectOf(page, name);
+      assert.ok(t && t.active, `${name} exists and shows`);
+      assert.ok(t.x >= canvas.left && t.x + t.width <= canvas.right + 0.5 && t.y >= canvas.top &&
+                t.y + t.height <= canvas.bottom + 0.5, `${name} lies on the screen`);
+      assert.notDeepEqual(await pixelAt(page, t.centerX, t.centerY), [0, 0, 0], `${name} is drawn`);
+      tiles[r].push(t);
+    }
   }
-  const at = (r, c) => tiles[(r - 1) * 5 + (c - 1)].rect;
-  assert.ok(at(1, 1).centerX < at(1, 5).centerX && at(1, 1).centerY < at(5, 1).centerY,
+  assert.ok(tiles[0][0].centerX < tiles[0][4].centerX && tiles[0][0].centerY < tiles[4][0].centerY,
             "row 1 is the top row and column 1 the left column");
 
-  // Every tile is drawn (the canvas is cleared to black before each frame); with the tile's
-  // picture present, a tile stands out from the board between the tiles.
-  for (const t of tiles)
-    assert.notDeepEqual(await pixelAt(page, t.rect.centerX, t.rect.centerY), [0, 0, 0],
-                        `TileRow${t.r}Column${t.c} is drawn`);
-  if (await page.evaluate(() => self.TESSALY_ASSETS.art.includes("tile"))) {
-    const tileColour = await pixelAt(page, at(3, 3).centerX, at(3, 3).centerY);
-    const gapColour = await pixelAt(page, (at(3, 3).x + at(3, 3).width + at(3, 4).x) / 2,
-                                    at(3, 3).centerY);
-    assert.notDeepEqual(tileColour, gapColour, "the tile's picture is drawn over the board");
+  // A finger drags the piece on offer onto the board.
+  s = await until(page, (x) => x.offer, "the first piece on offer");
+  const emptyLook = await meanColour(page, tiles[2][2]);
+  await touchDrag(page, cdp, s.offer.twoCell ? centre(s.offer.cells[0].rect) : centre(s.offer.rect),
+                  centre(tiles[2][2]));
+  s = await until(page, (x) => x.board[2][2] > 0, "the dropped piece on TileRow3Column3");
+  // Without the pieces' pictures a piece and a tile are both plain white shapes.
+  if (await page.evaluate(() => self.TESSALY_ASSETS.art.includes("piece1"))) {
+    await page.waitForTimeout(100);
+    assert.ok(colourDistance(await meanColour(page, tiles[2][2]), emptyLook) > 30,
+              "the placed piece is drawn on its tile");
   }
 
-  s = await until(page, (x) => x.idle, "the loop going idle", 3000);
+  // Pieces placed next to equal levels merge and score; the first pair on offer is turned by a tap.
+  let turned = false;
+  for (let i = 0; i < 40 && s.score === 0; ++i) {
+    s = await until(page, (x) => x.offer && !x.merging, "a piece on offer");
+    if (s.offer.twoCell && !turned) {
+      const before = s.offer.rotation;
+      await page.touchscreen.tap(s.offer.cells[1].rect.centerX, s.offer.cells[1].rect.centerY);
+      s = await until(page, (x) => x.offer && x.offer.rotation !== before, "the pair turning");
+      assert.equal((before - s.offer.rotation + 360) % 360, 90, "a tap turns the pair a quarter");
+      turned = true;
+    }
+    s = await playMove(page, cdp, tiles, true);
+  }
+  assert.ok(s.score > 0, "merges scored within 40 moves");
+  s = await until(page, (x) => !x.merging, "the merges ending", 8000);
+
+  // Then the board fills up, merges avoided, until the game is over.
+  for (let i = 0; i < 60 && !s.panels.includes("gameover"); ++i)
+    s = await playMove(page, cdp, tiles, false);
+  s = await until(page, (x) => x.panels.includes("gameover"), "the game-over panel", 8000);
+  assert.ok(turned, "a pair was dealt and turned on the way");
+  assert.equal(cellCount(s), 25, "the game is over on a full board");
   mkdirSync(out, { recursive: true });
+  await page.waitForTimeout(600);
   await page.screenshot({ path: join(out, "web-game.png") });
+
+  // A reload starts a new game.
+  await load(page, "?seed=7");
+  s = await state(page);
+  assert.equal(s.score, 0, "a reload starts a new game");
+  assert.equal(cellCount(s), 0, "on an empty board");
+
+  writeFileSync(join(out, "web-timing.json"),
+                JSON.stringify({ firstFrameMs, viewport: "390x844@3" }, null, 2) + "\n");
   await context.close();
   assert.deepEqual(pageErrors, [], "the page raised no uncaught errors");
 });
