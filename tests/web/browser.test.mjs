@@ -254,8 +254,12 @@ test("the game on a phone: drops, merges, a turn, and a full board ends the game
   assert.ok(tiles[0][0].centerX < tiles[0][4].centerX && tiles[0][0].centerY < tiles[4][0].centerY,
             "row 1 is the top row and column 1 the left column");
 
+  // Once the first piece is dealt and nothing moves, the page asks for no more frames.
+  s = await until(page, (x) => x.offer && x.idle, "the first piece on offer and an idle loop");
+  await page.waitForTimeout(400);
+  assert.equal((await state(page)).framesDrawn, s.framesDrawn, "an idle game draws no frames");
+
   // A finger drags the piece on offer onto the board.
-  s = await until(page, (x) => x.offer, "the first piece on offer");
   const emptyLook = await meanColour(page, tiles[2][2]);
   await touchDrag(page, cdp, s.offer.twoCell ? centre(s.offer.cells[0].rect) : centre(s.offer.rect),
                   centre(tiles[2][2]));
