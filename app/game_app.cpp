@@ -3,9 +3,16 @@
 #include <string>
 
 #include "core/game_stats.h"
+#include "flow/text_keys.h"
 #include "platform/analytics.h"
+#include "platform/asset_dir.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/sim/local_analytics.h"
+#include "platform/sim/local_localization.h"
+#include "platform/sim/local_review.h"
+#include "platform/sim/local_system.h"
+#include "scenes/flow_areas.h"
 #include "scenes/scenes.h"
 
 namespace tessaly_app {
@@ -44,6 +51,10 @@ class AnalyticsTap final : public engine::AnalyticsService {
 // The local services the program owns. Each stand-in of platform/sim/ is created here and put
 // into the engine's service table; the analytics service is seen through the tap.
 struct GameApp::Services {
+    std::unique_ptr<engine::LocalLocalization> localization;
+    std::unique_ptr<engine::LocalSystemServices> system;
+    std::unique_ptr<engine::LocalAnalytics> analytics;
+    std::unique_ptr<engine::LocalReviewService> review;
     std::unique_ptr<AnalyticsTap> analyticsTap;
 };
 
@@ -57,7 +68,25 @@ GameApp::GameApp(engine::Backend& backend, GameAppOptions options)
         engineOptions.prefs = std::make_unique<engine::Prefs>(options_.dataDir / "prefs.sqlite3");
     engine_ = std::make_unique<engine::Engine>(backend, std::move(engineOptions));
 
-    engine::Services& table = engine_->services();
+    engine::Engine& e = *engine_;
+    engine::LocalizationOptions texts;
+    texts.dir = engine::AssetDir() / "i18n";
+    texts.requiredKeys.assign(Velmora::Tessaly::TextKeys::All.begin(),
+                              Velmora::Tessaly::TextKeys::All.end());
+    services_->localization = std::make_unique<engine::LocalLocalization>(texts);
+    engine::SystemOptions device;
+    device.dataDir = options_.dataDir;
+    device.record = options_.recordSystem;
+    services_->system = std::make_unique<engine::LocalSystemServices>(device);
+    services_->analytics = std::make_unique<engine::LocalAnalytics>(e, e.prefs().Db());
+    services_->review = std::make_unique<engine::LocalReviewService>(e);
+    services_->review->onCardShown = Velmora::Tessaly::TagReviewCard;
+
+    engine::Services& table = e.services();
+    table.localization = services_->localization.get();
+    table.system = services_->system.get();
+    table.analytics = services_->analytics.get();
+    table.review = services_->review.get();
     if (table.analytics) {
         services_->analyticsTap = std::make_unique<AnalyticsTap>(*table.analytics);
         table.analytics = services_->analyticsTap.get();
@@ -69,6 +98,10 @@ GameApp::~GameApp() {
     engine_->Quit();
     // The scenes go before the services they may still call.
     engine_.reset();
+}
+
+engine::LocalSystemServices& GameApp::system() {
+    return *services_->system;
 }
 
 bool GameApp::LoadGame() {

@@ -12,12 +12,18 @@
 #include "platform/backend.h"
 #include "platform/engine.h"
 
+namespace engine {
+class LocalSystemServices;
+}
+
 namespace tessaly_app {
 
 struct GameAppOptions {
     // The folder of the store ("prefs.sqlite3"); empty keeps the store in memory.
     std::filesystem::path dataDir;
     uint64_t seed = 1;
+    // The simulator and tests: addresses and clipboard texts are recorded, nothing is launched.
+    bool recordSystem = false;
 };
 
 // Called for every analytics event the game logs: event name, parameter name, value.
@@ -37,6 +43,8 @@ class GameApp {
     bool LoadGame();
 
     engine::Engine& engine() { return *engine_; }
+    // The local device services (for the simulator's reports of opened addresses).
+    engine::LocalSystemServices& system();
     const GameAppOptions& options() const { return options_; }
 
     // Hears every analytics event from now on (the simulator prints them). Has no effect while

@@ -1,5 +1,18 @@
 #include "flow/game_over.h"
 
+#include "board/game_board.h"
+#include "core/game_stats.h"
+#include "flow/interface_sound.h"
+#include "flow/ui_manager.h"
+#include "flow/window_anime_manager.h"
+#include "pieces/extra_manager.h"
+#include "pieces/generate_pieces.h"
+#include "platform/analytics.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/service_error.h"
+#include "services/rate_us_mangaer.h"
+
 namespace Velmora::Tessaly {
 
 engine::Ref<GameOver> GameOver::instance;
@@ -12,6 +25,94 @@ void GameOver::UIShow() {
     if (GameOverUI)
         GameOverUI->SetActive(true);
     gameIsOver = true;
+    if (auto* anime = GetComponent<WindowAnimeManager>())
+        anime->ShowWindowAnime();
+    GameIsOver();
+}
+
+void GameOver::UIHide() {
+    if (auto* anime = GetComponent<WindowAnimeManager>())
+        anime->HideWindowAnime();
+    if (playerScore)
+        playerScore->text = "Please wait...";
+}
+
+void GameOver::GameIsOver() {
+    GameStats& stats = GameStats::Instance();
+    engine::Log::Info(stats.PrintGameStats());
+    score = stats.playerScore;
+    engine::Prefs& prefs = engine::PlayerPrefs();
+    if (score > prefs.GetInt("TopScore", 0)) {
+        prefs.SetInt("TopScore", score);
+        prefs.Save();
+    }
+    if (playerScore)
+        playerScore->text = std::to_string(score);
+    if (UIManager::instance)
+        UIManager::instance->SetTopScore();
+    NewEvent();
+}
+
+void GameOver::NewEvent() {
+    try {
+        engine::AnalyticsService* analytics = engine().services().analytics;
+        if (!analytics)
+            throw engine::ServiceError("no analytics service");
+        int n = engine::PlayerPrefs().GetInt("Startstimes", 0);
+        std::string name = "Start" + std::to_string(n);
+        Startstimes += 1;
+        analytics->LogEvent(name, name, 1.0);
+        engine::PlayerPrefs().SetInt("Startstimes", Startstimes);
+    } catch (const engine::ServiceError&) {
+        engine::Log::Error(kAnalyticsFailure);
+    }
+}
+
+void GameOver::Restart() {
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+
+    // A player expects a new game to start with an empty trash and no bomb: the gauge and the
+    // bomb display follow the counters, and a bomb still waiting in its holder goes, so that it
+    // cannot be dropped on the new board against an empty stock.
+    if (ExtraManager* tools = ExtraManager::instance.get()) {
+        tools->trashNum = 0;
+        tools->bombNum = 0;
+        tools->SetSlider(0);
+        tools->SetBomb(0);
+        if (tools->holder)
+            for (const auto& bomb : tools->holder->children())
+                engine().Destroy(bomb.get());
+    }
+
+    GameStats::Instance().playerScore = 0;
+    if (UIManager::instance)
+        UIManager::instance->SetScore(0);
+
+    engine::GameObject* canvas = engine().Find("Canvas");
+    engine::GameObject* background = canvas ? canvas->FindChild("BackgroundPanel") : nullptr;
+    engine::GameObject* panel = background ? background->FindChild("GameBoardPanel") : nullptr;
+    if (panel) {
+        for (int i = 0; i < panel->childCount(); ++i) {
+            engine::GameObject* tile = panel->GetChild(i);
+            if (tile->childCount() > 0)
+                engine().Destroy(tile->GetChild(0));
+        }
+    } else {
+        engine::Log::Error("GameOver: no Canvas/BackgroundPanel/GameBoardPanel to clear");
+    }
+
+    if (GameBoard::instance)
+        GameBoard::instance->highestMergeLevelAchieved = 1;
+    if (GeneratePieces::instance)
+        GeneratePieces::instance->Reset();
+    // Nothing is on offer while a merge runs; the restart goes on all the same.
+    if (ExtraManager::instance)
+        ExtraManager::instance->KillOneBox();
+
+    gameIsOver = false;
+    if (Plus::RateUsMangaer::instance)
+        Plus::RateUsMangaer::instance->RateUIAutoShow();
+    UIHide();
 }
 
 }  // namespace Velmora::Tessaly

@@ -1,4 +1,5 @@
-// The game-over panel: opened once the merging has come to rest on a full board.
+// The game-over panel: opened once the merging has come to rest on a full board; stores the best
+// score, counts the game over for analytics, and starts a new game in place.
 #pragma once
 
 #include "platform/component.h"
@@ -8,7 +9,7 @@
 
 namespace Velmora::Tessaly {
 
-// Sits on the game-over panel's root object.
+// Sits on the game-over panel's root object, beside the panel's WindowAnimeManager.
 class GameOver final : public engine::Component {
   public:
     // The game scene's panel; published when the scene is loaded.
@@ -22,14 +23,30 @@ class GameOver final : public engine::Component {
     int score = 0;
     // Game overs counted since the game scene was loaded.
     int Startstimes = 0;
-    // True from the moment the panel opens for a finished game.
+    // True from the moment the panel opens for a finished game until the next restart.
     bool gameIsOver = false;
 
     // Publishes instance.
     void Awake() override;
 
-    // Opens the panel and records that the game is over.
+    // Opens the panel with its motion, then GameIsOver.
     void UIShow();
+    // Closes the panel with its motion; its score line reads "Please wait..." until the next
+    // game over.
+    void UIHide();
+    // Logs the game's stats, stores a score above "TopScore" (saving the store at once), shows
+    // the score in plain digits and the best score, then NewEvent.
+    void GameIsOver();
+    // Logs the analytics event "Start<n>" (n the stored "Startstimes") and stores this visit's
+    // count of game overs. A failing analytics service or store writes one fixed error line and
+    // skips the rest; play goes on.
+    void NewEvent();
+    // A new game in place: clears the tools, the score, the board and the piece on offer, resets
+    // the generator, counts towards the rate prompt and closes the panel.
+    void Restart();
+
+    // The fixed line NewEvent writes when the analytics service fails.
+    static constexpr const char* kAnalyticsFailure = "GameOver: analytics failed; no Start event";
 };
 
 }  // namespace Velmora::Tessaly

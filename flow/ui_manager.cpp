@@ -1,10 +1,14 @@
 #include "flow/ui_manager.h"
 
+#include "core/game_stats.h"
 #include "flow/game_over.h"
+#include "flow/interface_sound.h"
+#include "flow/setting.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "platform/system_services.h"
+#include "services/rate_us_mangaer.h"
 
 namespace Velmora::Tessaly {
 
@@ -40,6 +44,22 @@ void UIManager::SetScore(int score) {
     scoreText->text = FormatGroupedNumber(score, separator);
 }
 
+void UIManager::Start() {
+    SetTopScore();
+    if (scoreText)
+        scoreText->text = "0";
+    if (Setting::Instance)
+        Setting::Instance->UIHide();
+    HideGameOverPanel();
+}
+
+void UIManager::SetTopScore() {
+    if (!TopScoreText)
+        return;
+    int top = engine::PlayerPrefs().GetInt("TopScore", 0);
+    TopScoreText->text = top == 0 ? std::string() : std::to_string(top);
+}
+
 void UIManager::ShowOneBox() {
     if (boxHolder)
         boxHolder->SetActive(false);
@@ -64,12 +84,45 @@ void UIManager::ResetBoxes() {
         boxHolder->transform().SetLocalEulerAngles({0, 0, 0});
 }
 
+void UIManager::ShowInGameOptionsMenu() {
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    if (Setting::Instance)
+        Setting::Instance->UIShow();
+    else
+        engine::Log::Error("UIManager: the scene has no settings panel");
+}
+
+void UIManager::HideInGameOptionsMenu() {
+    PlayInterfaceSound(SoundManager::BACK_BUTTON);
+    if (Setting::Instance)
+        Setting::Instance->UIHide();
+}
+
+void UIManager::BackToMainMenu() {
+    PlayInterfaceSound(SoundManager::BACK_BUTTON);
+    GameStats::Instance().ResetPlayerScore();
+    engine().LoadScene("MainMenu");
+}
+
+void UIManager::Reload() {
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    GameStats::Instance().ResetPlayerScore();
+    engine().LoadScene("GameScene");
+    if (Plus::RateUsMangaer::instance)
+        Plus::RateUsMangaer::instance->RateUIAutoShow();
+}
+
 void UIManager::ShowGameOverPanel() {
     if (!GameOver::instance) {
         engine::Log::Error("UIManager: the scene has no GameOver panel");
         return;
     }
     GameOver::instance->UIShow();
+}
+
+void UIManager::HideGameOverPanel() {
+    if (GameOver::instance)
+        GameOver::instance->UIHide();
 }
 
 }  // namespace Velmora::Tessaly

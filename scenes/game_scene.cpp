@@ -2,6 +2,7 @@
 #include "flow/ui_manager.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
+#include "scenes/flow_areas.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/scene_layout.h"
 #include "services/rad.h"
@@ -33,11 +34,17 @@ void BuildGameScene(engine::Engine& e) {
     GameSceneParts parts = BuildCanvas(e);
     BuildBoardArea(e, parts);
     BuildTopBar(e, parts);
+    BuildScoreCaptions(e, parts);
+    BuildOptionsButton(e, parts);
     BuildToolsArea(e, parts);
     // After the board and the tools, so a piece on offer or a power-up draws above them.
     BuildOfferArea(e, parts);
     BuildPowerupArea(e, parts);
     BuildGameOverPanel(e, parts);
+    BuildGameOverControls(e, parts);
+    BuildSettingsPanel(e, parts);
+    BuildLanguagePanel(e, *parts.canvas);
+    BuildRatePanel(e, parts);
     BuildAds(e);
     BuildSurvivors(e);
 }

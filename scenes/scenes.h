@@ -5,7 +5,7 @@
 
 namespace Velmora::Tessaly {
 
-// Registers "GameScene".
+// Registers "GameScene" and "MainMenu".
 void RegisterScenes(engine::Engine& engine);
 
 }  // namespace Velmora::Tessaly

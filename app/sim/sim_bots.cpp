@@ -236,7 +236,7 @@ int RunBots(const std::string& botName, int games, uint64_t seed,
     }
     auto wallStart = std::chrono::steady_clock::now();
     engine::HeadlessBackend backend;
-    GameApp app(backend, {dataDir, seed});
+    GameApp app(backend, {dataDir, seed, /*recordSystem=*/true});
     SimSession session(backend, app, nullptr);
     double totalScore = 0, gameSeconds = 0;
     int best = 0;

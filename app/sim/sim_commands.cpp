@@ -195,6 +195,12 @@ void Click(SimSession& s, const Json& line) {
     engine::GameObject* control = s.Control(id);
     if (!control)
         throw SimError("no control \"" + id + "\" in the scene");
+    if (!control->activeInHierarchy()) {
+        // A player cannot tap what is not shown; the run goes on, as after any refused move.
+        engine::Log::Error("sim: the control \"" + id + "\" is not shown");
+        s.Frame();
+        return;
+    }
     s.Tap(SimSession::CentreOf(*control));
 }
 

@@ -111,7 +111,7 @@ int RunSim(const SimOptions& options) {
     engine::HeadlessBackend backend;
     int code = 0;
     {
-        GameApp app(backend, {dataDir, options.seed});
+        GameApp app(backend, {dataDir, options.seed, /*recordSystem=*/true});
         sim::SimSession session(backend, app, &std::cout);
         if (!session.Start()) {
             std::cerr << "tessaly sim: the game scene did not load" << std::endl;

@@ -32,6 +32,8 @@ struct StateField {
     int order;
     std::string name;
     std::function<Json(SimSession&)> read;
+    // Fields of the game scene read null while another scene (the main menu) is loaded.
+    bool needsGameScene = true;
 };
 
 // Adds a command; a second command of the same name replaces the first.
@@ -49,8 +51,9 @@ struct CommandRegistrar {
     }
 };
 struct StateFieldRegistrar {
-    StateFieldRegistrar(int order, std::string name, std::function<Json(SimSession&)> read) {
-        AddStateField({order, std::move(name), std::move(read)});
+    StateFieldRegistrar(int order, std::string name, std::function<Json(SimSession&)> read,
+                        bool needsGameScene = true) {
+        AddStateField({order, std::move(name), std::move(read), needsGameScene});
     }
 };
 

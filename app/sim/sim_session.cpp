@@ -85,13 +85,18 @@ void SimSession::WatchPanels(bool report) {
         if (auto* panel = obj.GetComponent<T::PanelId>())
             now[panel->id] = obj.activeInHierarchy();
     });
-    if (report)
+    if (report) {
         for (const auto& [id, open] : now) {
             auto it = panels_.find(id);
             bool was = it != panels_.end() && it->second;
             if (open != was)
                 Emit(Json{{"event", "panel"}, {"name", id}, {"open", open}});
         }
+        // A panel that went with its scene (or was removed) while open has closed too.
+        for (const auto& [id, was] : panels_)
+            if (was && !now.count(id))
+                Emit(Json{{"event", "panel"}, {"name", id}, {"open", false}});
+    }
     panels_ = std::move(now);
 }
 
@@ -113,20 +118,29 @@ void SimSession::Drag(engine::Vec2 from, engine::Vec2 to, int frames) {
     Frame();
 }
 
+namespace {
+template <class C>
+C& InScene(const engine::Ref<C>& instance) {
+    if (!instance)
+        throw SimError("the game scene is not loaded");
+    return *instance;
+}
+}  // namespace
+
 T::GameBoard& SimSession::board() {
-    return *T::GameBoard::instance;
+    return InScene(T::GameBoard::instance);
 }
 
 T::GeneratePieces& SimSession::generator() {
-    return *T::GeneratePieces::instance;
+    return InScene(T::GeneratePieces::instance);
 }
 
 T::ExtraManager& SimSession::extra() {
-    return *T::ExtraManager::instance;
+    return InScene(T::ExtraManager::instance);
 }
 
 engine::GameObject* SimSession::Offer() {
-    auto* gen = T::GeneratePieces::instance.get();
+    auto* gen = T::GeneratePieces::instance.get();  // null outside the game scene
     return gen && gen->startingTile ? gen->startingTile->GetChild(2) : nullptr;
 }
 
@@ -148,14 +162,20 @@ engine::GameObject* SimSession::Grabbable(const std::string& what) {
 }
 
 engine::GameObject* SimSession::Control(const std::string& id) {
-    engine::GameObject* found = nullptr;
+    // Several controls may share a name (a panel in each scene, a copy being closed); the one
+    // on screen is the one a player would tap.
+    engine::GameObject* shown = nullptr;
+    engine::GameObject* any = nullptr;
     engine().ForEachObject([&](engine::GameObject& obj) {
-        if (found)
+        auto* control = obj.GetComponent<T::ControlId>();
+        if (!control || control->id != id)
             return;
-        if (auto* control = obj.GetComponent<T::ControlId>(); control && control->id == id)
-            found = &obj;
+        if (!any)
+            any = &obj;
+        if (!shown && obj.activeInHierarchy() && !obj.markedForDestroy())
+            shown = &obj;
     });
-    return found;
+    return shown ? shown : any;
 }
 
 engine::Vec2 SimSession::CentreOf(const engine::GameObject& obj) {
@@ -177,10 +197,15 @@ bool SimSession::GameOverShown() {
     return over && over->GameOverUI && over->GameOverUI->activeInHierarchy();
 }
 
+bool SimSession::InGameScene() const {
+    return T::GameBoard::instance && T::GeneratePieces::instance && T::ExtraManager::instance;
+}
+
 Json SimSession::State() {
     Json state = Json::object();
+    bool game = InGameScene();
     for (const StateField& field : StateFields())
-        state[field.name] = field.read(*this);
+        state[field.name] = game || !field.needsGameScene ? field.read(*this) : Json(nullptr);
     return state;
 }
 

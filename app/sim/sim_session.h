@@ -72,6 +72,8 @@ class SimSession {
     engine::Vec2 TileCentre(int row, int column);
     // A point off the board that no drop handler covers.
     engine::Vec2 OffBoard();
+    // True while the game scene (board, generator, tools) is loaded.
+    bool InGameScene() const;
     // True once the game-over panel is open.
     bool GameOverShown();
     // The state object of every registered field.

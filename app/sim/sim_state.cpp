@@ -61,10 +61,10 @@ Json PowerupState(SimSession& s) {
     return std::string(T::PowerupTypeName(powerup->powerupType));
 }
 
-const StateFieldRegistrar kScore{10, "score",
-                                 [](SimSession&) { return T::GameStats::Instance().playerScore; }};
+const StateFieldRegistrar kScore{
+    10, "score", [](SimSession&) { return T::GameStats::Instance().playerScore; }, false};
 const StateFieldRegistrar kBest{
-    20, "best", [](SimSession& s) { return s.engine().prefs().GetInt("TopScore", 0); }};
+    20, "best", [](SimSession& s) { return s.engine().prefs().GetInt("TopScore", 0); }, false};
 const StateFieldRegistrar kBoard{30, "board", BoardRows};
 const StateFieldRegistrar kOffer{40, "offer", OfferState};
 const StateFieldRegistrar kPowerup{50, "powerup", PowerupState};

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "flow/sound_manager.h"
 #include "platform/audio.h"
@@ -19,10 +20,14 @@ class Sound : public GameFixture {
 };
 
 TEST_F(Sound, TheMusicStartsWithTheScene) {
-    ASSERT_EQ(audio().played().size(), 1u);
-    const engine::PlayedSound& s = audio().played()[0];
+    // The rate panel's closing sound plays at every start of the scene as well.
+    std::vector<engine::PlayedSound> musicPlays;
+    for (const engine::PlayedSound& s : audio().played())
+        if (s.source == "BackgroundMusic")
+            musicPlays.push_back(s);
+    ASSERT_EQ(musicPlays.size(), 1u);
+    const engine::PlayedSound& s = musicPlays[0];
     EXPECT_EQ(s.clip, "casual_02_loop");
-    EXPECT_EQ(s.source, "BackgroundMusic");
     EXPECT_FALSE(s.oneShot);
     EXPECT_TRUE(music().loop);
 }

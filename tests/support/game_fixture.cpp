@@ -4,9 +4,13 @@
 #include <stdexcept>
 
 #include "core/game_stats.h"
+#include "core/sim_tags.h"
+#include "flow/interface_state.h"
+#include "flow/text_keys.h"
 #include "platform/prefs.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
+#include "scenes/flow_areas.h"
 #include "scenes/piece_templates.h"
 #include "scenes/scenes.h"
 
@@ -20,6 +24,29 @@ void GameFixture::SetUp() {
     options.seed = seed_;
     options.prefs = std::make_unique<engine::Prefs>();
     engine = std::make_unique<engine::Engine>(backend, std::move(options));
+
+    engine::LocalizationOptions textOptions;
+    textOptions.dir = engine::AssetDir() / "i18n";
+    textOptions.requiredKeys.assign(TextKeys::All.begin(), TextKeys::All.end());
+    texts = std::make_unique<engine::LocalLocalization>(textOptions);
+    engine::SystemOptions systemOptions;
+    systemOptions.record = true;
+    systemOptions.getenv = [this](const char* name) -> const char* {
+        auto it = locale.find(name);
+        return it == locale.end() ? nullptr : it->second.c_str();
+    };
+    system = std::make_unique<engine::LocalSystemServices>(systemOptions);
+    analytics = std::make_unique<engine::LocalAnalytics>(*engine, nullptr);
+    review = std::make_unique<engine::LocalReviewService>(*engine);
+    review->onCardShown = TagReviewCard;
+    engine::Services& services = engine->services();
+    services.localization = texts.get();
+    services.system = system.get();
+    services.analytics = analytics.get();
+    services.review = review.get();
+    if (beforeLoad)
+        beforeLoad(*engine);
+
     RegisterScenes(*engine);
     GameStats::Instance().ResetPlayerScore();
     // Class-wide, so it outlives a scene; every test starts counting from 0.
@@ -63,6 +90,33 @@ void GameFixture::Tap(const engine::GameObject& obj) {
     Press(at);
     Release(at);
     Frames(1);
+}
+
+void GameFixture::Click(std::string_view controlId) {
+    const engine::GameObject* found = nullptr;
+    engine->ForEachObject([&](engine::GameObject& obj) {
+        auto* id = obj.GetComponent<ControlId>();
+        if (!found && id && id->id == controlId && obj.activeInHierarchy())
+            found = &obj;
+    });
+    if (!found) {
+        ADD_FAILURE() << "no control " << controlId << " is shown";
+        return;
+    }
+    engine::Vec2 at = CenterOf(*found);
+    if (at.x < 0 || at.y < 0 || at.x > static_cast<float>(backend.ScreenWidth()) ||
+        at.y > static_cast<float>(backend.ScreenHeight()))
+        ADD_FAILURE() << "control " << controlId << " is off the screen (a window still moving?)";
+    // A tap lands on whatever is on top; a control under another panel is not reached.
+    engine::GameObject* hit = engine->input().Raycast(at);
+    if (!hit || !hit->IsSelfOrDescendantOf(found))
+        ADD_FAILURE() << "control " << controlId << " is covered by "
+                      << (hit ? hit->name : std::string("nothing that takes taps"));
+    Tap(*found);
+}
+
+std::vector<std::string> GameFixture::Panels() const {
+    return OpenPanels(*engine);
 }
 
 void GameFixture::Drag(engine::Vec2 from, engine::Vec2 to, int frames) {

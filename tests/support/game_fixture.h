@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,9 +23,14 @@
 #include "pieces/game_piece.h"
 #include "pieces/generate_pieces.h"
 #include "pieces/two_piece.h"
+#include "platform/asset_dir.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
+#include "platform/sim/local_analytics.h"
+#include "platform/sim/local_localization.h"
+#include "platform/sim/local_review.h"
+#include "platform/sim/local_system.h"
 
 namespace Velmora::Tessaly {
 
@@ -34,7 +41,12 @@ class GameFixture : public ::testing::Test {
   protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit GameFixture(uint64_t seed = 1) : seed_(seed) {}
+    explicit GameFixture(uint64_t seed = 1) : seed_(seed) {
+#ifdef TESSALY_SOURCE_DIR
+        // The texts and settings of the source tree, also when a test program runs by hand.
+        engine::SetAssetDir(TESSALY_SOURCE_DIR "/data");
+#endif
+    }
     // Builds the scene; a test may call it again to start over on a fresh engine.
     void SetUp() override;
 
@@ -44,7 +56,9 @@ class GameFixture : public ::testing::Test {
     // Runs as many 1/60 s frames as make up s seconds (rounded to the nearest frame).
     void Seconds(double s);
     // The engine's scaled time.
-    double Now() const { return engine->time().time; }
+    double Now() const {
+        return engine->time().time;
+    }
 
     // --- the scene
     // The object of that name; fails the test when there is none.
@@ -54,9 +68,15 @@ class GameFixture : public ::testing::Test {
 
     // --- pointer input (screen pixels, origin lower left), processed by the next frame
     static engine::Vec2 CenterOf(const engine::GameObject& obj);
-    void Press(engine::Vec2 at) { engine->input().Press(at); }
-    void Move(engine::Vec2 to) { engine->input().Move(to); }
-    void Release(engine::Vec2 at) { engine->input().Release(at); }
+    void Press(engine::Vec2 at) {
+        engine->input().Press(at);
+    }
+    void Move(engine::Vec2 to) {
+        engine->input().Move(to);
+    }
+    void Release(engine::Vec2 at) {
+        engine->input().Release(at);
+    }
     // Press and release on obj's centre, then one frame.
     void Tap(const engine::GameObject& obj);
     // Press at from, move to `to` in `frames` steps (one frame each), release there, one frame.
@@ -96,17 +116,39 @@ class GameFixture : public ::testing::Test {
     // A screen point off the board that no drop handler covers.
     engine::Vec2 OffBoard() const;
     // Drags the object from its centre to `to` over six frames and releases there.
-    void DragObject(const engine::GameObject& obj, engine::Vec2 to) { Drag(CenterOf(obj), to, 6); }
+    void DragObject(const engine::GameObject& obj, engine::Vec2 to) {
+        Drag(CenterOf(obj), to, 6);
+    }
 
     // --- what was heard and logged
-    engine::RecordingAudio& audio() { return backend.recordedAudio(); }
+    engine::RecordingAudio& audio() {
+        return backend.recordedAudio();
+    }
     // The times (unscaled seconds) at which the clip was played.
     std::vector<double> PlayTimes(std::string_view clip);
     // Number of error lines whose text equals text.
-    int Errors(std::string_view text) const { return log.Count(engine::LogLevel::Error, text); }
+    int Errors(std::string_view text) const {
+        return log.Count(engine::LogLevel::Error, text);
+    }
+
+    // --- the local services the scene runs with (made afresh by every SetUp)
+    // The device's locale variables (LANG, LC_ALL, ...) the system services read.
+    std::map<std::string, std::string> locale{{"LANG", "en_US.UTF-8"}};
+    // Runs after the services are in place and before the scene loads (stored keys, failures).
+    std::function<void(engine::Engine&)> beforeLoad;
+    // Taps the control with that simulator name (ControlId), which must be shown and on top;
+    // one frame.
+    void Click(std::string_view controlId);
+    // The open panels' names, in drawing order.
+    std::vector<std::string> Panels() const;
 
     engine::HeadlessBackend backend{1080, 1920};
     engine::LogCapture log;
+    // Declared before the engine so that they outlive its scenes.
+    std::unique_ptr<engine::LocalLocalization> texts;
+    std::unique_ptr<engine::LocalSystemServices> system;
+    std::unique_ptr<engine::LocalAnalytics> analytics;
+    std::unique_ptr<engine::LocalReviewService> review;
     std::unique_ptr<engine::Engine> engine;
 
   private:

@@ -1,0 +1,159 @@
+#include "flow/setting.h"
+
+#include "flow/game_over.h"
+#include "flow/interface_sound.h"
+#include "flow/trans_manager.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/system_services.h"
+#include "services/rate_us_mangaer.h"
+
+namespace Velmora::Tessaly {
+
+engine::Ref<Setting> Setting::Instance;
+
+namespace {
+
+void ShowFaces(const char* key, const engine::Ref<engine::GameObject>& on,
+               const engine::Ref<engine::GameObject>& off) {
+    int value = engine::PlayerPrefs().GetInt(key, 0);
+    if (value != 0 && value != 1)
+        return;
+    if (on)
+        on->SetActive(value == 1);
+    if (off)
+        off->SetActive(value == 0);
+}
+
+engine::AudioSource* MusicChannel() {
+    SoundManager* sound = SoundManager::Instance();
+    return sound ? sound->GetBackgroundMusicAudioSource() : nullptr;
+}
+
+engine::AudioSource* EffectsChannel() {
+    SoundManager* sound = SoundManager::Instance();
+    return sound ? sound->GetUIAndOtherAudioSource() : nullptr;
+}
+
+}  // namespace
+
+void Setting::Awake() {
+    Instance = this;
+}
+
+void Setting::UIShow() {
+    if (UI)
+        UI->SetActive(true);
+    SetMusicBtn();
+    SetSoundBtn();
+}
+
+void Setting::UIHide() {
+    if (UI)
+        UI->SetActive(false);
+}
+
+void Setting::SetMusicBtn() {
+    ShowFaces("Music", musicOn, musicOff);
+}
+
+void Setting::SetSoundBtn() {
+    ShowFaces("Sound", soundEffectsOn, soundEffectsOff);
+}
+
+void Setting::TurnMusic() {
+    engine::Prefs& prefs = engine::PlayerPrefs();
+    engine::AudioSource* music = MusicChannel();
+    if (prefs.GetInt("Music", 0) != 0) {
+        engine::Log::Info("Music was on");
+        prefs.SetInt("Music", 0);
+        PlayInterfaceSound(SoundManager::ITEM_SELECT);
+        if (music)
+            music->SetEnabled(false);
+    } else {
+        engine::Log::Info("Music was off");
+        prefs.SetInt("Music", 1);
+        PlayInterfaceSound(SoundManager::ITEM_SELECT);
+        if (music) {
+            music->SetEnabled(true);
+            music->SetVolume(prefs.GetInt("Sound", 0) == 1 ? lowVolume : 1.0f);
+            music->Play();
+        }
+    }
+    SetMusicBtn();
+}
+
+void Setting::TurnSound() {
+    engine::Prefs& prefs = engine::PlayerPrefs();
+    engine::AudioSource* effects = EffectsChannel();
+    engine::AudioSource* music = MusicChannel();
+    if (prefs.GetInt("Sound", 0) != 0) {
+        prefs.SetInt("Sound", 0);
+        PlayInterfaceSound(SoundManager::ITEM_SELECT);
+        if (effects)
+            effects->SetEnabled(false);  // which also cuts the click short
+        if (music && prefs.GetInt("Music", 0) == 1)
+            music->SetVolume(1.0f);
+    } else {
+        prefs.SetInt("Sound", 1);
+        if (effects)
+            effects->SetEnabled(true);
+        PlayInterfaceSound(SoundManager::ITEM_SELECT);
+        if (music && prefs.GetInt("Music", 0) == 1)
+            music->SetVolume(lowVolume);
+    }
+    SetSoundBtn();
+}
+
+void Setting::Open(std::string_view settingKey) {
+    engine::SystemServices* system = engine().services().system;
+    if (!system) {
+        engine::Log::Error("Setting: no system services to open " + std::string(settingKey));
+        return;
+    }
+    system->OpenURL(engine::Settings::Game().Get(settingKey));
+}
+
+void Setting::Halden() {
+    Open(engine::setting::kMakerWebPage);
+}
+
+void Setting::Facebook() {
+    Open(engine::setting::kFacebookPage);
+}
+
+void Setting::Twitter() {
+    Open(engine::setting::kTwitterPage);
+}
+
+void Setting::OpenRate() {
+    UIHide();
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    if (Plus::RateUsMangaer::instance)
+        Plus::RateUsMangaer::instance->RateUIShow();
+    else
+        engine::Log::Error("Setting: the scene has no rate panel");
+}
+
+void Setting::OpenTrans() {
+    UIHide();
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    if (TransManager::instance)
+        TransManager::instance->UIShow();
+    else
+        engine::Log::Error("Setting: the scene has no language panel");
+}
+
+void Setting::GameOverAndRestart() {
+    if (GameOver::instance) {
+        GameOver::instance->GameIsOver();
+        GameOver::instance->Restart();
+    } else {
+        engine::Log::Error("Setting: the scene has no game-over panel");
+    }
+    UIHide();
+}
+
+}  // namespace Velmora::Tessaly

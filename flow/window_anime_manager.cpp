@@ -1,0 +1,53 @@
+#include "flow/window_anime_manager.h"
+
+#include "platform/engine.h"
+#include "platform/rect_transform.h"
+#include "platform/tween.h"
+
+namespace Velmora::Tessaly {
+
+namespace {
+constexpr float kOffScreenX = 700;
+constexpr engine::Color kClear{0, 0, 0, 0};
+constexpr engine::Color kDim{0, 0, 0, 0.5f};
+}  // namespace
+
+void WindowAnimeManager::StopRunning() {
+    for (int id : running_)
+        engine().tweens().Cancel(id);
+    running_.clear();
+}
+
+void WindowAnimeManager::ShowWindowAnime() {
+    StopRunning();
+    if (WindowUI) {
+        engine::RectTransform& rect = WindowUI->transform();
+        running_.push_back(engine::Tweens::MoveAnchoredX(rect, -kOffScreenX, 0));
+        running_.push_back(engine::Tweens::MoveAnchoredX(rect, 0, AnimeDuration));
+    }
+    if (MainUIBG) {
+        running_.push_back(engine::Tweens::FadeColor(*MainUIBG, kClear, 0));
+        running_.push_back(engine::Tweens::FadeColor(*MainUIBG, kDim, AnimeDuration));
+    }
+}
+
+void WindowAnimeManager::HideWindowAnime() {
+    StopRunning();
+    if (WindowUI)
+        running_.push_back(
+            engine::Tweens::MoveAnchoredX(WindowUI->transform(), kOffScreenX, AnimeDuration));
+    if (MainUIBG) {
+        engine::Ref<WindowAnimeManager> self = this;  // the backdrop may outlive this object
+        running_.push_back(engine::Tweens::FadeColor(*MainUIBG, kClear, AnimeDuration, [self] {
+            if (self)
+                self->HideMainUI();
+        }));
+    }
+}
+
+void WindowAnimeManager::HideMainUI() {
+    if (MainUI)
+        MainUI->SetActive(false);
+}
+
+}  // namespace Velmora::Tessaly

@@ -1,0 +1,78 @@
+#include "platform/settings.h"
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "platform/asset_dir.h"
+#include "platform/log.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<Settings>& GameSettings() {
+    static std::unique_ptr<Settings> settings;
+    return settings;
+}
+}  // namespace
+
+Settings Settings::Load(const std::filesystem::path& file) {
+    Settings s;
+    s.file_ = file;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("Settings: " + file.string() +
+                   " cannot be read; addresses and identifiers "
+                   "are empty");
+        return s;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error("Settings: " + file.string() + " is not valid JSON (" + e.what() +
+                   "); addresses and identifiers are empty");
+        return s;
+    }
+    if (!doc.is_object()) {
+        Log::Error("Settings: " + file.string() +
+                   " must hold one JSON object of texts; "
+                   "addresses and identifiers are empty");
+        return s;
+    }
+    for (auto& [key, value] : doc.items()) {
+        if (key.rfind("_", 0) == 0)
+            continue;  // "_comment" entries document the file
+        if (!value.is_string()) {
+            Log::Error("Settings: " + file.string() + ": " + key + " is not a text; left empty");
+            continue;
+        }
+        s.values_[key] = value.get<std::string>();
+    }
+    return s;
+}
+
+Settings& Settings::Game() {
+    auto& settings = GameSettings();
+    if (!settings)
+        settings = std::make_unique<Settings>(Load(AssetDir() / "settings.json"));
+    return *settings;
+}
+
+void Settings::SetGame(Settings settings) {
+    GameSettings() = std::make_unique<Settings>(std::move(settings));
+}
+
+std::string Settings::Get(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it != values_.end())
+        return it->second;
+    if (!reported_[std::string(key)]) {
+        reported_[std::string(key)] = true;
+        Log::Error("Settings: no " + std::string(key) + " in " +
+                   (file_.empty() ? std::string("the settings") : file_.string()));
+    }
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "platform/sim/local_localization.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace engine {
+
+LocalLocalization::LocalLocalization(LocalizationOptions options) : options_(std::move(options)) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options_.dir, ec)) {
+        Problem("Texts: folder " + options_.dir.string() + " not found; labels show their keys");
+    } else {
+        std::vector<std::filesystem::path> files;
+        for (auto& entry : std::filesystem::directory_iterator(options_.dir, ec))
+            if (entry.path().extension() == ".txt")
+                files.push_back(entry.path());
+        std::sort(files.begin(), files.end());  // the same order of lines on every machine
+        for (auto& f : files)
+            LoadFile(f);
+    }
+    if (!tables_.count(options_.fallback) && std::filesystem::is_directory(options_.dir, ec))
+        Problem("Texts: " + (options_.dir / (options_.fallback + ".txt")).string() +
+                " is missing; texts that other languages lack show their keys");
+    CheckKeys();
+    if (tables_.count(options_.fallback))
+        current_ = options_.fallback;
+    else if (!tables_.empty())
+        current_ = tables_.begin()->first;
+    else
+        current_ = options_.fallback;
+}
+
+void LocalLocalization::Problem(std::string text) {
+    Log::Error(text);
+    problems_.push_back(std::move(text));
+}
+
+void LocalLocalization::LoadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream contents;
+    if (!in || !(contents << in.rdbuf())) {
+        // An empty file reads as a failed copy too; both mean the language has no texts.
+        Problem("Texts: " + file.string() + ": cannot be read or is empty");
+        return;
+    }
+    std::vector<std::string> lines;
+    StringTable table = ParseStringTable(contents.str(), file.string(), lines);
+    for (auto& l : lines)
+        Problem("Texts: " + l);
+    if (table.texts.empty()) {
+        Problem("Texts: " + file.string() + ": no texts; the language is left out");
+        return;
+    }
+    tables_[file.stem().string()] = std::move(table);
+}
+
+void LocalLocalization::CheckKeys() {
+    std::set<std::string, std::less<>> required(options_.requiredKeys.begin(),
+                                                options_.requiredKeys.end());
+    auto fallback = tables_.find(options_.fallback);
+    if (fallback != tables_.end())
+        for (auto& [key, text] : fallback->second.texts)
+            required.insert(key);
+    for (auto& [language, table] : tables_) {
+        std::string file = (options_.dir / (language + ".txt")).string();
+        std::string missing;
+        int count = 0;
+        for (auto& key : required)
+            if (!table.texts.count(key)) {
+                missing += (count++ ? ", " : "") + key;
+            }
+        if (count)
+            Problem("Texts: " + file + ": " + std::to_string(count) + " missing key" +
+                    (count > 1 ? "s" : "") + " (" +
+                    (language == options_.fallback ? "keys shown" : options_.fallback + " used") +
+                    "): " + missing);
+        if (required.empty())
+            continue;
+        for (auto& [key, line] : table.lines)
+            if (!required.count(key))
+                Problem("Texts: " + file + ":" + std::to_string(line) + ": unknown key " + key);
+    }
+}
+
+std::vector<std::string> LocalLocalization::Languages() const {
+    std::vector<std::string> out;
+    for (auto& [name, table] : tables_)
+        out.push_back(name);
+    return out;
+}
+
+bool LocalLocalization::HasLanguage(std::string_view name) const {
+    return tables_.find(name) != tables_.end();
+}
+
+std::string LocalLocalization::NativeName(std::string_view language) const {
+    auto it = tables_.find(language);
+    if (it == tables_.end() || it->second.nativeName.empty())
+        return std::string(language);
+    return it->second.nativeName;
+}
+
+std::string LocalLocalization::GetText(std::string_view key) const {
+    for (const std::string* language : {&current_, &options_.fallback}) {
+        auto table = tables_.find(*language);
+        if (table == tables_.end())
+            continue;
+        auto text = table->second.texts.find(key);
+        if (text != table->second.texts.end())
+            return text->second;
+    }
+    // Said once per key: a label asks again on every language change.
+    if (!reportedMissing_[std::string(key)]) {
+        reportedMissing_[std::string(key)] = true;
+        Log::Error("Texts: no language has the key " + std::string(key) + "; showing the key");
+    }
+    return std::string(key);
+}
+
+void LocalLocalization::GoToNextScene() {
+    Engine* engine = Engine::CurrentOrNull();
+    if (options_.nextScene.empty() || !engine) {
+        Log::Info("Localization: no next scene to go to");
+        return;
+    }
+    engine->LoadScene(options_.nextScene);
+}
+
+bool LocalLocalization::SwitchTo(std::string_view name) {
+    if (!HasLanguage(name))
+        return false;
+    current_ = std::string(name);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include "platform/sim/review_card.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/rect_transform.h"
+#include "platform/widgets.h"
+
+namespace engine {
+namespace {
+
+constexpr Color kStarLit{1.0f, 0.78f, 0.15f, 1};
+constexpr Color kStarDim{0.55f, 0.55f, 0.6f, 1};
+
+Text& AddText(Engine& engine, GameObject& parent, std::string name, std::string text, float size,
+              Vec2 anchor, Vec2 box) {
+    GameObject& obj = engine.CreateObject(std::move(name), &parent);
+    obj.transform().PlaceAt(anchor, box);
+    Text& label = obj.AddComponent<Text>();
+    label.text = std::move(text);
+    label.fontSize = size;
+    label.color = {0.1f, 0.1f, 0.12f, 1};
+    return label;
+}
+
+GameObject& AddControl(Engine& engine, GameObject& parent, std::string_view name,
+                       std::string caption, Vec2 anchor, Color color,
+                       std::function<void()> action) {
+    GameObject& obj = engine.CreateObject(std::string(name), &parent);
+    obj.transform().PlaceAt(anchor, {300, 110});
+    Image& face = obj.AddComponent<Image>();
+    face.sprite = "button";
+    face.color = color;
+    face.cornerRadius = 24;
+    obj.AddComponent<Button>().AddListener(std::move(action));
+    GameObject& label = engine.CreateObject(std::string(name) + "Label", &obj);
+    label.transform().Stretch();
+    Text& text = label.AddComponent<Text>();
+    text.text = std::move(caption);
+    text.fontSize = 44;
+    text.bold = true;
+    return obj;
+}
+
+}  // namespace
+
+ReviewCard& ReviewCard::Create(Engine& engine, int sortingOrder) {
+    GameObject& root = engine.CreateObject(std::string(kCardName));
+    root.AddComponent<Canvas>().sortingOrder = sortingOrder;
+    root.AddComponent<CanvasScaler>().SetMatchWidthOrHeight(0.5f);
+    ReviewCard& card = root.AddComponent<ReviewCard>();
+    ReviewCard* self = &card;
+
+    GameObject& backdrop = engine.CreateObject("ReviewBackdrop", &root);
+    backdrop.transform().Stretch();
+    backdrop.AddComponent<Image>().color = {0, 0, 0, 0.6f};
+
+    GameObject& window = engine.CreateObject("ReviewWindow", &root);
+    window.transform().PlaceAt({0.5f, 0.5f}, {900, 700});
+    Image& panel = window.AddComponent<Image>();
+    panel.sprite = "panel";
+    panel.color = {0.97f, 0.97f, 0.98f, 1};
+    panel.cornerRadius = 32;
+    AddText(engine, window, "ReviewTitle", "Enjoying the game?", 60, {0.5f, 0.84f}, {820, 90})
+        .bold = true;
+    AddText(engine, window, "ReviewHint", "Tap a star to change your rating.", 36, {0.5f, 0.7f},
+            {820, 60});
+    for (int i = 1; i <= 5; ++i) {
+        GameObject& star = engine.CreateObject(std::string(kStarName) + std::to_string(i), &window);
+        star.transform().PlaceAt({0.5f + (i - 3) * 0.16f, 0.5f}, {120, 120});
+        Image& picture = star.AddComponent<Image>();
+        picture.sprite = "star";
+        picture.color = kStarLit;
+        star.AddComponent<Button>().AddListener([self, i] { self->SetRating(i); });
+        card.stars_.push_back(&picture);
+    }
+    AddControl(engine, window, kCloseName, "Not now", {0.28f, 0.17f}, {0.6f, 0.6f, 0.65f, 1},
+               [self] { self->Close(); });
+    AddControl(engine, window, kSubmitName, "Submit", {0.72f, 0.17f}, {0.2f, 0.55f, 0.95f, 1},
+               [self] { self->Submit(); });
+    return card;
+}
+
+void ReviewCard::SetRating(int stars) {
+    rating_ = std::clamp(stars, 1, 5);
+    for (int i = 0; i < static_cast<int>(stars_.size()); ++i)
+        stars_[i]->color = i < rating_ ? kStarLit : kStarDim;
+}
+
+void ReviewCard::Submit() {
+    Leave(true);
+}
+
+void ReviewCard::Close() {
+    Leave(false);
+}
+
+void ReviewCard::Leave(bool submitted) {
+    if (left_)
+        return;
+    left_ = true;
+    engine().Destroy(&gameObject());
+    auto leave = onLeave;
+    if (leave)
+        leave(submitted, submitted ? rating_ : 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+// The settings file: shipped values, and what a damaged file gives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/log.h"
+#include "platform/settings.h"
+#include "platform/sim/local_system.h"
+
+using namespace engine;
+
+namespace {
+
+std::filesystem::path WriteTemp(const std::string& contents) {
+    std::random_device r;
+    auto p = std::filesystem::temp_directory_path() /
+             ("tessaly-settings-" + std::to_string(r()) + std::to_string(r()) + ".json");
+    std::ofstream(p) << contents;
+    return p;
+}
+
+TEST(Settings, TheShippedFileHasEveryKeyAndOnlyOpenableAddresses) {
+    LogCapture log;
+    Settings s = Settings::Load(TESSALY_SOURCE_DIR "/data/settings.json");
+    for (auto key : {setting::kMakerWebPage, setting::kFacebookPage, setting::kTwitterPage,
+                     setting::kAndroidPackage, setting::kStorePageLink, setting::kGooglePlayUrl,
+                     setting::kAppStoreUrl, setting::kAppStoreId, setting::kAdApplicationId,
+                     setting::kAdUnitIdHigh, setting::kAdUnitIdMiddle, setting::kAdUnitIdAll})
+        EXPECT_FALSE(s.Get(key).empty()) << key;
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+    for (auto key : {setting::kMakerWebPage, setting::kFacebookPage, setting::kTwitterPage,
+                     setting::kGooglePlayUrl, setting::kAppStoreUrl})
+        EXPECT_TRUE(IsOpenableUrl(s.Get(key))) << key;
+    EXPECT_TRUE(IsOpenableUrl(s.Get(setting::kStorePageLink) + s.Get(setting::kAndroidPackage)));
+}
+
+TEST(Settings, ADamagedFileGivesEmptyValuesAndOneClearLine) {
+    struct Case {
+        const char* contents;
+        const char* message;
+    } cases[] = {
+        {"{ \"makerWebPage\": \"https://a.example\",\n  oops }", "is not valid JSON"},
+        {"[1, 2]", "must hold one JSON object"},
+    };
+    for (const Case& c : cases) {
+        auto file = WriteTemp(c.contents);
+        LogCapture log;
+        Settings s = Settings::Load(file);
+        ASSERT_EQ(log.Lines().size(), 1u) << c.contents;
+        EXPECT_TRUE(log.Contains(file.string())) << log.Lines()[0].text;
+        EXPECT_TRUE(log.Contains(c.message)) << log.Lines()[0].text;
+        EXPECT_EQ(s.Get(setting::kMakerWebPage), "") << c.contents;
+        std::filesystem::remove(file);
+    }
+    LogCapture log;
+    Settings missing = Settings::Load("/nonexistent/settings.json");
+    EXPECT_TRUE(log.Contains("/nonexistent/settings.json cannot be read"));
+    EXPECT_EQ(missing.Get(setting::kTwitterPage), "");
+    EXPECT_EQ(missing.Get(setting::kTwitterPage), "");
+    EXPECT_EQ(log.Count(LogLevel::Error, "Settings: no twitterPage in /nonexistent/settings.json"),
+              1)
+        << "a missing key is reported once";
+}
+
+TEST(Settings, AValueThatIsNotATextIsLeftOut) {
+    auto file = WriteTemp("{\"appStoreId\": 12345, \"androidPackage\": \"com.example\"}");
+    LogCapture log;
+    Settings s = Settings::Load(file);
+    EXPECT_TRUE(log.Contains("appStoreId is not a text"));
+    EXPECT_FALSE(s.Has(setting::kAppStoreId));
+    EXPECT_EQ(s.Get(setting::kAndroidPackage), "com.example");
+    std::filesystem::remove(file);
+}
+
+}  // namespace
