@@ -9,15 +9,22 @@
 #include <string>
 
 #include "app/web/page_state.h"
+#include "platform/asset_dir.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/sim/local_localization.h"
+#include "platform/sim/local_review.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_loop.h"
 #include "platform/web/web_services.h"
+#include "scenes/flow_areas.h"
+#include "scenes/scenes.h"
 
-#include "app/game_app.h"
 #include "app/web/demo_scene.h"
 #include "app/web/game_state.h"
+#include "core/game_stats.h"
+#include "flow/text_keys.h"
 
 namespace {
 
@@ -35,7 +42,9 @@ EM_JS(char*, tw_url_parameter, (const char* name), {
 // runtime stays alive, so nothing here may be destroyed at the end of main.
 struct Page {
     engine::web::WebBackend backend;
-    std::unique_ptr<tessaly_app::GameApp> app;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::LocalLocalization> localization;
+    std::unique_ptr<engine::LocalReviewService> review;
     engine::web::WebSystem system;
     engine::web::WebShare share{system};
     engine::web::WebNotifications notifications;
@@ -68,24 +77,40 @@ uint64_t Seed() {
 
 int main() {
     auto* page = new Page();
-    // The same wiring as the desktop game; the store lives in local storage ("tessaly.prefs").
-    tessaly_app::GameAppOptions options;
-    options.dataDir = "/";
+    // The wiring of the desktop game (app/game_app.cpp) with the browser's services where the
+    // desktop's need processes or SQLite. The read-only data is built into the program as /data.
+    engine::SetAssetDir("/data");
+    engine::EngineOptions options;
     options.seed = Seed();
-    page->app = std::make_unique<tessaly_app::GameApp>(page->backend, options);
-    engine::Engine& engine = page->app->engine();
+    options.prefs = std::make_unique<engine::Prefs>("/prefs.sqlite3");  // "tessaly.prefs"
+    page->engine = std::make_unique<engine::Engine>(page->backend, std::move(options));
+    engine::Engine& engine = *page->engine;
+
+    engine::LocalizationOptions texts;
+    texts.dir = engine::AssetDir() / "i18n";
+    texts.requiredKeys.assign(Velmora::Tessaly::TextKeys::All.begin(),
+                              Velmora::Tessaly::TextKeys::All.end());
+    page->localization = std::make_unique<engine::LocalLocalization>(texts);
+    page->review = std::make_unique<engine::LocalReviewService>(engine);
+    page->review->onCardShown = Velmora::Tessaly::TagReviewCard;
 
     engine::Services& services = engine.services();
+    services.localization = page->localization.get();
+    services.review = page->review.get();
     services.system = &page->system;
     services.share = &page->share;
     services.notifications = &page->notifications;
     services.analytics = &page->analytics;
 
+    Velmora::Tessaly::RegisterScenes(engine);
     Velmora::Tessaly::webdemo::RegisterDemoScene(engine);
     // "?scene=WebDemo" opens the backend's own scene instead of the game.
     std::string scene = UrlParameter("scene");
-    bool loaded = scene == Velmora::Tessaly::webdemo::kDemoScene ? engine.LoadSceneNow(scene)
-                                                                 : page->app->LoadGame();
+    if (scene != Velmora::Tessaly::webdemo::kDemoScene) {
+        scene = "GameScene";
+        Velmora::Tessaly::GameStats::Instance().ResetPlayerScore();
+    }
+    bool loaded = engine.LoadSceneNow(scene);
     if (!loaded) {
         engine::Log::Error("Start: the scene could not be loaded");
         return 1;

@@ -31,6 +31,8 @@ set(TESSALY_WEB_REPLACED
     platform/prefs.cpp         # SQLite      -> platform/web/prefs_web.cpp
     platform/database.cpp      # SQLite      (no database in the browser)
     platform/data_dir.cpp      # home folder (no file system in the browser)
+    platform/sim/local_analytics.cpp  # SQLite, fmt -> WebAnalytics (platform/web/web_services)
+    platform/sim/local_system.cpp     # processes    -> WebSystem
 )
 
 # Drops the replaced sources from list_var and adds platform/web/*.cpp.

@@ -1,7 +1,8 @@
 // The web build in a real browser: Debian's Chromium, headless, driven by Playwright. The page is
 // served from build-web/site by our own static server on a phone-sized touch screen.
-//  - The game: it draws its board where the game lays it out; a finger drags the pieces on offer
-//    onto it, merges score, a tap turns a pair, and a full board opens the game-over panel.
+//  - The game: it draws its board where the game lays it out; the options open and close; a
+//    finger drags the pieces on offer onto it, merges score, a tap turns a pair, a full board
+//    opens the game-over panel, and a reload finds the best score kept.
 //  - The backend's own scene (?scene=WebDemo): a finger drags the piece on offer onto the board,
 //    a tap turns a two-cell piece, the options open and close, a reload finds the best score
 //    kept, and the page starts again offline from its service worker.
@@ -223,7 +224,7 @@ function meanColour(page, rect) {
 }
 const colourDistance = (a, b) => a.reduce((t, v, i) => t + Math.abs(v - b[i]), 0);
 
-test("the game on a phone: drops, merges, a turn, and a full board ends the game", async () => {
+test("the game on a phone: options, drops, merges, a turn, game over, best score kept", async () => {
   const { context, page, cdp } = await openPhone();
   const firstFrameMs = await load(page, "?seed=7");
   let s = await state(page);
@@ -259,6 +260,15 @@ test("the game on a phone: drops, merges, a turn, and a full board ends the game
   await page.waitForTimeout(400);
   assert.equal((await state(page)).framesDrawn, s.framesDrawn, "an idle game draws no frames");
 
+  // The options open with their control and close with theirs.
+  await page.touchscreen.tap(s.controls.options.centerX, s.controls.options.centerY);
+  s = await until(page, (x) => x.panels.includes("settings") && x.controls["options-close"],
+                  "the settings panel");
+  await page.touchscreen.tap(s.controls["options-close"].centerX,
+                             s.controls["options-close"].centerY);
+  s = await until(page, (x) => !x.panels.includes("settings") && x.offer && !x.merging,
+                  "the settings panel closing");
+
   // A finger drags the piece on offer onto the board.
   const emptyLook = await meanColour(page, tiles[2][2]);
   await touchDrag(page, cdp, s.offer.twoCell ? centre(s.offer.cells[0].rect) : centre(s.offer.rect),
@@ -293,15 +303,21 @@ test("the game on a phone: drops, merges, a turn, and a full board ends the game
   s = await until(page, (x) => x.panels.includes("gameover"), "the game-over panel", 8000);
   assert.ok(turned, "a pair was dealt and turned on the way");
   assert.equal(cellCount(s), 25, "the game is over on a full board");
+  assert.ok(s.score > 0 && s.best === s.score, "the game over stores the score as the best");
   mkdirSync(out, { recursive: true });
   await page.waitForTimeout(600);
   await page.screenshot({ path: join(out, "web-game.png") });
 
-  // A reload starts a new game.
+  // A reload starts a new game and finds the best score kept (local storage).
+  const best = s.best;
   await load(page, "?seed=7");
   s = await state(page);
   assert.equal(s.score, 0, "a reload starts a new game");
   assert.equal(cellCount(s), 0, "on an empty board");
+  assert.equal(s.best, best, "the best score is kept across a reload");
+  const shown = await page.evaluate(() => window.tessaly.text("TopScoreText"));
+  assert.ok(shown && shown.replace(/\D/g, "") === String(best),
+            `the top bar shows the best score (${shown})`);
 
   writeFileSync(join(out, "web-timing.json"),
                 JSON.stringify({ firstFrameMs, viewport: "390x844@3" }, null, 2) + "\n");
