@@ -77,6 +77,9 @@ class GameBoard final : public engine::Component {
     // Scans the board for groups of three or more and merges the lowest-level group; the pass
     // that follows it scans again, until a scan finds nothing; a full board at rest ends the game.
     void MatchAndClear();
+    // Ends the cascade at once for a new game: no pass, slide, level rise or top-level clearing
+    // of the old game runs any more, and no tile is merging.
+    void StopCascade();
     // Collects into collector the 4-connected group of currentTile's level that contains
     // (x, y) (x the row, y the column), depth first; marks its entries of toTest as none.
     void TestTile(int x, int y, TileGrid& toTest, engine::Ref<Tile> currentTile,

@@ -85,6 +85,18 @@ engine::Routine GameBoard::StartMerging(std::vector<TileList> allMerges) {
     foundMatches = true;
 }
 
+void GameBoard::StopCascade() {
+    StopAllRoutines();
+    for (auto& row : gameBoard)
+        for (const engine::Ref<Tile>& tile : row) {
+            if (!tile)
+                continue;
+            tile->StopAllRoutines();
+            tile->CancelInvoke();
+            tile->isMerging = false;
+        }
+}
+
 void GameBoard::CalculateMergeLevelAchieved(const Tile& highestValueTile) {
     currentMergeLevel = ToIndex(highestValueTile.gamePiece->pieceValue) + 1;
     if (currentMergeLevel > highestMergeLevelAchieved)

@@ -88,15 +88,22 @@ void GameOver::Restart() {
     if (UIManager::instance)
         UIManager::instance->SetScore(0);
 
+    // A restart from the settings can come in the middle of a cascade. The old game's passes,
+    // slides and top-level clearing must not go on into the new one (crediting its points,
+    // clearing its pieces, earning it a bomb), so they end here.
+    if (GameBoard::instance)
+        GameBoard::instance->StopCascade();
+
     engine::GameObject* canvas = engine().Find("Canvas");
     engine::GameObject* background = canvas ? canvas->FindChild("BackgroundPanel") : nullptr;
     engine::GameObject* panel = background ? background->FindChild("GameBoardPanel") : nullptr;
     if (panel) {
-        for (int i = 0; i < panel->childCount(); ++i) {
-            engine::GameObject* tile = panel->GetChild(i);
-            if (tile->childCount() > 0)
-                engine().Destroy(tile->GetChild(0));
-        }
+        // Everything a tile holds goes: its piece, pieces still sliding onto it in a merge, and
+        // its puffs and stars. (Taking only the first child would leave the piece when a puff
+        // or a sliding piece came first.)
+        for (int i = 0; i < panel->childCount(); ++i)
+            for (const auto& held : panel->GetChild(i)->children())
+                engine().Destroy(held.get());
     } else {
         engine::Log::Error("GameOver: no Canvas/BackgroundPanel/GameBoardPanel to clear");
     }

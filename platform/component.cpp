@@ -20,6 +20,10 @@ void Component::StartRoutine(Routine routine) {
     engine().StartRoutine(std::move(routine), *this);
 }
 
+void Component::StopAllRoutines() {
+    engine().StopRoutines(*this);
+}
+
 void Component::InvokeNamed(std::string name, std::function<void()> call, float delay) {
     engine().AddInvoke(*this, std::move(name), std::move(call), delay);
 }

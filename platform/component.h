@@ -56,6 +56,9 @@ class Component {
     // Starts a routine on this component: it runs at once up to its first wait and ends with
     // this component's object.
     void StartRoutine(Routine routine);
+    // Ends every routine this component started that is waiting; none of them resumes. (A routine
+    // that calls it goes on to its own next wait.)
+    void StopAllRoutines();
 
     // Calls method on this component after delay seconds of scaled time, in the delayed-call step
     // of the first later frame that is due. Cancelled when the object is destroyed.

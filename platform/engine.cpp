@@ -318,7 +318,19 @@ void Engine::StartRoutine(Routine routine, Component& owner) {
         return;
     h.promise().engine = this;
     h.promise().owner = owner.lifeToken();
+    h.promise().component = &owner;
     Resume(h);
+}
+
+void Engine::StopRoutines(const Component& owner) {
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->handle.promise().component == &owner) {
+            it->handle.destroy();
+            it = waiting_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void Engine::Resume(Routine::Handle h) {

@@ -161,6 +161,8 @@ class Engine {
 
     // --- used by components and routines
     void StartRoutine(Routine routine, Component& owner);
+    // Ends every waiting routine that owner started; they are never resumed.
+    void StopRoutines(const Component& owner);
     void AddInvoke(Component& owner, std::string name, std::function<void()> call, float delay);
     bool IsInvoking(const Component& owner, std::string_view name) const;
     void CancelInvokes(const Component& owner);

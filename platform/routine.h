@@ -20,6 +20,7 @@ class Routine {
     struct promise_type {
         Engine* engine = nullptr;
         LifeToken owner;
+        const void* component = nullptr;  // the component that started it
         Routine get_return_object() {
             return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }

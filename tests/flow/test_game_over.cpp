@@ -182,5 +182,25 @@ TEST_F(GameOverFlow, TheSettingsRestartEndsTheGameWithoutThePanel) {
     EXPECT_TRUE(Panels().empty()) << "the settings close and the game-over panel never opens";
 }
 
+TEST_F(GameOverFlow, ARestartInTheMiddleOfACascadeLeavesNothingOfTheOldGame) {
+    // A top-level merge whose pieces are still sliding, with its clearing and its bomb pending,
+    // and a puff on the receiving tile before the piece (cleared tiles show puffs too).
+    PlaceBoard({"777", "2"});
+    board().MatchAndClear();
+    Seconds(0.1);
+    Click("options");
+    Click("settings-restart");
+    int soundsBefore = static_cast<int>(PlayTimes("MergeBig").size());
+    Seconds(1.5);
+    EXPECT_EQ(Board(), Padded({})) << "the sliding pieces went with the board";
+    EXPECT_EQ(GameStats::Instance().playerScore, 0) << "no old piece is credited to the new game";
+    EXPECT_EQ(extra().bombNum, 0) << "the old game's clearing earns the new one no bomb";
+    EXPECT_EQ(static_cast<int>(PlayTimes("MergeBig").size()), soundsBefore);
+    EXPECT_FALSE(board().AreTilesMerging());
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(tile(r, c).gameObject().childCount(), 0) << r << "," << c;
+}
+
 }  // namespace
 }  // namespace Velmora::Tessaly

@@ -83,6 +83,16 @@ TEST_F(RoutineTest, RoutineAndDelayedCallsOfADestroyedOwnerNeverRun) {
     EXPECT_FALSE(engine.HasPendingWork());
 }
 
+TEST_F(RoutineTest, StopAllRoutinesEndsOnlyThatComponentsWaitingRoutines) {
+    auto& other = owner.gameObject().AddComponent<Owner>();
+    owner.StartRoutine(owner.Timeline());
+    other.StartRoutine(other.Timeline());
+    owner.StopAllRoutines();
+    Frames(40);
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"begin"}));
+    EXPECT_EQ(other.log.size(), 4u) << "a routine of another component on the same object goes on";
+}
+
 TEST_F(RoutineTest, OperationResumesItsRoutineWhenCompleted) {
     AsyncOperation<int> op;
     owner.StartRoutine(owner.Waiter(op));
