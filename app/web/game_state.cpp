@@ -12,6 +12,8 @@
 #include "pieces/powerup.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/texture.h"
+#include "services/take_shot.h"
 
 namespace Velmora::Tessaly::web {
 
@@ -82,6 +84,20 @@ void DescribeGame(nlohmann::json& state) {
         state["gameOver"] = board.isGameOver();
         state["powerups"] = powerups;
     }
+    // The latest game-over screenshot: its size and how much of it is not black (a picture that
+    // was drawn and read back, not an empty buffer).
+    state["screenshot"] = nullptr;
+    if (Velmora::Plus::TakeShot* shot = Velmora::Plus::TakeShot::Instance())
+        if (auto texture = shot->GetScreenshotTexture()) {
+            const auto& px = texture->pixels();
+            size_t lit = 0, bpp = static_cast<size_t>(texture->bytesPerPixel());
+            for (size_t i = 0; i + 2 < px.size(); i += bpp)
+                lit += (px[i] | px[i + 1] | px[i + 2]) != 0;
+            size_t count = px.size() / bpp;
+            state["screenshot"] = {{"width", texture->width()},
+                                   {"height", texture->height()},
+                                   {"drawn", count ? static_cast<double>(lit) / count : 0.0}};
+        }
     state["offer"] = nullptr;
     if (ExtraManager::instance) {
         const ExtraManager& tools = *ExtraManager::instance;

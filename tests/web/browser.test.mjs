@@ -226,6 +226,8 @@ const colourDistance = (a, b) => a.reduce((t, v, i) => t + Math.abs(v - b[i]), 0
 
 test("the game on a phone: options, drops, merges, a turn, game over, best score kept", async () => {
   const { context, page, cdp } = await openPhone();
+  const errors = [];
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
   const firstFrameMs = await load(page, "?seed=7");
   let s = await state(page);
   assert.equal(s.scene, "GameScene");
@@ -304,6 +306,12 @@ test("the game on a phone: options, drops, merges, a turn, game over, best score
   assert.ok(turned, "a pair was dealt and turned on the way");
   assert.equal(cellCount(s), 25, "the game is over on a full board");
   assert.ok(s.score > 0 && s.best === s.score, "the game over stores the score as the best");
+  // The game over takes its screenshot: the scene drawn off screen and read back.
+  s = await until(page, (x) => x.screenshot, "the game-over screenshot");
+  assert.deepEqual([s.screenshot.width, s.screenshot.height], [s.screen.width, s.screen.height],
+                   "the screenshot has the screen's size");
+  assert.ok(s.screenshot.drawn > 0.9, `the screenshot shows the scene (${s.screenshot.drawn})`);
+  assert.deepEqual(errors.filter((e) => e.startsWith("Render:")), [], "no read-back failed");
   mkdirSync(out, { recursive: true });
   await page.waitForTimeout(600);
   await page.screenshot({ path: join(out, "web-game.png") });
