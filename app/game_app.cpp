@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/service_kit.h"
 #include "core/game_stats.h"
 #include "flow/text_keys.h"
 #include "platform/analytics.h"
@@ -56,6 +57,7 @@ struct GameApp::Services {
     std::unique_ptr<engine::LocalAnalytics> analytics;
     std::unique_ptr<engine::LocalReviewService> review;
     std::unique_ptr<AnalyticsTap> analyticsTap;
+    std::unique_ptr<ServiceKit> kit;
 };
 
 GameApp::GameApp(engine::Backend& backend, GameAppOptions options)
@@ -87,6 +89,13 @@ GameApp::GameApp(engine::Backend& backend, GameAppOptions options)
     table.system = services_->system.get();
     table.analytics = services_->analytics.get();
     table.review = services_->review.get();
+    // The simulator's and the tests' runs launch nothing and keep their pictures in their own
+    // data folder.
+    ServiceKitOptions kit;
+    kit.desktopNotifications = !options_.recordSystem;
+    if (options_.recordSystem && !options_.dataDir.empty())
+        kit.picturesDir = options_.dataDir / "Pictures";
+    services_->kit = std::make_unique<ServiceKit>(e, kit);
     if (table.analytics) {
         services_->analyticsTap = std::make_unique<AnalyticsTap>(*table.analytics);
         table.analytics = services_->analyticsTap.get();
@@ -114,9 +123,9 @@ void GameApp::SetAnalyticsListener(AnalyticsListener listener) {
         services_->analyticsTap->listener = std::move(listener);
 }
 
-bool GameApp::SetAdFill(bool /*fill*/) {
-    // No rewarded-ad stand-in yet: the ads' own work sets its fill here.
-    return false;
+bool GameApp::SetAdFill(bool fill) {
+    services_->kit->SetAdFill(fill);
+    return true;
 }
 
 }  // namespace tessaly_app

@@ -5,7 +5,7 @@
 #include "scenes/flow_areas.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/scene_layout.h"
-#include "services/rad.h"
+#include "scenes/services_area.h"
 
 namespace Velmora::Tessaly {
 
@@ -25,11 +25,6 @@ GameSceneParts BuildCanvas(engine::Engine& e) {
     return parts;
 }
 
-void BuildAds(engine::Engine& e) {
-    engine::GameObject& ads = e.CreateObject("Ads");
-    ads.AddComponent<Plus::RAD>();
-}
-
 void BuildGameScene(engine::Engine& e) {
     GameSceneParts parts = BuildCanvas(e);
     BuildBoardArea(e, parts);
@@ -45,7 +40,7 @@ void BuildGameScene(engine::Engine& e) {
     BuildSettingsPanel(e, parts);
     BuildLanguagePanel(e, *parts.canvas);
     BuildRatePanel(e, parts);
-    BuildAds(e);
+    BuildServices(e, parts);
     BuildSurvivors(e);
 }
 

@@ -1,7 +1,14 @@
 #include "services/take_shot.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/image_decode.h"
+#include "platform/log.h"
 
 namespace Velmora::Plus {
 
@@ -47,10 +54,33 @@ engine::Routine TakeShot::CRCaptureScreenshot(float delay) {
     engine::Camera::active = nullptr;
 }
 
-std::shared_ptr<engine::Texture> TakeShot::ImageToTexture2D(const std::string& /*filePath*/) {
-    // Decoding image files arrives with sharing; until then every file gives the blank texture,
-    // as a missing one does.
-    return std::make_shared<engine::Texture>(2, 2);
+std::shared_ptr<engine::Texture> TakeShot::ImageToTexture2D(const std::string& filePath) {
+    auto texture = std::make_shared<engine::Texture>(2, 2);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(filePath, ec))
+        return texture;
+    // Far beyond any picture the game makes; a larger file is not read into memory at all.
+    constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+    std::uintmax_t size = std::filesystem::file_size(filePath, ec);
+    if (ec || size > kMaxFileBytes) {
+        engine::Log::Error("Could not read the picture " + filePath + ": " +
+                           (ec ? ec.message() : std::string("the file is too large")));
+        return texture;
+    }
+    std::ifstream in(filePath, std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (!in.eof() && in.fail()) {
+        engine::Log::Error("Could not read the picture " + filePath);
+        return texture;
+    }
+    std::string error;
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
+        error = "JPEG pictures are not supported, only PNG";
+    else if (auto decoded = engine::DecodePng(bytes, &error))
+        *texture = std::move(*decoded);
+    if (!error.empty())
+        engine::Log::Error("Could not read the picture " + filePath + ": " + error);
+    return texture;
 }
 
 }  // namespace Velmora::Plus

@@ -33,7 +33,8 @@ class TakeShot final : public engine::Component {
     void ShotToShare();
     // The last captured picture, or null before the first capture.
     std::shared_ptr<engine::Texture> GetScreenshotTexture() const { return capturedScreenshot; }
-    // A new texture for the image file at filePath; 2 x 2 and blank when the file is missing.
+    // A new texture for the PNG file at filePath, of the picture's size; 2 x 2 and blank when the
+    // file is missing, and also (with an error line) when it cannot be read.
     std::shared_ptr<engine::Texture> ImageToTexture2D(const std::string& filePath);
 
   private:

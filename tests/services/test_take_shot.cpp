@@ -67,5 +67,53 @@ TEST_F(Screenshot, AMissingImageFileGivesABlankTwoByTwoTexture) {
     EXPECT_EQ(texture->height(), 2);
 }
 
+TEST_F(Screenshot, ThePictureKeepsTheScreenSizeOfTheStartEvenAfterAResize) {
+    backend.SetScreenSize(720, 1280);
+    TakeShot& shot = *TakeShot::Instance();
+    shot.ShotToShare();
+    Frames(3);
+    ASSERT_TRUE(shot.GetScreenshotTexture());
+    EXPECT_EQ(shot.GetScreenshotTexture()->width(), 1080);
+    EXPECT_EQ(shot.GetScreenshotTexture()->height(), 1920);
+}
+
+TEST_F(Screenshot, ACaptureRendersAtTheEndOfAFrameAfterThatFramesUpdates) {
+    // Something that changes during the next frame's work shows in the picture: the render waits
+    // for the frame's end instead of drawing when the capture is asked for.
+    TakeShot& shot = *TakeShot::Instance();
+    engine::GameObject& panel = Object("GameBoardPanel");
+    auto* image = panel.GetComponent<engine::Image>();
+    ASSERT_TRUE(image);
+    shot.ShotToShare();
+    engine->Post([image] { image->color = {0, 0, 0, 1}; });
+    Frames(3);
+    auto picture = shot.GetScreenshotTexture();
+    ASSERT_TRUE(picture);
+    auto at = CenterOf(panel);
+    // The tiles lie over the panel's centre; a point between the board's edge and its first
+    // tile shows the panel itself.
+    auto corners = panel.transform().GetWorldCorners();
+    engine::Vec2 edge{corners[0].x + 4, at.y};
+    size_t i = (static_cast<size_t>(edge.y) * 1080 + static_cast<size_t>(edge.x)) * 3;
+    EXPECT_EQ(picture->pixels()[i] + picture->pixels()[i + 1] + picture->pixels()[i + 2], 0);
+}
+
+TEST_F(Screenshot, APngFileBecomesATextureOfItsSize) {
+    auto texture = TakeShot::Instance()->ImageToTexture2D(std::string(TESSALY_SOURCE_DIR) +
+                                                          "/tests/data/png/c6d8i1.png");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 37);
+    EXPECT_EQ(texture->height(), 23);
+    EXPECT_EQ(Errors("Could not read the picture"), 0);
+}
+
+TEST_F(Screenshot, AFileThatIsNoPictureGivesTheBlankTextureAndAnErrorLine) {
+    std::string file = std::string(TESSALY_SOURCE_DIR) + "/tests/data/png/make_pngs.py";
+    auto texture = TakeShot::Instance()->ImageToTexture2D(file);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(Errors("Could not read the picture " + file + ": not a PNG file"), 1);
+}
+
 }  // namespace
 }  // namespace Velmora::Tessaly

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 #include "core/game_stats.h"
 #include "core/sim_tags.h"
@@ -9,10 +12,12 @@
 #include "flow/text_keys.h"
 #include "platform/prefs.h"
 #include "platform/rect_transform.h"
+#include "platform/settings.h"
 #include "platform/widgets.h"
 #include "scenes/flow_areas.h"
 #include "scenes/piece_templates.h"
 #include "scenes/scenes.h"
+#include "scenes/services_area.h"
 
 namespace Velmora::Tessaly {
 
@@ -44,6 +49,24 @@ void GameFixture::SetUp() {
     services.system = system.get();
     services.analytics = analytics.get();
     services.review = review.get();
+    engine::AdNetworkOptions adNetworkOptions = adOptions;
+    if (adNetworkOptions.applicationId.empty())
+        adNetworkOptions.applicationId =
+            engine::Settings::Game().Get(engine::setting::kAdApplicationId);
+    ads = std::make_unique<engine::LocalAdNetwork>(*engine, adNetworkOptions);
+    ads->onCardShown = TagAdCard;
+    engine::NotificationOptions reminderOptions;
+    reminderOptions.clock = [this] { return deviceClock + engine->time().unscaledTime; };
+    reminderOptions.desktop = false;
+    notifications =
+        std::make_unique<engine::LocalNotifications>(*engine, notificationStore, reminderOptions);
+    if (picturesDir.empty())
+        picturesDir = std::filesystem::path(::testing::TempDir()) /
+                      ("tessaly-pictures-" + std::to_string(::getpid()));
+    share = std::make_unique<engine::LocalShare>(picturesDir, system.get());
+    services.ads = ads.get();
+    services.notifications = notifications.get();
+    services.share = share.get();
     if (beforeLoad)
         beforeLoad(*engine);
 

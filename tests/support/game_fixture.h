@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,9 +28,12 @@
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
+#include "platform/sim/ad_network.h"
 #include "platform/sim/local_analytics.h"
 #include "platform/sim/local_localization.h"
+#include "platform/sim/local_notifications.h"
 #include "platform/sim/local_review.h"
+#include "platform/sim/local_share.h"
 #include "platform/sim/local_system.h"
 
 namespace Velmora::Tessaly {
@@ -143,12 +147,27 @@ class GameFixture : public ::testing::Test {
     std::vector<std::string> Panels() const;
 
     engine::HeadlessBackend backend{1080, 1920};
+    // --- the local services the scene runs with (made afresh by every SetUp)
+    // What the ad network of the next SetUp is made with (load latency, fill, video length).
+    engine::AdNetworkOptions adOptions;
+    // The pending reminders: kept across SetUp calls, as the data folder's file is across runs.
+    std::shared_ptr<engine::MemoryNotificationStore> notificationStore =
+        std::make_shared<engine::MemoryNotificationStore>();
+    // The device's clock for the reminders, in seconds since 1970, less the engine's time: time
+    // that passes while the game is suspended in the background is added here.
+    double deviceClock = 1.7e9;
+    // Where the share sheet writes pictures (made when one is shared).
+    std::filesystem::path picturesDir;
+
     engine::LogCapture log;
     // Declared before the engine so that they outlive its scenes.
     std::unique_ptr<engine::LocalLocalization> texts;
     std::unique_ptr<engine::LocalSystemServices> system;
     std::unique_ptr<engine::LocalAnalytics> analytics;
     std::unique_ptr<engine::LocalReviewService> review;
+    std::unique_ptr<engine::LocalAdNetwork> ads;
+    std::unique_ptr<engine::LocalNotifications> notifications;
+    std::unique_ptr<engine::LocalShare> share;
     std::unique_ptr<engine::Engine> engine;
 
   private:

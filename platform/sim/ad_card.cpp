@@ -1,0 +1,120 @@
+#include "platform/sim/ad_card.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/rect_transform.h"
+#include "platform/widgets.h"
+
+namespace engine {
+namespace {
+
+constexpr float kTickSeconds = 1.0f;
+
+Text& AddText(Engine& engine, GameObject& parent, std::string name, std::string text, float size,
+              Vec2 anchor, Vec2 box) {
+    GameObject& obj = engine.CreateObject(std::move(name), &parent);
+    obj.transform().PlaceAt(anchor, box);
+    Text& label = obj.AddComponent<Text>();
+    label.text = std::move(text);
+    label.fontSize = size;
+    label.color = {1, 1, 1, 1};
+    return label;
+}
+
+GameObject& AddControl(Engine& engine, GameObject& parent, std::string_view name,
+                       std::string caption, Vec2 anchor, std::function<void()> action) {
+    GameObject& obj = engine.CreateObject(std::string(name), &parent);
+    obj.transform().PlaceAt(anchor, {260, 110});
+    Image& face = obj.AddComponent<Image>();
+    face.color = {0.25f, 0.25f, 0.28f, 1};
+    face.cornerRadius = 24;
+    obj.AddComponent<Button>().AddListener(std::move(action));
+    GameObject& label = engine.CreateObject(std::string(name) + "Label", &obj);
+    label.transform().Stretch();
+    Text& text = label.AddComponent<Text>();
+    text.text = std::move(caption);
+    text.fontSize = 44;
+    text.bold = true;
+    return obj;
+}
+
+}  // namespace
+
+AdCard& AdCard::Create(Engine& engine, const std::string& adUnitId, float seconds,
+                       int sortingOrder) {
+    GameObject& root = engine.CreateObject(std::string(kCardName));
+    engine.DontDestroyOnLoad(root);
+    root.AddComponent<Canvas>().sortingOrder = sortingOrder;
+    root.AddComponent<CanvasScaler>().SetMatchWidthOrHeight(0.5f);
+    AdCard& card = root.AddComponent<AdCard>();
+    card.secondsLeft_ = std::max(0.0f, seconds);
+
+    // The backdrop catches every tap, so the game underneath cannot be played during the video.
+    GameObject& backdrop = engine.CreateObject("AdBackdrop", &root);
+    backdrop.transform().Stretch();
+    backdrop.AddComponent<Image>().color = {0.02f, 0.02f, 0.04f, 0.96f};
+
+    GameObject& video = engine.CreateObject("AdVideo", &root);
+    video.transform().PlaceAt({0.5f, 0.55f}, {960, 540});
+    Image& screen = video.AddComponent<Image>();
+    screen.color = {0.12f, 0.2f, 0.35f, 1};
+    screen.cornerRadius = 16;
+    screen.raycastTarget = false;
+    AddText(engine, video, "AdTitle", "Rewarded video", 64, {0.5f, 0.6f}, {900, 100}).bold = true;
+    AddText(engine, video, "AdUnit", adUnitId, 28, {0.5f, 0.35f}, {900, 60});
+
+    card.countdown_ =
+        &AddText(engine, root, std::string(kCountdownName), "", 48, {0.5f, 0.22f}, {900, 80});
+    AdCard* self = &card;
+    card.skip_ =
+        &AddControl(engine, root, kSkipName, "Skip", {0.85f, 0.93f}, [self] { self->Leave(); });
+    card.close_ =
+        &AddControl(engine, root, kCloseName, "Close", {0.85f, 0.93f}, [self] { self->Leave(); });
+    card.close_->SetActive(false);
+    card.ShowCountdown();
+    engine.Schedule(
+        std::min(kTickSeconds, card.secondsLeft_), [self] { self->Tick(); }, card.lifeToken());
+    return card;
+}
+
+void AdCard::Tick() {
+    if (left_ || rewarded_)
+        return;
+    secondsLeft_ = std::max(0.0f, secondsLeft_ - kTickSeconds);
+    if (secondsLeft_ > 1e-4f) {
+        ShowCountdown();
+        AdCard* self = this;
+        engine().Schedule(
+            std::min(kTickSeconds, secondsLeft_), [self] { self->Tick(); }, lifeToken());
+        return;
+    }
+    secondsLeft_ = 0;
+    rewarded_ = true;
+    skip_->SetActive(false);
+    close_->SetActive(true);
+    ShowCountdown();
+    if (onRewardEarned)
+        onRewardEarned();
+}
+
+void AdCard::ShowCountdown() {
+    if (rewarded_)
+        countdown_->text = "Reward earned";
+    else
+        countdown_->text =
+            "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft_ - 1e-4f))) + " s";
+}
+
+void AdCard::Leave() {
+    if (left_)
+        return;
+    left_ = true;
+    engine().Destroy(&gameObject());
+    auto leave = onLeave;
+    if (leave)
+        leave(rewarded_);
+}
+
+}  // namespace engine

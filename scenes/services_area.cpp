@@ -1,0 +1,109 @@
+// The service kit's objects in the game scene, and the controls of the game-over panel and the
+// tools that lead to it.
+#include "scenes/services_area.h"
+
+#include "core/sim_tags.h"
+#include "platform/log.h"
+#include "platform/rect_transform.h"
+#include "platform/settings.h"
+#include "platform/sim/ad_card.h"
+#include "platform/widgets.h"
+#include "scenes/scene_layout.h"
+#include "scenes/ui_kit.h"
+#include "services/analytics_manager.h"
+#include "services/bad.h"
+#include "services/bad_size.h"
+#include "services/canvas_fit.h"
+#include "services/notification.h"
+#include "services/rad.h"
+#include "services/share_manager.h"
+
+namespace Velmora::Tessaly {
+
+namespace {
+
+// The simulator asks for the two videos through the very controls a player taps: the trash
+// control while it shows the video icon, and the bomb control. Each name sits on a part of the
+// control that takes the tap itself, so the tap reaches the control's button as a player's does.
+void TagVideoRequests(engine::Engine& e) {
+    // The video icon is shown only while the trash is full.
+    engine::GameObject* videoIcon = e.Find("TrashVideoImg");
+    if (auto* image = videoIcon ? videoIcon->GetComponent<engine::Image>() : nullptr) {
+        image->raycastTarget = true;
+        videoIcon->AddComponent<ControlId>().id = "trash-video";
+    } else {
+        engine::Log::Error("Game scene: no trash video icon to ask for the trash video");
+    }
+    engine::GameObject* bomb = e.Find("BombButton");
+    if (!bomb) {
+        engine::Log::Error("Game scene: no bomb control to ask for the bomb video");
+        return;
+    }
+    // A second name for the same control: a clear face over it.
+    engine::GameObject& face = e.CreateObject("BombVideo", bomb);
+    face.transform().Stretch();
+    face.AddComponent<engine::Image>().color = {1, 1, 1, 0};
+    face.AddComponent<ControlId>().id = "bomb-video";
+}
+
+void BuildShareButtons(engine::Engine& e, GameSceneParts& parts, Plus::ShareManager& share) {
+    engine::GameObject* panel = parts.canvas->FindChild("GameOverPanel");
+    engine::GameObject* window = panel ? panel->FindChild("GameOverWindow") : nullptr;
+    if (!window) {
+        engine::Log::Error("Game scene: no game-over window for the share buttons");
+        return;
+    }
+    ui::IconButton(e, *window, "ShareImageButton", "share-image", "icon_share", {-150, -70},
+                   {140, 140}, ui::Call(share, &Plus::ShareManager::ShareImg));
+    ui::TextButton(e, *window, "ShareTextButton", "share-text", "TxtInvite", {110, -70}, {320, 140},
+                   ui::Call(share, &Plus::ShareManager::ShareString));
+}
+
+}  // namespace
+
+void BuildServices(engine::Engine& e, GameSceneParts& parts) {
+    const engine::Settings& settings = engine::Settings::Game();
+    namespace key = engine::setting;
+
+    engine::GameObject& ads = e.CreateObject("Ads");
+    ads.AddComponent<Plus::BAD>();
+    auto& rad = ads.AddComponent<Plus::RAD>();
+    rad.adUnitIdHigh = settings.Get(key::kAdUnitIdHigh);
+    rad.adUnitIdMiddle = settings.Get(key::kAdUnitIdMiddle);
+    rad.adUnitIdAll = settings.Get(key::kAdUnitIdAll);
+
+    e.CreateObject("Analytics").AddComponent<Plus::AnalyticsManager>();
+    e.CreateObject("Notification").AddComponent<Plus::Notification>();
+
+    auto& share = e.CreateObject("ShareManager").AddComponent<Plus::ShareManager>();
+    share.Gurl = settings.Get(key::kGooglePlayUrl);
+    share.GAppID = settings.Get(key::kAndroidPackage);
+    share.Aurl = settings.Get(key::kAppStoreUrl);
+    share.AAppID = settings.Get(key::kAppStoreId);
+    BuildShareButtons(e, parts, share);
+
+    parts.canvas->AddComponent<Plus::CanvasFit>();
+
+    // The strip along the bottom edge keeps clear of the home indicator of tall screens; on
+    // other screens it stays at its scene size of nothing.
+    engine::GameObject& strip = e.CreateObject("BottomStrip", parts.canvas);
+    strip.transform().PlaceAt({0.5f, 0}, {0, 0});
+    auto& stripImage = strip.AddComponent<engine::Image>();
+    stripImage.color = engine::Color::Hex(0x1d1a2b);
+    stripImage.raycastTarget = false;
+    strip.AddComponent<Plus::BADSize>();
+    strip.SetSiblingIndex(1);  // over the backdrop, under the board, the tools and the panels
+
+    TagVideoRequests(e);
+}
+
+void TagAdCard(engine::GameObject& card) {
+    card.AddComponent<PanelId>().id = "ad";
+    for (auto [name, id] : {std::pair{engine::AdCard::kSkipName, "ad-skip"},
+                            std::pair{engine::AdCard::kCloseName, "ad-close"}}) {
+        if (engine::GameObject* control = card.FindChild(name))
+            control->AddComponent<ControlId>().id = id;
+    }
+}
+
+}  // namespace Velmora::Tessaly

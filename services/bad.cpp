@@ -1,0 +1,26 @@
+#include "services/bad.h"
+
+#include "platform/ads.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace Velmora::Plus {
+
+engine::Ref<BAD> BAD::BADs;
+
+void BAD::Awake() {
+    BADs = this;
+}
+
+void BAD::Start() {
+    engine::AdService* ads = engine().services().ads;
+    if (!ads) {
+        engine::Log::Error("No ad service: rewarded videos are not available");
+        return;
+    }
+    ads->Initialize([] {});
+    ads->InitializeMediation();
+    ads->SetMediationConsent(true);
+}
+
+}  // namespace Velmora::Plus
