@@ -13,6 +13,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/settings.h"
+#include "platform/sim/ad_network.h"
 #include "platform/sim/local_localization.h"
 #include "platform/sim/local_review.h"
 #include "platform/web/web_backend.h"
@@ -20,6 +22,7 @@
 #include "platform/web/web_services.h"
 #include "scenes/flow_areas.h"
 #include "scenes/scenes.h"
+#include "scenes/services_area.h"
 
 #include "app/web/demo_scene.h"
 #include "app/web/game_state.h"
@@ -45,6 +48,7 @@ struct Page {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::LocalLocalization> localization;
     std::unique_ptr<engine::LocalReviewService> review;
+    std::unique_ptr<engine::LocalAdNetwork> ads;
     engine::web::WebSystem system;
     engine::web::WebShare share{system};
     engine::web::WebNotifications notifications;
@@ -77,8 +81,9 @@ uint64_t Seed() {
 
 int main() {
     auto* page = new Page();
-    // The wiring of the desktop game (app/game_app.cpp) with the browser's services where the
-    // desktop's need processes or SQLite. The read-only data is built into the program as /data.
+    // The wiring of the desktop game (app/game_app.cpp, app/service_kit.cpp) with the browser's
+    // services where the desktop's need processes, files or SQLite. The read-only data is built
+    // into the program as /data.
     engine::SetAssetDir("/data");
     engine::EngineOptions options;
     options.seed = Seed();
@@ -94,7 +99,14 @@ int main() {
     page->review = std::make_unique<engine::LocalReviewService>(engine);
     page->review->onCardShown = Velmora::Tessaly::TagReviewCard;
 
+    // The local ad network plays its video card in the page as on the desktop.
+    engine::AdNetworkOptions adOptions;
+    adOptions.applicationId = engine::Settings::Game().Get(engine::setting::kAdApplicationId);
+    page->ads = std::make_unique<engine::LocalAdNetwork>(engine, adOptions);
+    page->ads->onCardShown = Velmora::Tessaly::TagAdCard;
+
     engine::Services& services = engine.services();
+    services.ads = page->ads.get();
     services.localization = page->localization.get();
     services.review = page->review.get();
     services.system = &page->system;

@@ -33,6 +33,9 @@ set(TESSALY_WEB_REPLACED
     platform/data_dir.cpp      # home folder (no file system in the browser)
     platform/sim/local_analytics.cpp  # SQLite, fmt -> WebAnalytics (platform/web/web_services)
     platform/sim/local_system.cpp     # processes    -> WebSystem
+    platform/sim/local_notifications.cpp  # processes -> WebNotifications
+    platform/sim/notification_store.cpp   # SQLite    (the browser keeps no schedule)
+    platform/sim/local_share.cpp      # files        -> WebShare
 )
 
 # Drops the replaced sources from list_var and adds platform/web/*.cpp.

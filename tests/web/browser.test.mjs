@@ -1,7 +1,7 @@
 // The web build in a real browser: Debian's Chromium, headless, driven by Playwright. The page is
 // served from build-web/site by our own static server on a phone-sized touch screen.
-//  - The game: it draws its board where the game lays it out; the options open and close; a
-//    finger drags the pieces on offer onto it, merges score, a tap turns a pair, a full board
+//  - The game: it draws its board where the game lays it out; the options open and close and
+//    lead to the review card; the trash throws pieces away and, full, plays the ad card's video; a finger drags the pieces on offer onto it, merges score, a tap turns a pair, a full board
 //    opens the game-over panel, and a reload finds the best score kept.
 //  - The backend's own scene (?scene=WebDemo): a finger drags the piece on offer onto the board,
 //    a tap turns a two-cell piece, the options open and close, a reload finds the best score
@@ -103,6 +103,18 @@ async function touchDrag(page, cdp, from, to, steps = 3) {
 }
 
 const centre = (r) => ({ x: r.centerX, y: r.centerY });
+
+// Taps the control of that id once it is on screen and has stopped moving (panels slide in).
+async function tapControl(page, id, timeout = 5000) {
+  let last = null;
+  await until(page, (x) => {
+    const r = x.controls[id];
+    const still = r && last && Math.abs(r.x - last.x) < 0.5 && Math.abs(r.y - last.y) < 0.5;
+    last = r || null;
+    return still;
+  }, `the control ${id} at rest`, timeout);
+  await page.touchscreen.tap(last.centerX, last.centerY);
+}
 const filled = (s) => s.board.flat().filter((v) => v > 0).length;
 
 // The empty tiles of the board, scanned from the top left, by their object names.
@@ -224,7 +236,7 @@ function meanColour(page, rect) {
 }
 const colourDistance = (a, b) => a.reduce((t, v, i) => t + Math.abs(v - b[i]), 0);
 
-test("the game on a phone: options, drops, merges, a turn, game over, best score kept", async () => {
+test("the game on a phone: options, review card, trash video, drops, merges, a turn, game over, best score", async () => {
   const { context, page, cdp } = await openPhone();
   const errors = [];
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
@@ -262,14 +274,36 @@ test("the game on a phone: options, drops, merges, a turn, game over, best score
   await page.waitForTimeout(400);
   assert.equal((await state(page)).framesDrawn, s.framesDrawn, "an idle game draws no frames");
 
-  // The options open with their control and close with theirs.
-  await page.touchscreen.tap(s.controls.options.centerX, s.controls.options.centerY);
-  s = await until(page, (x) => x.panels.includes("settings") && x.controls["options-close"],
-                  "the settings panel");
-  await page.touchscreen.tap(s.controls["options-close"].centerX,
-                             s.controls["options-close"].centerY);
-  s = await until(page, (x) => !x.panels.includes("settings") && x.offer && !x.merging,
-                  "the settings panel closing");
+  // The options open with their control; from them the rate panel leads to the in-app review,
+  // the local review card; the options close with their control.
+  await tapControl(page, "options");
+  s = await until(page, (x) => x.panels.includes("settings"), "the settings panel");
+  await tapControl(page, "rate");
+  s = await until(page, (x) => x.panels.includes("rate"), "the rate panel");
+  await tapControl(page, "rate-review");
+  s = await until(page, (x) => x.panels.includes("review"), "the review card");
+  await tapControl(page, "review-star:5");
+  await tapControl(page, "review-submit");
+  s = await until(page, (x) => !x.panels.includes("review"), "the review sent");
+  for (const panel of ["rate", "settings"]) {
+    if (s.panels.includes(panel))
+      await tapControl(page, panel === "rate" ? "rate-later" : "options-close");
+    s = await until(page, (x) => !x.panels.includes(panel), `the ${panel} panel closing`);
+  }
+  s = await until(page, (x) => x.panels.length === 0 && x.offer && !x.merging, "play again");
+
+  // The trash throws the piece on offer away twice; full, it offers a video: the local ad
+  // network's card plays in the page, and watching it to the end empties the trash.
+  for (const expected of [5, 10]) {
+    await tapControl(page, "trash");
+    s = await until(page, (x) => x.trash === expected && x.offer && !x.merging,
+                    `the trash at ${expected} and a new piece on offer`);
+  }
+  await tapControl(page, "trash-video");
+  s = await until(page, (x) => x.panels.includes("ad"), "the video card", 5000);
+  await tapControl(page, "ad-close", 10000);
+  s = await until(page, (x) => !x.panels.includes("ad") && x.trash === 0 && x.offer && !x.merging,
+                  "the card gone, the trash emptied and a piece on offer");
 
   // A finger drags the piece on offer onto the board.
   const emptyLook = await meanColour(page, tiles[2][2]);
