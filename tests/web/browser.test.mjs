@@ -2,7 +2,8 @@
 // served from build-web/site by our own static server on a phone-sized touch screen.
 //  - The game: it draws its board where the game lays it out; the options open and close and
 //    lead to the review card; the trash throws pieces away and, full, plays the ad card's video; a finger drags the pieces on offer onto it, merges score, a tap turns a pair, a full board
-//    opens the game-over panel, and a reload finds the best score kept.
+//    opens the game-over panel, whose screenshot and invitation are shared, and a reload finds the
+//    best score kept.
 //  - The backend's own scene (?scene=WebDemo): a finger drags the piece on offer onto the board,
 //    a tap turns a two-cell piece, the options open and close, a reload finds the best score
 //    kept, and the page starts again offline from its service worker.
@@ -236,7 +237,7 @@ function meanColour(page, rect) {
 }
 const colourDistance = (a, b) => a.reduce((t, v, i) => t + Math.abs(v - b[i]), 0);
 
-test("the game on a phone: options, review card, trash video, drops, merges, a turn, game over, best score", async () => {
+test("the game on a phone: options, review, trash video, drops, merges, a turn, game over, sharing, best score", async () => {
   const { context, page, cdp } = await openPhone();
   const errors = [];
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
@@ -349,6 +350,20 @@ test("the game on a phone: options, review card, trash video, drops, merges, a t
   mkdirSync(out, { recursive: true });
   await page.waitForTimeout(600);
   await page.screenshot({ path: join(out, "web-game.png") });
+
+  // The game-over panel shares the screenshot (Chromium on Linux has no share sheet: a PNG
+  // download of the screen's size) and the invitation text (to the clipboard).
+  const download = page.waitForEvent("download", { timeout: 8000 });
+  await tapControl(page, "share-image");
+  const file = await download;
+  const png = readFileSync(await file.path());
+  assert.equal(png.subarray(1, 4).toString(), "PNG");
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [s.screen.width, s.screen.height],
+                   "the shared picture is the game-over screenshot");
+  await tapControl(page, "share-text");
+  await page.waitForFunction(() => window.tessaly.clipboard() !== "", null, { timeout: 5000 });
+  const invitation = await page.evaluate(() => window.tessaly.clipboard());
+  assert.match(invitation, /https?:\/\//, `the invitation carries the store links (${invitation})`);
 
   // A reload starts a new game and finds the best score kept (local storage).
   const best = s.best;
