@@ -105,6 +105,16 @@ async function touchDrag(page, cdp, from, to, steps = 3) {
 
 const centre = (r) => ({ x: r.centerX, y: r.centerY });
 
+// The page as the browser shows it when another tab or app comes to the front, or back.
+function setPageHidden(page, hidden) {
+  return page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true,
+                                                        get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 // Taps the control of that id once it is on screen and has stopped moving (panels slide in).
 async function tapControl(page, id, timeout = 5000) {
   let last = null;
@@ -239,8 +249,8 @@ const colourDistance = (a, b) => a.reduce((t, v, i) => t + Math.abs(v - b[i]), 0
 
 test("the game on a phone: options, review, trash video, drops, merges, a turn, game over, sharing, best score", async () => {
   const { context, page, cdp } = await openPhone();
-  const errors = [];
-  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  const errors = [], infos = [];
+  page.on("console", (m) => (m.type() === "error" ? errors : infos).push(m.text()));
   const firstFrameMs = await load(page, "?seed=7");
   let s = await state(page);
   assert.equal(s.scene, "GameScene");
@@ -365,6 +375,19 @@ test("the game on a phone: options, review, trash video, drops, merges, a turn, 
   const invitation = await page.evaluate(() => window.tessaly.clipboard());
   assert.match(invitation, /https?:\/\//, `the invitation carries the store links (${invitation})`);
 
+  // Going to the background schedules the reminders; a page cannot show them, so each is a
+  // log line.
+  await setPageHidden(page, true);
+  assert.equal((await state(page)).paused, true);
+  await page.waitForTimeout(100);
+  assert.equal(infos.filter((t) => t.startsWith("Notifications: ")).length, 8,
+               "the eight reminders are written to the log");
+  const analytics = await page.evaluate(() => JSON.parse(localStorage.getItem("tessaly.analytics")));
+  assert.ok(analytics.userId, "the analytics sink holds the device's id");
+  assert.deepEqual(analytics.events.map((e) => e.name.replace(/\d+$/, "")), ["Ads", "Start"],
+                   "the sink holds the reward's and the game over's events");
+  await setPageHidden(page, false);
+
   // A reload starts a new game and finds the best score kept (local storage).
   const best = s.best;
   await load(page, "?seed=7");
@@ -447,12 +470,7 @@ test("the backend's own scene: touch drag, turn, options, best score kept, offli
   assert.equal((await state(page)).framesDrawn, drawn, "an idle game draws no frames");
 
   // The page going to the background pauses the game (and its sound); coming back resumes it.
-  const setHidden = (hidden) => page.evaluate((h) => {
-    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
-    Object.defineProperty(document, "visibilityState", { configurable: true,
-                                                        get: () => (h ? "hidden" : "visible") });
-    document.dispatchEvent(new Event("visibilitychange"));
-  }, hidden);
+  const setHidden = (hidden) => setPageHidden(page, hidden);
   assert.equal(await page.evaluate(() => Module.tessaly.audio.state), "running",
                "the first touch let the sound start");
   await setHidden(true);
