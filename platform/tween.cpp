@@ -21,9 +21,9 @@ float Curve(Ease ease, float t) {
 }
 }  // namespace
 
-int Tweens::Start(Spec spec) {
+int Tweens::Start(Setup setup) {
     int id = nextId_++;
-    tweens_.push_back({id, std::move(spec)});
+    tweens_.push_back({id, std::move(setup)});
     return id;
 }
 
@@ -45,24 +45,24 @@ void Tweens::Step(float deltaTime, float unscaledDeltaTime) {
     for (size_t i = 0; i < count; ++i) {
         if (tweens_[i].id < 0)
             continue;
-        if (tweens_[i].spec.owner && !tweens_[i].spec.owner->alive) {
+        if (tweens_[i].setup.owner && !tweens_[i].setup.owner->alive) {
             tweens_[i].id = -1;
             continue;
         }
         if (!tweens_[i].begun) {
             tweens_[i].begun = true;
             tweens_[i].elapsed = 0;
-            if (tweens_[i].spec.capture)
-                tweens_[i].spec.capture();
+            if (tweens_[i].setup.capture)
+                tweens_[i].setup.capture();
         } else {
-            tweens_[i].elapsed += tweens_[i].spec.unscaled ? unscaledDeltaTime : deltaTime;
+            tweens_[i].elapsed += tweens_[i].setup.unscaled ? unscaledDeltaTime : deltaTime;
         }
         Running& t = tweens_[i];
-        float progress = t.spec.duration <= 0 ? 1 : std::min(1.0f, t.elapsed / t.spec.duration);
-        auto apply = t.spec.apply;
-        float eased = Curve(t.spec.ease, progress);
+        float progress = t.setup.duration <= 0 ? 1 : std::min(1.0f, t.elapsed / t.setup.duration);
+        auto apply = t.setup.apply;
+        float eased = Curve(t.setup.ease, progress);
         if (progress >= 1) {
-            completions.push_back(std::move(t.spec.onComplete));
+            completions.push_back(std::move(t.setup.onComplete));
             t.id = -1;
         }
         if (apply)
@@ -78,28 +78,28 @@ int Tweens::MoveAnchoredX(RectTransform& rect, float target, float duration,
                           std::function<void()> onComplete) {
     auto from = std::make_shared<float>(0);
     RectTransform* r = &rect;
-    Spec spec;
-    spec.owner = rect.lifeToken();
-    spec.capture = [r, from] { *from = r->anchoredPosition.x; };
-    spec.apply = [r, from, target](float p) {
+    Setup setup;
+    setup.owner = rect.lifeToken();
+    setup.capture = [r, from] { *from = r->anchoredPosition.x; };
+    setup.apply = [r, from, target](float p) {
         r->anchoredPosition.x = *from + (target - *from) * p;
     };
-    spec.duration = duration;
-    spec.onComplete = std::move(onComplete);
-    return rect.engine().tweens().Start(std::move(spec));
+    setup.duration = duration;
+    setup.onComplete = std::move(onComplete);
+    return rect.engine().tweens().Start(std::move(setup));
 }
 
 int Tweens::FadeColor(Graphic& graphic, Color target, float duration,
                       std::function<void()> onComplete) {
     auto from = std::make_shared<Color>();
     Graphic* g = &graphic;
-    Spec spec;
-    spec.owner = graphic.lifeToken();
-    spec.capture = [g, from] { *from = g->color; };
-    spec.apply = [g, from, target](float p) { g->color = Color::Lerp(*from, target, p); };
-    spec.duration = duration;
-    spec.onComplete = std::move(onComplete);
-    return graphic.engine().tweens().Start(std::move(spec));
+    Setup setup;
+    setup.owner = graphic.lifeToken();
+    setup.capture = [g, from] { *from = g->color; };
+    setup.apply = [g, from, target](float p) { g->color = Color::Lerp(*from, target, p); };
+    setup.duration = duration;
+    setup.onComplete = std::move(onComplete);
+    return graphic.engine().tweens().Start(std::move(setup));
 }
 
 }  // namespace engine

@@ -25,7 +25,7 @@ class Tweens {
     // The default curve: eases out (fast start, gentle arrival), as pop-up panels look best.
     static constexpr Ease kDefaultEase = Ease::OutQuad;
 
-    struct Spec {
+    struct Setup {
         LifeToken owner;                   // the tween ends, silently, with this object
         std::function<void()> capture;     // reads the starting value
         std::function<void(float)> apply;  // applies the eased progress 0..1
@@ -36,7 +36,7 @@ class Tweens {
     };
 
     // Starts a tween; returns its id (never 0).
-    int Start(Spec spec);
+    int Start(Setup setup);
     // Stops a tween without its completion action; unknown ids are ignored.
     void Cancel(int id);
     bool IsRunning(int id) const;
@@ -54,7 +54,7 @@ class Tweens {
   private:
     struct Running {
         int id;
-        Spec spec;
+        Setup setup;
         bool begun = false;
         float elapsed = 0;
     };

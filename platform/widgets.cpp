@@ -12,14 +12,14 @@ void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) 
     Tweens& tweens = engine().tweens();
     tweens.Cancel(fadeTween_);
     auto from = std::make_shared<float>(canvasAlpha);
-    Tweens::Spec spec;
-    spec.owner = lifeToken();
-    spec.capture = [this, from] { *from = canvasAlpha; };
-    spec.apply = [this, from, alpha](float p) { canvasAlpha = *from + (alpha - *from) * p; };
-    spec.duration = duration;
-    spec.unscaled = ignoreTimeScale;
-    spec.ease = Ease::Linear;
-    fadeTween_ = tweens.Start(std::move(spec));
+    Tweens::Setup setup;
+    setup.owner = lifeToken();
+    setup.capture = [this, from] { *from = canvasAlpha; };
+    setup.apply = [this, from, alpha](float p) { canvasAlpha = *from + (alpha - *from) * p; };
+    setup.duration = duration;
+    setup.unscaled = ignoreTimeScale;
+    setup.ease = Ease::Linear;
+    fadeTween_ = tweens.Start(std::move(setup));
 }
 
 float Graphic::DrawAlpha() const {

@@ -102,9 +102,9 @@ TEST_F(EngineTest, FrameStepsRunInTheDocumentedOrder) {
             "call", [&] { log("delayed call"); }, 0);
         routines.StartRoutine(routines.Seconds());
         routines.StartRoutine(routines.EndOfFrame());
-        Tweens::Spec spec;
-        spec.apply = [&](float) { log("tween"); };
-        engine.tweens().Start(std::move(spec));
+        Tweens::Setup setup;
+        setup.apply = [&](float) { log("tween"); };
+        engine.tweens().Start(std::move(setup));
     };
     Frames(1);
     // The delayed call and the waits began in this frame's update: end of frame comes at once,
