@@ -228,6 +228,8 @@ uint64_t RandomSeed() {
     return static_cast<uint64_t>(tw_random_seed());
 }
 
+// The names are those of the desktop's locale table (platform/sim/local_system.cpp), so a
+// browser and a desktop in one language pick the same texts.
 std::string LanguageOfTag(std::string tag) {
     std::transform(tag.begin(), tag.end(), tag.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -240,23 +242,19 @@ std::string LanguageOfTag(std::string tag) {
         return traditional ? "ChineseTraditional" : "ChineseSimplified";
     }
     static const std::map<std::string, std::string> kNames = {
-        {"af", "Afrikaans"},  {"ar", "Arabic"},        {"eu", "Basque"},
-        {"be", "Belarusian"}, {"bg", "Bulgarian"},     {"ca", "Catalan"},
-        {"cs", "Czech"},      {"da", "Danish"},        {"nl", "Dutch"},
-        {"en", "English"},    {"et", "Estonian"},      {"fo", "Faroese"},
-        {"fi", "Finnish"},    {"fr", "French"},        {"de", "German"},
-        {"el", "Greek"},      {"he", "Hebrew"},        {"iw", "Hebrew"},
-        {"hu", "Hungarian"},  {"is", "Icelandic"},     {"id", "Indonesian"},
-        {"in", "Indonesian"}, {"it", "Italian"},       {"ja", "Japanese"},
-        {"ko", "Korean"},     {"lv", "Latvian"},       {"lt", "Lithuanian"},
-        {"nb", "Norwegian"},  {"nn", "Norwegian"},     {"no", "Norwegian"},
-        {"pl", "Polish"},     {"pt", "Portuguese"},    {"ro", "Romanian"},
-        {"ru", "Russian"},    {"hr", "SerboCroatian"}, {"sr", "SerboCroatian"},
-        {"sk", "Slovak"},     {"sl", "Slovenian"},     {"es", "Spanish"},
-        {"sv", "Swedish"},    {"th", "Thai"},          {"tr", "Turkish"},
-        {"uk", "Ukrainian"},  {"vi", "Vietnamese"},    {"hi", "Hindi"},
-        {"bn", "Bengali"},    {"ta", "Tamil"},         {"sw", "Swahili"},
-        {"cy", "Welsh"},      {"sq", "Albanian"},      {"bs", "Bosnian"},
+        {"af", "Afrikaans"},     {"ar", "Arabic"},     {"eu", "Basque"},     {"be", "Belarusian"},
+        {"bg", "Bulgarian"},     {"ca", "Catalan"},    {"cs", "Czech"},      {"da", "Danish"},
+        {"nl", "Dutch"},         {"en", "English"},    {"et", "Estonian"},   {"fo", "Faroese"},
+        {"fi", "Finnish"},       {"fr", "French"},     {"de", "German"},     {"el", "Greek"},
+        {"he", "Hebrew"},        {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
+        {"id", "Indonesian"},    {"in", "Indonesian"}, {"it", "Italian"},    {"ja", "Japanese"},
+        {"ko", "Korean"},        {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"nb", "Norwegian"},
+        {"nn", "Norwegian"},     {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},
+        {"ro", "Romanian"},      {"ru", "Russian"},    {"hr", "Croatian"},   {"sr", "Serbian"},
+        {"sh", "SerboCroatian"}, {"sk", "Slovak"},     {"sl", "Slovenian"},  {"es", "Spanish"},
+        {"sv", "Swedish"},       {"th", "Thai"},       {"tr", "Turkish"},    {"uk", "Ukrainian"},
+        {"vi", "Vietnamese"},    {"hi", "Hindi"},      {"bn", "Bengali"},    {"ta", "Tamil"},
+        {"sw", "Swahili"},       {"cy", "Welsh"},      {"sq", "Albanian"},   {"bs", "Bosnian"},
     };
     auto it = kNames.find(primary);
     return it == kNames.end() ? "Unknown" : it->second;
