@@ -7,6 +7,7 @@
 #include "board/tile.h"
 #include "core/game_stats.h"
 #include "core/powerup_type.h"
+#include "flow/interface_state.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
 #include "pieces/powerup.h"
@@ -57,6 +58,7 @@ void DescribeGame(nlohmann::json& state) {
     engine::Engine* engine = engine::Engine::CurrentOrNull();
     if (!engine || engine->sceneName() != "GameScene")
         return;
+    state["language"] = InterfaceLanguage(*engine);
     state["score"] = GameStats::Instance().GetPlayerScore();
     state["best"] = engine->prefs().GetInt("TopScore", 0);
     if (GameBoard::instance) {

@@ -58,10 +58,11 @@ after(async () => {
   server?.close();
 });
 
-// A phone: 390 x 844 CSS pixels at three device pixels each, touch only.
-async function openPhone() {
+// A phone: 390 x 844 CSS pixels at three device pixels each, touch only, in English unless told.
+async function openPhone(locale = "en-US") {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+    locale,
   });
   const page = await context.newPage();
   page.on("pageerror", (e) => pageErrors.push(e.message));
@@ -254,6 +255,7 @@ test("the game on a phone: options, review, trash video, drops, merges, a turn, 
   const firstFrameMs = await load(page, "?seed=7");
   let s = await state(page);
   assert.equal(s.scene, "GameScene");
+  assert.equal(s.language, "English", "the browser's language picks the texts");
   assert.equal(s.score, 0);
   assert.equal(s.best, 0);
   assert.deepEqual(s.board, Array.from({ length: 5 }, () => [0, 0, 0, 0, 0]), "an empty board");
@@ -554,5 +556,12 @@ test("a damaged or full store: moved aside with an error line, and play goes on"
   assert.ok(errors.some((e) => e.includes("could not write tessaly.prefs")), errors.join("\n"));
   const kept = await page.evaluate(() => JSON.parse(localStorage.getItem("tessaly.prefs")));
   assert.equal(kept.TopScore, 50, "the last good save is left in place");
+  await context.close();
+});
+
+test("a phone in German gets the German interface on its first start", async () => {
+  const { context, page } = await openPhone("de-DE");
+  await load(page);
+  assert.equal((await state(page)).language, "German");
   await context.close();
 });
