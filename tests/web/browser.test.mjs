@@ -565,3 +565,26 @@ test("a phone in German gets the German interface on its first start", async () 
   assert.equal((await state(page)).language, "German");
   await context.close();
 });
+
+test("the page can be installed: manifest, icons of their stated sizes, service worker", async () => {
+  const manifest = await (await fetch(origin + "/manifest.webmanifest")).json();
+  assert.equal(manifest.display, "fullscreen");
+  assert.equal(manifest.orientation, "portrait");
+  assert.equal(manifest.start_url, "./");
+  for (const size of ["192x192", "512x512"])
+    assert.ok(manifest.icons.some((i) => i.sizes === size && i.purpose.includes("any")),
+              `an icon of ${size}`);
+  assert.ok(manifest.icons.some((i) => i.purpose.includes("maskable")), "a maskable icon");
+  for (const icon of manifest.icons) {
+    const response = await fetch(`${origin}/${icon.src}`);
+    assert.equal(response.status, 200, icon.src);
+    assert.equal(response.headers.get("content-type"), "image/png", icon.src);
+    const png = Buffer.from(await response.arrayBuffer());
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
+  }
+  const { context, page } = await openPhone();
+  await load(page);
+  const scope = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.scope));
+  assert.equal(scope, origin + "/");
+  await context.close();
+});
