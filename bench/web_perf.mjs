@@ -8,7 +8,7 @@ import { fileURLToPath } from "node:url";
 import { serve } from "../web/serve.mjs";
 
 const repo = resolve(dirname(fileURLToPath(import.meta.url)), "..");
-const site = join(repo, "build-web/site");
+const site = process.env.TESSALY_WEB_SITE || join(repo, "build-web/site");
 const loadsArg = process.argv.indexOf("--loads");
 const loads = loadsArg > 0 ? Number(process.argv[loadsArg + 1]) : 9;
 

@@ -21,7 +21,7 @@ web-toolchain:
 	fi
 
 web-build: web-toolchain
-	emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel -DTESSALY_WERROR=ON
+	emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release -DTESSALY_WERROR=ON
 	cmake --build $(WEB_DIR) -j $(WEB_JOBS)
 
 web: web-build
