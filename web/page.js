@@ -8,14 +8,15 @@
   const canvas = document.getElementById("game");
   const status = document.getElementById("status");
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-  const audio = AudioContextClass ? new AudioContextClass() : null;
 
   const tessaly = {
     canvas: canvas,
     images: {},
     slices: {},
     sounds: {},
-    audio: audio,
+    // The AudioContext, made after the first frame: a browser's first one costs tens of ms.
+    audio: null,
+    hasAudio: !!AudioContextClass,
     shared: [],
     clipboard: "",
     firstFrameMs: null,
@@ -25,6 +26,7 @@
         tessaly.firstFrameMs = performance.now();
         performance.mark("tessaly-first-frame");
         status.textContent = "";
+        setTimeout(startAudio, 0);
       }
     },
   };
@@ -37,6 +39,16 @@
       status.textContent = "Tessaly stopped: " + what;
     },
   };
+
+  function startAudio() {
+    if (!AudioContextClass || tessaly.audio)
+      return;
+    tessaly.audio = new AudioContextClass();
+    if (document.hidden)
+      tessaly.audio.suspend();
+    if (tessaly.onAudio)
+      tessaly.onAudio();
+  }
 
   // --- the canvas: a portrait stage in CSS pixels, drawn in device pixels.
   function fit() {
@@ -82,6 +94,7 @@
         try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* not capturable */ }
       }
       // Browsers let sound start only from a gesture (Safari only from the end of a touch).
+      const audio = tessaly.audio;
       if (action !== 1 && audio && audio.state === "suspended" && !document.hidden)
         audio.resume();
       const [x, y] = toCanvas(event);

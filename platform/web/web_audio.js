@@ -1,24 +1,43 @@
 // Sound of the browser backend through Web Audio: one gain node per audio source of the game, the
 // source's own clip (looping or not) and any number of one-shot clips over it.
-// Module.tessaly.audio is the page's AudioContext (null without Web Audio) and
-// Module.tessaly.sounds maps clip names to the encoded files the page fetched.
+// Module.tessaly.audio is the page's AudioContext, made only after the first frame (the first
+// one a browser makes costs tens of milliseconds); Module.tessaly.hasAudio says whether the
+// browser has Web Audio at all. Module.tessaly.sounds maps clip names to the fetched files.
+// Until the context exists, a source's own clip (the music) waits, as one waits for its file.
 mergeInto(LibraryManager.library, {
     $TWA: {
         buffers: {},
         decoding: {},
         failed: {},
         channels: {},
+        // The channel of a source; its gain node is made once there is a context.
         channel: function(source, volume) {
             var ch = TWA.channels[source];
             if (!ch) {
-                var ctx = Module.tessaly.audio;
-                var gain = ctx.createGain();
-                gain.connect(ctx.destination);
-                ch = {gain: gain, main: null, shots: new Set(), pending: null};
+                ch = {gain: null, main: null, shots: new Set(), pending: null, volume: volume};
                 TWA.channels[source] = ch;
             }
-            ch.gain.gain.value = volume;
+            ch.volume = volume;
+            var ctx = Module.tessaly.audio;
+            if (ctx && !ch.gain) {
+                ch.gain = ctx.createGain();
+                ch.gain.connect(ctx.destination);
+            }
+            if (ch.gain)
+                ch.gain.gain.value = volume;
             return ch;
+        },
+        // Starts what waited for its file or for the context.
+        startPending: function() {
+            Object.keys(TWA.channels).forEach(function(source) {
+                var ch = TWA.channels[source];
+                var buffer = ch.pending && TWA.buffers[ch.pending.name];
+                if (buffer && Module.tessaly.audio) {
+                    TWA.channel(source, ch.volume);
+                    TWA.start(ch, buffer, ch.pending.loop, false);
+                    ch.pending = null;
+                }
+            });
         },
         start: function(ch, buffer, loop, oneShot) {
             var ctx = Module.tessaly.audio;
@@ -42,23 +61,18 @@ mergeInto(LibraryManager.library, {
     // for before its clip is decoded starts once it is.
     tw_audio_init__deps: ['$TWA'],
     tw_audio_init: function() {
-        var ctx = Module.tessaly.audio;
-        if (!ctx)
+        if (!Module.tessaly.hasAudio)
             return 0;
         var decode = function(name) {
-            if (name in TWA.buffers || name in TWA.decoding)
+            var ctx = Module.tessaly.audio;
+            if (!ctx || !(name in Module.tessaly.sounds) || name in TWA.buffers ||
+                name in TWA.decoding)
                 return;
             TWA.decoding[name] = true;
             ctx.decodeAudioData(Module.tessaly.sounds[name]).then(function(buffer) {
                 TWA.buffers[name] = buffer;
                 delete TWA.decoding[name];
-                Object.keys(TWA.channels).forEach(function(source) {
-                    var ch = TWA.channels[source];
-                    if (ch.pending && ch.pending.name === name) {
-                        TWA.start(ch, buffer, ch.pending.loop, false);
-                        ch.pending = null;
-                    }
-                });
+                TWA.startPending();
             }, function(err) {
                 delete TWA.decoding[name];
                 TWA.failed[name] = true;
@@ -66,7 +80,12 @@ mergeInto(LibraryManager.library, {
             });
         };
         Module.tessaly.onSound = decode;
-        Object.keys(Module.tessaly.sounds || {}).forEach(decode);
+        // Called by the page once it has made the context.
+        Module.tessaly.onAudio = function() {
+            Object.keys(Module.tessaly.sounds || {}).forEach(decode);
+        };
+        if (Module.tessaly.audio)
+            Module.tessaly.onAudio();
         return 1;
     },
 
@@ -82,18 +101,18 @@ mergeInto(LibraryManager.library, {
 
     tw_audio_play__deps: ['$TWA'],
     tw_audio_play: function(source, name, oneShot, loop, volume) {
-        if (!Module.tessaly.audio)
+        if (!Module.tessaly.hasAudio)
             return;
         var n = UTF8ToString(name);
         var ch = TWA.channel(source, volume);
         var buffer = TWA.buffers[n];
-        if (buffer) {
+        if (buffer && Module.tessaly.audio) {
             if (!oneShot)
                 ch.pending = null;
             TWA.start(ch, buffer, loop && !oneShot, oneShot);
         } else if (!oneShot) {
-            // The music asked for at start-up, before its file arrived; a late click would sound
-            // wrong, so only the source's own clip waits for its file.
+            // The music asked for at start-up, before its file or the context; a late click
+            // would sound wrong, so only the source's own clip waits.
             if (ch.main)
                 try { ch.main.stop(); } catch (e) {}
             ch.main = null;
@@ -119,7 +138,10 @@ mergeInto(LibraryManager.library, {
     tw_audio_volume__deps: ['$TWA'],
     tw_audio_volume: function(source, volume) {
         var ch = TWA.channels[source];
-        if (ch)
+        if (!ch)
+            return;
+        ch.volume = volume;
+        if (ch.gain)
             ch.gain.gain.value = volume;
     },
 
