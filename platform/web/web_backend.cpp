@@ -120,6 +120,8 @@ int WebBackend::TextureKey(const std::shared_ptr<Texture>& texture) {
 }
 
 void WebBackend::Render(Engine& engine) {
+    if (!drawing_)
+        return;
     RefreshScreenSize();
     tw_begin(width_, height_, 0);
     Draw(engine, Affine{}, height_);

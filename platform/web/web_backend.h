@@ -51,6 +51,8 @@ class WebBackend final : public Backend {
     // Ten CSS pixels of finger travel, whatever the screen's density.
     float DragThreshold() const override;
     int framesRendered() const { return frames_; }
+    // While off, Render draws nothing (frames that catch up with the clock are not shown).
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
     WebAudio& webAudio() { return audio_; }
 
   private:
@@ -62,6 +64,7 @@ class WebBackend final : public Backend {
     int width_ = 1;
     int height_ = 1;
     int frames_ = 0;
+    bool drawing_ = true;
     WebAudio audio_;
     std::unordered_map<std::string, int> spriteIds_;
     struct TextureSlot {

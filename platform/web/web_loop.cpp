@@ -55,6 +55,9 @@ EM_JS(void, tw_audio_pause, (int paused), {
 // Waits shorter than this run on animation frames; longer ones sleep on a timer first.
 constexpr double kSleepThreshold = 0.05;
 constexpr double kNominalFrame = 1.0 / 60.0;
+// The engine's longest frame, and the longest gap that is caught up (as the desktop loop does).
+constexpr double kMaxStep = 1.0 / 3.0;
+constexpr double kMaxCatchUp = 5.0;
 // How long the loop goes on drawing once nothing is pending (as long as the desktop loop does).
 constexpr double kIdleGrace = 0.5;
 
@@ -112,6 +115,16 @@ void WebLoop::OnAnimationFrame(double nowMs) {
     resumeFromIdle_ = false;
     if (backend_.RefreshScreenSize())
         engine_.input().dragThreshold = backend_.DragThreshold();
+    // The engine takes at most a third of a second a frame. A longer gap (the loop slept until
+    // a timer, or the browser was slow) is caught up in such steps, drawn only at the end, so a
+    // five-second countdown takes five seconds; a stall beyond kMaxCatchUp is not played.
+    dt = std::min(dt, kMaxCatchUp);
+    backend_.SetDrawing(false);
+    while (dt > kMaxStep + 1e-6) {
+        engine_.Frame(static_cast<float>(kMaxStep));
+        dt -= kMaxStep;
+    }
+    backend_.SetDrawing(true);
     engine_.Frame(static_cast<float>(dt));
     ++framesRun_;
     ScheduleNext();

@@ -314,7 +314,13 @@ test("the game on a phone: options, review, trash video, drops, merges, a turn, 
   }
   await tapControl(page, "trash-video");
   s = await until(page, (x) => x.panels.includes("ad"), "the video card", 5000);
-  await tapControl(page, "ad-close", 10000);
+  // The video counts down on the real clock while the loop sleeps between its seconds.
+  const videoStart = Date.now();
+  await until(page, (x) => x.controls["ad-close"], "the end of the video", 12000);
+  const videoSeconds = (Date.now() - videoStart) / 1000;
+  assert.ok(videoSeconds > 4.5 && videoSeconds < 7,
+            `the five-second video took ${videoSeconds.toFixed(1)} s of real time`);
+  await tapControl(page, "ad-close");
   s = await until(page, (x) => !x.panels.includes("ad") && x.trash === 0 && x.offer && !x.merging,
                   "the card gone, the trash emptied and a piece on offer");
 
