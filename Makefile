@@ -26,6 +26,10 @@ test:
 	cmake --preset test -DTESSALY_SDL=$(SDL)
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
+	$(MAKE) --no-print-directory test-web
+
+# The browser build: make web, make test-web (see web/web.mk and docs/web.md).
+include web/web.mk
 
 # Fuzzing with libFuzzer (clang, AddressSanitizer and UBSan): every target of tests/fuzz/ runs for
 # FUZZ_SECONDS, all at once, from its committed corpus. Never part of `make test`.

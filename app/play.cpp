@@ -1,32 +1,57 @@
-// Running the game for a player. Until the desktop window exists, the engine runs headless.
-#include <cstdio>
+// Running the game for a player: the desktop window when this build has one.
+#include <chrono>
 #include <string>
+#include <system_error>
 
 #include "app/app_options.h"
+#include "app/game_app.h"
 #include "platform/data_dir.h"
-#include "platform/engine.h"
-#include "platform/headless_backend.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
+#include "platform/sim/local_system.h"
+
+#if TESSALY_HAS_SDL
+#include "platform/sdl/desktop_loop.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_system.h"
+#endif
 
 namespace tessaly_app {
 
 int RunPlay(const AppOptions& options) {
-    std::filesystem::path dataDir = engine::DataDir(options.dataDir);
-    engine::Log::OpenFile(dataDir);
-    engine::HeadlessBackend backend;
-    engine::EngineOptions engineOptions;
-    engineOptions.seed = options.seedGiven ? options.seed : 1;
-    engineOptions.prefs = std::make_unique<engine::Prefs>(dataDir / "prefs.sqlite3");
-    engine::Engine engine(backend, std::move(engineOptions));
-    engine.RegisterScene("Empty", [](engine::Engine&) {});
-    engine.LoadSceneNow("Empty");
-    int frames = options.frames > 0 ? options.frames : 60;
-    for (int i = 0; i < frames; ++i)
-        engine.Frame(1.0f / 60.0f);
-    engine.Quit();
-    std::printf("tessaly: no game scene yet; ran an empty scene for %d frames\n", frames);
-    return 0;
+#if TESSALY_HAS_SDL
+    engine::sdl::DesktopOptions desktop;
+    desktop.frames = options.frames;
+    desktop.quitAfter = options.quitAfter;
+    auto window = engine::sdl::OpenWindow(desktop);
+    if (!window)
+        return 2;
+    GameAppOptions game;
+    game.dataDir = engine::DataDir(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(game.dataDir, ec);
+    engine::Log::OpenFile(game.dataDir);
+    game.seed =
+        options.seedGiven
+            ? options.seed
+            : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    GameApp app(*window, game);
+    // The local device services, with the desktop's own clipboard.
+    engine::sdl::SdlSystem system(app.system());
+    app.engine().services().system = &system;
+    int result = 1;
+    if (app.LoadGame())
+        result = engine::sdl::RunLoop(app.engine(), *window, desktop);
+    else
+        engine::Log::Error("The game scene could not be loaded");
+    app.engine().services().system = &app.system();
+    return result;
+#else
+    (void)options;
+    engine::Log::Error(
+        "This build has no desktop window (it was built without SDL2); run "
+        "`tessaly sim` to play without one");
+    return 2;
+#endif
 }
 
 }  // namespace tessaly_app

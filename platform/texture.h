@@ -36,23 +36,31 @@ class Texture {
     uint64_t version_ = 1;
 };
 
-// An off-screen target the main camera can render into; holds RGBA pixels, rows bottom up.
+// An off-screen target the main camera can render into; holds RGBA pixels, rows bottom up. The
+// pixels are allocated when first used, so a target made at start costs nothing until a capture.
 class RenderTexture {
   public:
     RenderTexture(int width, int height, int depthBits)
-        : width_(width),
-          height_(height),
-          depth_(depthBits),
-          pixels_(static_cast<size_t>(width) * height * 4, 0) {}
+        : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height), depth_(depthBits) {}
     int width() const { return width_; }
     int height() const { return height_; }
     int depthBits() const { return depth_; }
-    std::vector<uint8_t>& pixels() { return pixels_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    std::vector<uint8_t>& pixels() {
+        Allocate();
+        return pixels_;
+    }
+    const std::vector<uint8_t>& pixels() const {
+        Allocate();
+        return pixels_;
+    }
 
   private:
+    void Allocate() const {
+        if (pixels_.empty())
+            pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    }
     int width_, height_, depth_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
 };
 
 }  // namespace engine

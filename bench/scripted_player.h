@@ -1,0 +1,54 @@
+// A player for the benchmarks: keeps the real game merging, frame after frame.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace bench {
+
+// Plays "GameScene" through the pointer, as a person would: it drags the piece on offer (a single
+// piece or a pair) onto the tiles where it joins the largest group of its level, so that merges
+// and chains follow one another; it turns a pair with a tap when that fits it better, closes a
+// rewarded video, and taps "restart" when a game ends. Call Step before every
+// frame; the input it queues is handled by that frame.
+class ScriptedPlayer {
+  public:
+    explicit ScriptedPlayer(engine::Engine& engine) : engine_(engine) {}
+    void Step();
+    // Drops made so far.
+    int moves() const { return moves_; }
+    int games() const { return games_; }
+    // Instead of playing: lays out pieces of every level, earns two bombs, and some frames later
+    // starts one merge, so that a picture taken a second after that shows a game in play.
+    void Showcase();
+
+    // Taps the control of that name (a ControlId) where it is on screen.
+    void Tap(const char* control);
+
+  private:
+    // Puts a piece on a tile as a drop does (for the showcase only).
+    void Put(int row, int column, int level);
+    // Chooses where the offer goes; false when it fits nowhere.
+    bool Plan(engine::GameObject& offer);
+    // Taps a point.
+    void Press(engine::Vec2 at);
+
+    engine::Engine& engine_;
+    int frame_ = 0;
+    int stamp_ = 0;
+    int moves_ = 0;
+    int games_ = 0;
+    int wait_ = 0;
+    // The drag in progress: frames left, from and to on screen.
+    int dragFrame_ = -1;
+    engine::Vec2 from_, to_;
+    bool turn_ = false;  // the pair is to be turned before it is dragged
+};
+
+}  // namespace bench

@@ -1,0 +1,263 @@
+#include "platform/sdl/display_list.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr float kEps = 1e-3f;
+
+// More separate regions than this are merged: each costs a pass over the list.
+constexpr size_t kMaxRegions = 48;
+// Past this share of the target, one full redraw is cheaper than patching.
+constexpr double kFullShare = 0.6;
+
+bool Near(float a, float b) {
+    return std::abs(a - b) < kEps;
+}
+
+}  // namespace
+
+bool DrawItem::SameLook(const DrawItem& o) const {
+    if (texture != o.texture || content != o.content || r != o.r || g != o.g || b != o.b ||
+        a != o.a || s0 != o.s0 || t0 != o.t0 || s1 != o.s1 || t1 != o.t1)
+        return false;
+    for (int k = 0; k < 4; ++k)
+        if (x[k] != o.x[k] || y[k] != o.y[k])
+            return false;
+    return true;
+}
+
+void DisplayList::Draw(const DrawItem& item) {
+    float e0x = item.x[1] - item.x[0], e0y = item.y[1] - item.y[0];  // the picture's width
+    float e1x = item.x[3] - item.x[0], e1y = item.y[3] - item.y[0];  // and its height, downwards
+    bool aligned = Near(e0y, 0) && Near(e1x, 0);
+    if (!item.texture) {
+        SDL_SetRenderDrawColor(renderer_, item.r, item.g, item.b, item.a);
+        if (aligned) {
+            SDL_FRect rect{std::min(item.x[0], item.x[1]), std::min(item.y[0], item.y[3]),
+                           std::abs(e0x), std::abs(e1y)};
+            SDL_RenderFillRectF(renderer_, &rect);
+            return;
+        }
+    } else {
+        SDL_SetTextureColorMod(item.texture, item.r, item.g, item.b);
+        SDL_SetTextureAlphaMod(item.texture, item.a);
+        // Copies take whole texels; a border of zero width stretches the texel beside it.
+        int sx = static_cast<int>(std::floor(std::min(item.s0, item.s1)));
+        int sy = static_cast<int>(std::floor(std::min(item.t0, item.t1)));
+        int sw = std::max(1, static_cast<int>(std::lround(std::abs(item.s1 - item.s0))));
+        int sh = std::max(1, static_cast<int>(std::lround(std::abs(item.t1 - item.t0))));
+        sx = std::clamp(sx, 0, item.textureW - sw);
+        sy = std::clamp(sy, 0, item.textureH - sh);
+        SDL_Rect src{sx, sy, sw, sh};
+        float w = std::hypot(e0x, e0y), h = std::hypot(e1x, e1y);
+        // Within a pixel of the texels' size is a copy pixel for pixel.
+        if (std::abs(w - sw) < 1)
+            w = static_cast<float>(sw);
+        if (std::abs(h - sh) < 1)
+            h = static_cast<float>(sh);
+        // Texels given right to left or bottom to top mirror the copy.
+        const int texelFlip = (item.s0 > item.s1 ? SDL_FLIP_HORIZONTAL : 0) |
+                              (item.t0 > item.t1 ? SDL_FLIP_VERTICAL : 0);
+        int flip = texelFlip;
+        if (aligned) {
+            if (e0x < 0)
+                flip ^= SDL_FLIP_HORIZONTAL;
+            if (e1y < 0)
+                flip ^= SDL_FLIP_VERTICAL;
+            SDL_FRect dst{std::min(item.x[0], item.x[1]), std::min(item.y[0], item.y[3]), w, h};
+            if (flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(renderer_, item.texture, &src, &dst);
+            else
+                SDL_RenderCopyExF(renderer_, item.texture, &src, &dst, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        // Turned (the two sides stay at right angles): a copy about the centre.
+        if (std::abs(e0x * e1x + e0y * e1y) < kEps * (w * h + 1)) {
+            double angle = std::atan2(e0y, e0x) * 180.0 / M_PI;
+            if (e0x * e1y - e0y * e1x < 0)
+                flip ^= SDL_FLIP_VERTICAL;
+            float cx = (item.x[0] + item.x[2]) / 2, cy = (item.y[0] + item.y[2]) / 2;
+            SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+            SDL_RenderCopyExF(renderer_, item.texture, &src, &dst, angle, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+    }
+    // Sheared by a parent's uneven scale: triangles.
+    SDL_Color c{item.r, item.g, item.b, item.a};
+    float iw = 1.0f / item.textureW, ih = 1.0f / item.textureH;
+    const float u[4] = {item.s0 * iw, item.s1 * iw, item.s1 * iw, item.s0 * iw};
+    const float v[4] = {item.t0 * ih, item.t0 * ih, item.t1 * ih, item.t1 * ih};
+    SDL_Vertex quad[4];
+    for (int k = 0; k < 4; ++k)
+        quad[k] = SDL_Vertex{{item.x[k], item.y[k]}, c, {u[k], v[k]}};
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, item.texture, quad, 4, order, 6);
+}
+
+size_t DisplayList::FirstVisible(const PixelRect& d) const {
+    for (size_t i = items_.size(); i-- > 0;) {
+        const DrawItem& item = items_[i];
+        if (item.opaqueInset < 0 || !Near(item.y[1] - item.y[0], 0) ||
+            !Near(item.x[3] - item.x[0], 0))
+            continue;
+        // The pixels it surely covers: a copy lands on whole pixels at most one off.
+        float in = item.opaqueInset;
+        float minX = std::min(item.x[0], item.x[1]) + in,
+              maxX = std::max(item.x[0], item.x[1]) - in;
+        float minY = std::min(item.y[0], item.y[3]) + in,
+              maxY = std::max(item.y[0], item.y[3]) - in;
+        if (std::ceil(minX) + 1 <= d.x0 && std::floor(maxX) - 1 >= d.x1 &&
+            std::ceil(minY) + 1 <= d.y0 && std::floor(maxY) - 1 >= d.y1)
+            return i;
+    }
+    return items_.size();
+}
+
+void DisplayList::DrawAll(int width, int height) {
+    (void)width;
+    (void)height;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : items_)
+        Draw(item);
+}
+
+void DisplayList::Dirty(int x0, int y0, int x1, int y1) {
+    if (x1 > x0 && y1 > y0)
+        dirty_.push_back({x0, y0, x1, y1});
+}
+
+void DisplayList::MergeDirty(int width, int height) {
+    for (auto& d : dirty_) {
+        d.x0 = std::max(d.x0, 0);
+        d.y0 = std::max(d.y0, 0);
+        d.x1 = std::min(d.x1, width);
+        d.y1 = std::min(d.y1, height);
+    }
+    std::erase_if(dirty_, [](const PixelRect& d) { return d.x1 <= d.x0 || d.y1 <= d.y0; });
+    auto join = [](const PixelRect& a, const PixelRect& b) {
+        return PixelRect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                         std::max(a.y1, b.y1)};
+    };
+    // Regions that overlap, or that cost nothing to join, become one; then the cheapest pairs
+    // are joined until few enough remain.
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < dirty_.size() && !again; ++i) {
+            for (size_t j = i + 1; j < dirty_.size() && !again; ++j) {
+                const PixelRect &a = dirty_[i], &b = dirty_[j];
+                bool overlap = a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+                if (overlap || join(a, b).Area() <= a.Area() + b.Area()) {
+                    dirty_[i] = join(a, b);
+                    dirty_.erase(dirty_.begin() + static_cast<long>(j));
+                    again = true;
+                }
+            }
+        }
+        if (!again && dirty_.size() > kMaxRegions) {
+            size_t bi = 0, bj = 1;
+            long best = -1;
+            for (size_t i = 0; i < dirty_.size(); ++i)
+                for (size_t j = i + 1; j < dirty_.size(); ++j) {
+                    long waste =
+                        join(dirty_[i], dirty_[j]).Area() - dirty_[i].Area() - dirty_[j].Area();
+                    if (best < 0 || waste < best) {
+                        best = waste;
+                        bi = i;
+                        bj = j;
+                    }
+                }
+            dirty_[bi] = join(dirty_[bi], dirty_[bj]);
+            dirty_.erase(dirty_.begin() + static_cast<long>(bj));
+            again = true;
+        }
+    }
+}
+
+bool DisplayList::DrawChanges(int width, int height) {
+    dirty_.clear();
+    bool full = !havePrevious_ || width != previousW_ || height != previousH_;
+    if (!full) {
+        order_.clear();
+        for (int i = 0; i < static_cast<int>(previous_.size()); ++i)
+            order_.push_back({previous_[i].id, previous_[i].sub, i});
+        auto less = [](const Key& a, const Key& b) {
+            return a.id != b.id ? std::less<const void*>()(a.id, b.id) : a.sub < b.sub;
+        };
+        std::sort(order_.begin(), order_.end(), less);
+        seen_.assign(previous_.size(), 0);
+        int latestOld = -1;
+        for (const DrawItem& item : items_) {
+            Key key{item.id, item.sub, 0};
+            auto it = std::lower_bound(order_.begin(), order_.end(), key, less);
+            if (it == order_.end() || it->id != item.id || it->sub != item.sub ||
+                seen_[it->index]) {
+                Dirty(item.left, item.top, item.right, item.bottom);  // new
+                continue;
+            }
+            seen_[it->index] = 1;
+            const DrawItem& old = previous_[it->index];
+            // Moved, changed, or now above something it lay under: both places change.
+            if (!item.SameLook(old) || it->index < latestOld) {
+                Dirty(item.left, item.top, item.right, item.bottom);
+                Dirty(old.left, old.top, old.right, old.bottom);
+            }
+            latestOld = std::max(latestOld, it->index);
+        }
+        for (size_t i = 0; i < previous_.size(); ++i)
+            if (!seen_[i])
+                Dirty(previous_[i].left, previous_[i].top, previous_[i].right,
+                      previous_[i].bottom);  // gone
+        MergeDirty(width, height);
+        long area = 0;
+        for (auto& d : dirty_)
+            area += d.Area();
+        if (area > kFullShare * width * height)
+            full = true;
+    }
+    redrawn_ = 0;
+    full_ = full;
+    if (full) {
+        DrawAll(width, height);
+        redrawn_ = static_cast<long>(width) * height;
+    } else {
+        for (const PixelRect& d : dirty_) {
+            SDL_Rect clip{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+            SDL_RenderSetClipRect(renderer_, &clip);
+            // Below the topmost picture that is opaque all over the region nothing shows: the
+            // redraw starts there, or from black.
+            size_t first = FirstVisible(d);
+            if (first == items_.size()) {
+                first = 0;
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderFillRect(renderer_, &clip);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            }
+            for (size_t i = first; i < items_.size(); ++i) {
+                const DrawItem& item = items_[i];
+                if (item.left < d.x1 && d.x0 < item.right && item.top < d.y1 && d.y0 < item.bottom)
+                    Draw(item);
+            }
+            redrawn_ += d.Area();
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    std::swap(items_, previous_);
+    havePrevious_ = true;
+    previousW_ = width;
+    previousH_ = height;
+    return full || !dirty_.empty();
+}
+
+}  // namespace engine::sdl

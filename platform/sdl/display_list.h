@@ -1,0 +1,84 @@
+// What one frame draws, as a list of textured quads, and how to draw it: in full, or only where
+// it differs from the previous frame when the target keeps its pixels.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+// One quad: a texture's texel rectangle (or a flat colour) on four corners in target pixels.
+// Corners run top left, top right, bottom right, bottom left of the picture.
+struct DrawItem {
+    const void* id = nullptr;        // the widget it comes from
+    int sub = 0;                     // which of the widget's quads
+    SDL_Texture* texture = nullptr;  // null: a flat fill of the colour
+    uint64_t content = 0;  // changes when the texture's pixels change under the same pointer
+    float x[4] = {}, y[4] = {};
+    float s0 = 0, t0 = 0, s1 = 0, t1 = 0;  // texel rectangle: (s0, t0) at the top left corner
+    int textureW = 1, textureH = 1;
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    // Target pixels in from its edges beyond which it lets nothing through (a is 255 and the
+    // texture is opaque there); -1 when nowhere.
+    float opaqueInset = -1;
+    int left = 0, top = 0, right = 0, bottom = 0;  // pixels it can touch (right, bottom excluded)
+
+    bool SameLook(const DrawItem& o) const;
+};
+
+struct PixelRect {
+    int x0, y0, x1, y1;  // x1, y1 excluded
+    long Area() const { return static_cast<long>(x1 - x0) * (y1 - y0); }
+};
+
+// Draws lists of items. Axis-aligned and merely turned quads go through the renderer's copies
+// (linear scaling on every renderer); only sheared ones need triangles.
+class DisplayList {
+  public:
+    explicit DisplayList(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    // The list being built for this frame.
+    std::vector<DrawItem>& items() { return items_; }
+    // Clears the current target and draws every item.
+    void DrawAll(int width, int height);
+    // Redraws only where the items differ from the previous incremental frame (all of it when
+    // there is none, or after Invalidate); returns false when nothing needed drawing. The target
+    // must still hold the previous frame's pixels.
+    bool DrawChanges(int width, int height);
+    // The next incremental frame draws everything (the target lost its pixels or changed size).
+    void Invalidate() { havePrevious_ = false; }
+    // Pixels redrawn by the last DrawChanges (for checks and benchmarks).
+    long lastRedrawnArea() const { return redrawn_; }
+    // Where the last DrawChanges drew: the whole target, or these regions.
+    bool lastFull() const { return full_; }
+    const std::vector<PixelRect>& lastRegions() const { return dirty_; }
+
+  private:
+    void Draw(const DrawItem& item);
+    // The index of the topmost item that covers the region with opaque pixels (the list's size
+    // when none does): nothing below it shows there.
+    size_t FirstVisible(const PixelRect& region) const;
+    void Dirty(int x0, int y0, int x1, int y1);
+    void MergeDirty(int width, int height);
+
+    SDL_Renderer* renderer_;
+    std::vector<DrawItem> items_, previous_;
+    struct Key {
+        const void* id;
+        int sub;
+        int index;
+    };
+    std::vector<Key> order_;  // scratch: the previous items sorted by identity
+    std::vector<char> seen_;
+    std::vector<PixelRect> dirty_;
+    bool havePrevious_ = false;
+    bool full_ = false;
+    int previousW_ = 0, previousH_ = 0;
+    long redrawn_ = 0;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,122 @@
+#include "platform/sdl/flat_textures.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/log.h"
+
+namespace engine::sdl {
+
+namespace {
+// Kept textures beyond these are dropped, least recently used first, once unused for a frame:
+// sizes that change every frame (a piece popping up) must not pile up.
+constexpr size_t kMaxKept = 160;
+constexpr long kMaxBytes = 64L << 20;
+}  // namespace
+
+FlatTextures::~FlatTextures() {
+    for (auto& [key, kept] : kept_)
+        if (kept.flat.texture)
+            SDL_DestroyTexture(kept.flat.texture);
+}
+
+FlatTextures::Key FlatTextures::KeyOf(const Request& q) {
+    return {q.source,    q.content,   q.width,     q.height,    q.border[0], q.border[1],
+            q.border[2], q.border[3], q.texels[0], q.texels[1], q.texels[2], q.texels[3]};
+}
+
+const FlatTextures::Flat* FlatTextures::Find(const Request& q) {
+    auto it = kept_.find(KeyOf(q));
+    if (it == kept_.end())
+        return nullptr;
+    it->second.lastUsed = frame_;
+    return &it->second.flat;
+}
+
+FlatTextures::Flat FlatTextures::Make(const Request& q, SDL_Texture* source) {
+    Kept kept;
+    kept.flat = Draw(q, source);
+    kept.bytes = static_cast<long>(q.width) * q.height * 4;
+    kept.lastUsed = frame_;
+    bytes_ += kept.bytes;
+    auto [it, added] = kept_.try_emplace(KeyOf(q), kept);
+    if (!added) {  // made again (a caller that did not look first): the new one replaces it
+        if (it->second.flat.texture)
+            SDL_DestroyTexture(it->second.flat.texture);
+        bytes_ -= it->second.bytes;
+        it->second = kept;
+    }
+    return it->second.flat;
+}
+
+FlatTextures::Flat FlatTextures::Draw(const Request& q, SDL_Texture* source) {
+    Flat flat;
+    flat.serial = ++serial_;
+    // Borders stretch differently from the middle; only a whole stretch scales the inset.
+    bool sliced = q.border[0] || q.border[1] || q.border[2] || q.border[3];
+    if (q.opaqueInset == 0)
+        flat.opaqueInset = 0;
+    else if (q.opaqueInset > 0 && !sliced)
+        flat.opaqueInset = q.opaqueInset * std::max(static_cast<float>(q.width) / q.sourceW,
+                                                    static_cast<float>(q.height) / q.sourceH);
+    int w = std::clamp(q.width, 1, 8192), h = std::clamp(q.height, 1, 8192);
+    flat.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!flat.texture || !source) {
+        if (!flat.texture)
+            Log::Error(std::string("A picture could not be sized: ") + SDL_GetError());
+        return flat;
+    }
+    ++created_;
+    SDL_SetTextureBlendMode(flat.texture, SDL_BLENDMODE_BLEND);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, flat.texture);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The parts do not overlap, so they are copied as they are, alpha and all.
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    int l = q.border[0], b = q.border[1], r = q.border[2], t = q.border[3];
+    const int xs[4] = {0, l, w - r, w};
+    const int ys[4] = {0, t, h - b, h};  // rows from the top
+    const int ss[4] = {0, q.texels[0], q.sourceW - q.texels[2], q.sourceW};
+    const int ts[4] = {0, q.texels[3], q.sourceH - q.texels[1], q.sourceH};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (dst.w <= 0 || dst.h <= 0)
+                continue;
+            // A border of no texels (the middle of a rounded shape) stretches the texel beside it.
+            int s0 = std::min(ss[i], q.sourceW - 1), s1 = std::max(ss[i + 1], s0 + 1);
+            int t0 = std::min(ts[j], q.sourceH - 1), t1 = std::max(ts[j + 1], t0 + 1);
+            SDL_Rect src{s0, t0, s1 - s0, t1 - t0};
+            SDL_RenderCopy(renderer_, source, &src, &dst);
+        }
+    }
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return flat;
+}
+
+void FlatTextures::EndFrame() {
+    ++frame_;
+    while (kept_.size() > kMaxKept || bytes_ > kMaxBytes) {
+        auto oldest = kept_.end();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it)
+            if (it->second.lastUsed < frame_ - 1 &&
+                (oldest == kept_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == kept_.end())
+            break;  // everything kept is in use
+        if (oldest->second.flat.texture)
+            SDL_DestroyTexture(oldest->second.flat.texture);
+        bytes_ -= oldest->second.bytes;
+        kept_.erase(oldest);
+    }
+}
+
+}  // namespace engine::sdl

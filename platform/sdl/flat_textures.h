@@ -1,0 +1,66 @@
+// Pictures made at the exact pixel size they are drawn at.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+// Scaled and nine-sliced pictures, drawn once into a texture of the size they show and kept
+// while in use. Every later copy is then pixel for pixel: it looks the same whether the frame is
+// drawn whole or only in part (a scaled copy cut by a clip rectangle samples differently), and a
+// picture shown at one size costs one plain copy a frame.
+class FlatTextures {
+  public:
+    explicit FlatTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~FlatTextures();
+    FlatTextures(const FlatTextures&) = delete;
+    FlatTextures& operator=(const FlatTextures&) = delete;
+
+    struct Request {
+        const void* source = nullptr;  // what the picture is made from (a stable identity)
+        uint64_t content = 0;  // the source's pixels, when they change under the same identity
+        int sourceW = 1, sourceH = 1;
+        int width = 1, height = 1;  // pixels of the result
+        int border[4] = {};         // left, bottom, right, top borders in pixels of the result
+        int texels[4] = {};         // the same borders in texels of the source
+        float opaqueInset = -1;     // the source's opaque middle (texels), as on Picture
+    };
+    struct Flat {
+        SDL_Texture* texture = nullptr;  // null: could not be made
+        uint64_t serial = 0;             // unique to this texture
+        float opaqueInset = -1;          // its opaque middle, in its own pixels
+    };
+    // The picture at the asked size when it is kept (null otherwise); it counts as used.
+    const Flat* Find(const Request& request);
+    // Makes the picture at the asked size from source's pixels and keeps it.
+    Flat Make(const Request& request, SDL_Texture* source);
+    // Ends a frame: textures unused for a while are dropped once many are kept.
+    void EndFrame();
+    int texturesCreated() const { return created_; }
+    size_t size() const { return kept_.size(); }
+
+  private:
+    using Key = std::tuple<const void*, uint64_t, int, int, int, int, int, int, int, int, int, int>;
+    struct Kept {
+        Flat flat;
+        int64_t lastUsed = 0;
+        long bytes = 0;
+    };
+    static Key KeyOf(const Request& q);
+    Flat Draw(const Request& request, SDL_Texture* source);
+
+    SDL_Renderer* renderer_;
+    std::map<Key, Kept> kept_;
+    int64_t frame_ = 0;
+    long bytes_ = 0;
+    uint64_t serial_ = 0;
+    int created_ = 0;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,84 @@
+// Pictures by name for the desktop renderer: PNG files of the art folder, loaded once and kept.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+// Borders of a picture that keep their size when it is stretched (nine-slice), in the picture's
+// pixels; `units` is the size of one such pixel in the drawn rectangle's local units.
+struct Slice {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    float units = 1;
+    bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
+struct Picture {
+    std::string name;
+    bool exists = false;  // false: no file of that name
+    int width = 0, height = 0;
+    // Pixels from each edge beyond which the picture is wholly opaque (0: all of it); -1 when
+    // no such middle exists. Nothing drawn beneath that middle can show.
+    int opaqueInset = -1;
+    Slice slice;
+
+  private:
+    friend class Pictures;
+    mutable SDL_Texture* texture_ = nullptr;  // the pixels, while loaded
+    mutable int64_t lastUsed_ = 0;
+};
+
+// Loads art/<name>.png on first use. A name without a file is remembered as missing and logged
+// once, so a wrong name costs one line, not one a frame. The pixels stay loaded unless asked to
+// let go of those a frame did not use (software drawing keeps copies at the sizes shown, and
+// needs the originals only to make new ones). Also owns the white disc that rounded rectangles
+// are drawn with.
+class Pictures {
+  public:
+    // artDir holds the PNG files and slices.txt (optional: which pictures are nine-sliced).
+    Pictures(SDL_Renderer* renderer, std::filesystem::path artDir);
+    ~Pictures();
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+
+    // The picture of that name: its size, borders and opacity (exists is false without a file).
+    const Picture& Get(std::string_view name);
+    // Its pixels as a texture, loaded again if they were let go; null when it has no file.
+    SDL_Texture* Texture(const Picture& picture);
+    // While on, EndFrame lets go of the pixels of pictures that no frame asked for since the last.
+    void SetReleaseUnused(bool on) { releaseUnused_ = on; }
+    void EndFrame();
+    // Bytes of picture pixels loaded now.
+    long loadedBytes() const { return loadedBytes_; }
+    // A white disc with soft edges; its four quarters are the corners of a rounded rectangle.
+    SDL_Texture* disc() const { return disc_; }
+    int discSize() const { return kDiscSize; }
+    // Textures made so far (pictures and plain ones), for checks that steady frames make none.
+    int texturesCreated() const { return created_; }
+
+  private:
+    static constexpr int kDiscSize = 64;
+    void LoadSlices();
+    void MakeDisc();
+    // Decodes the file; false (logged once) when it cannot be read.
+    bool Load(const Picture& picture);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path dir_;
+    std::map<std::string, Picture, std::less<>> pictures_;
+    std::map<std::string, Slice, std::less<>> slices_;
+    SDL_Texture* disc_ = nullptr;
+    int created_ = 0;
+    int64_t frame_ = 1;
+    long loadedBytes_ = 0;
+    bool releaseUnused_ = false;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,301 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/asset_dir.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/sdl/display_list.h"
+#include "platform/sdl/flat_textures.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/pictures.h"
+#include "platform/sdl/renderer_choice.h"
+#include "platform/sdl/text_cache.h"
+#include "platform/texture.h"
+
+// Leaks of the system's own libraries (the D-Bus client, the GL drivers, fontconfig) that live
+// until the process ends; reported only by sanitizer builds, and not ours to mend.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:libGL.so\nleak:swrast_dri.so\n"
+           "leak:libLLVM\nleak:libfontconfig.so\nleak:libX11.so\nleak:libasound.so\n"
+           "leak:libpulse\nleak:libEGL_mesa.so\nleak:libgallium\n";
+}
+
+namespace engine::sdl {
+
+namespace {
+// The drag threshold at 96 dots per inch and one pixel per point.
+constexpr float kBaseThreshold = 10;
+}  // namespace
+
+SdlBackend::SdlBackend(const BackendOptions& options)
+    : options_(options), audio_(options.assetDir / "sounds") {}
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& given, std::string& error) {
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, given.title.c_str());
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+#if defined(__linux__)
+    if ((!asked || !*asked) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return nullptr;
+    }
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // SDL falls back to drivers that show nothing; a player would get no window at all. Tests
+    // and tools ask for them by name.
+    std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((!asked || !*asked) && (current == "offscreen" || current == "dummy")) {
+        error = "only SDL's " + current + " video driver is available";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    // The data folder is looked for only once there is a window to show it in.
+    BackendOptions options = given;
+    if (options.assetDir.empty())
+        options.assetDir = AssetDir();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetDir / "art", ec))
+        Log::Error("No pictures in " + (options.assetDir / "art").string() +
+                   "; pictures show as plain shapes");
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+    backend->videoStarted_ = true;
+    IMG_Init(IMG_INIT_PNG);
+
+    // A window that fits the display: the portrait shape is kept, the size shrinks if needed.
+    int w = std::max(1, options.width), h = std::max(1, options.height);
+    SDL_Rect usable;
+    if (!options.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        usable.w > 0) {
+        // Room for the title bar and the desktop's panels.
+        constexpr int kMargin = 48;
+        if (w > usable.w || h > usable.h - kMargin) {
+            float k = std::min(usable.w * 0.95f / w, (usable.h - kMargin) * 0.95f / h);
+            w = std::max(1, static_cast<int>(w * k));
+            h = std::max(1, static_cast<int>(h * k));
+        }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!backend->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(backend->window_, 180, 320);
+    std::string driver = ChooseRenderDriver(options.renderer);
+    Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (driver == "software") {
+        // The window system's own framebuffer, not one emulated through a GL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1,
+                                                SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    } else {
+        if (!driver.empty())
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
+        backend->renderer_ =
+            SDL_CreateRenderer(backend->window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+        if (!backend->renderer_)
+            backend->renderer_ = SDL_CreateRenderer(
+                backend->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!backend->renderer_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    backend->incremental_ = backend->rendererName() == "software";
+    SDL_SetRenderDrawBlendMode(backend->renderer_, SDL_BLENDMODE_BLEND);
+
+    std::filesystem::path art = options.assetDir / "art";
+    if (SDL_Surface* icon = IMG_Load((art / "piece7.png").string().c_str())) {
+        SDL_SetWindowIcon(backend->window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    backend->fonts_ = std::make_unique<Fonts>(options.fontDirs);
+    backend->pictures_ = std::make_unique<Pictures>(backend->renderer_, art);
+    backend->texts_ = std::make_unique<TextCache>(backend->renderer_, *backend->fonts_);
+    backend->flats_ = std::make_unique<FlatTextures>(backend->renderer_);
+    backend->list_ = std::make_unique<DisplayList>(backend->renderer_);
+    backend->painter_ =
+        std::make_unique<Painter>(backend->renderer_, *backend->pictures_, *backend->texts_,
+                                  *backend->flats_, *backend->list_);
+    backend->painter_->SetSoftware(backend->incremental_);
+    backend->pictures_->SetReleaseUnused(backend->incremental_);
+    backend->UpdateSizes();
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    painter_.reset();
+    list_.reset();
+    flats_.reset();
+    texts_.reset();
+    pictures_.reset();
+    fonts_.reset();
+    if (offscreen_)
+        SDL_DestroyTexture(offscreen_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (videoStarted_) {
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void SdlBackend::UpdateSizes() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_) != 0) {
+        pixelW_ = ww;
+        pixelH_ = wh;
+    }
+    pointer_.SetSizes(ww, wh, pixelW_, pixelH_);
+    Invalidate();
+    // Density: pixels per point (high-DPI screens), or the display's own dots per inch when it
+    // reports a believable figure.
+    float density = ww > 0 ? static_cast<float>(pixelW_) / ww : 1;
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi >= 50 &&
+        ddpi <= 1000)
+        density = std::max(density, ddpi / 96.0f);
+    dragThreshold_ = kBaseThreshold * std::clamp(density, 1.0f, 4.0f);
+}
+
+void SdlBackend::Invalidate() {
+    if (list_)
+        list_->Invalidate();
+    exposed_ = true;
+}
+
+void SdlBackend::Render(Engine& engine) {
+    if (!presenting_)
+        return;
+    ++rendered_;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    painter_->Collect(engine, pixelW_, pixelH_, pixelW_, pixelH_);
+    if (!incremental_) {
+        list_->DrawAll(pixelW_, pixelH_);
+        SDL_RenderPresent(renderer_);
+        ++presented_;
+        return;
+    }
+    bool changed = list_->DrawChanges(pixelW_, pixelH_);
+    if (!changed && !exposed_)
+        return;
+    if (exposed_ || list_->lastFull()) {
+        SDL_RenderPresent(renderer_);
+    } else {
+        // The software renderer draws into the window's own pixels: only the regions that
+        // changed need to reach the screen.
+        SDL_RenderFlush(renderer_);
+        presentRects_.clear();
+        for (const PixelRect& d : list_->lastRegions())
+            presentRects_.push_back(SDL_Rect{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0});
+        if (SDL_UpdateWindowSurfaceRects(window_, presentRects_.data(),
+                                         static_cast<int>(presentRects_.size())) != 0)
+            SDL_RenderPresent(renderer_);
+    }
+    exposed_ = false;
+    ++presented_;
+}
+
+long SdlBackend::lastRedrawnArea() const {
+    return incremental_ ? list_->lastRedrawnArea() : static_cast<long>(pixelW_) * pixelH_;
+}
+
+void SdlBackend::RenderTo(Engine& engine, RenderTexture& target) {
+    int tw = target.width(), th = target.height();
+    if (tw <= 0 || th <= 0)
+        return;
+    if (!offscreen_ || offscreenW_ != tw || offscreenH_ != th) {
+        if (offscreen_)
+            SDL_DestroyTexture(offscreen_);
+        offscreen_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
+        offscreenW_ = tw;
+        offscreenH_ = th;
+        if (!offscreen_) {
+            Log::Error(std::string("Off-screen picture could not be made: ") + SDL_GetError());
+            return;
+        }
+    }
+    painter_->Collect(engine, pixelW_, pixelH_, tw, th);
+    SDL_SetRenderTarget(renderer_, offscreen_);
+    list_->DrawAll(tw, th);
+    readBack_.resize(static_cast<size_t>(tw) * th * 4);
+    int ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(), tw * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (ok != 0) {
+        Log::Error(std::string("Off-screen picture could not be read: ") + SDL_GetError());
+        return;
+    }
+    // The renderer reads rows from the top; the engine's pictures keep the bottom row first.
+    auto& out = target.pixels();
+    out.resize(readBack_.size());
+    size_t row = static_cast<size_t>(tw) * 4;
+    for (int y = 0; y < th; ++y)
+        std::memcpy(&out[static_cast<size_t>(y) * row], &readBack_[(th - 1 - y) * row], row);
+}
+
+bool SdlBackend::HandlePointer(const SDL_Event& event, Engine& engine) {
+    pointer_.Attach(engine.input());
+    return pointer_.Handle(event);
+}
+
+bool SdlBackend::CancelPointer(Engine& engine) {
+    pointer_.Attach(engine.input());
+    return pointer_.Cancel();
+}
+
+bool SdlBackend::ReadScreen(std::vector<unsigned char>& rgba) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    readBack_.resize(static_cast<size_t>(pixelW_) * pixelH_ * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(),
+                             pixelW_ * 4) != 0)
+        return false;
+    size_t row = static_cast<size_t>(pixelW_) * 4;
+    rgba.resize(readBack_.size());
+    for (int y = 0; y < pixelH_; ++y)
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &readBack_[(pixelH_ - 1 - y) * row], row);
+    return true;
+}
+
+bool SdlBackend::particlesPlaying() const {
+    return painter_->particlesPlaying();
+}
+
+int SdlBackend::texturesCreated() const {
+    return pictures_->texturesCreated() + texts_->texturesCreated() + painter_->texturesCreated() +
+           flats_->texturesCreated();
+}
+
+long SdlBackend::pictureBytes() const {
+    return pictures_->loadedBytes();
+}
+
+unsigned SdlBackend::windowId() const {
+    return SDL_GetWindowID(window_);
+}
+
+std::string SdlBackend::rendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0)
+        return "unknown";
+    return info.name;
+}
+
+}  // namespace engine::sdl

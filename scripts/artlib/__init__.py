@@ -1,0 +1,1 @@
+"""Drawing helpers of scripts/make-art: signed-distance shapes rasterised with soft edges."""
