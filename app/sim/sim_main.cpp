@@ -22,9 +22,13 @@ namespace {
 // A fresh folder under the system's temporary folder, removed when the run ends.
 class TempFolder {
   public:
+    // Leaves path() empty when there is no temporary folder (a $TMPDIR that is not a folder).
     TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tessaly-sim-XXXXXX").string();
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            return;
+        std::string pattern = (base / "tessaly-sim-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data()))
             path_ = made;
     }
