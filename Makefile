@@ -1,5 +1,5 @@
 # The two commands of the README. Build settings live in CMakePresets.json.
-.PHONY: play test fuzz soak
+.PHONY: play test fuzz soak tidy
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
@@ -60,3 +60,9 @@ soak:
 	test $$one -eq 0 && test $$two -eq 0
 	python3 tests/reliability/crash_durability.py build-soak/tessaly --kills $(CRASH_KILLS)
 	python3 tests/reliability/store_faults.py build-soak/tessaly
+
+# clang-tidy's bug-prone checks on the C++ files changed since SINCE (default: the latest commit);
+# .ci/run runs it after make test.
+SINCE ?= HEAD~1
+tidy:
+	scripts/tidy-changed build-test $(SINCE)
