@@ -49,6 +49,10 @@ class Text final : public Graphic {
     float fontSize = 40;
     TextAlign alignment = TextAlign::Center;
     bool bold = false;
+    // Long lines break at the rectangle's width. Without wrapping only "\n" breaks a line, and a
+    // line too long for the rectangle shrinks the text instead (a button's label is never split
+    // in the middle of a word).
+    bool wrap = true;
 };
 
 // A texture drawn in the rectangle.
