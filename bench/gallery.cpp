@@ -111,6 +111,15 @@ struct Stage {
     }
 };
 
+// Three twos merge onto the newest, beside a three: a picture seconds after the merge began.
+void Merge(Stage& s, float seconds) {
+    s.Board({"22...", "3....", "..4..", ".....", "....."});
+    s.Seconds(0.5f);
+    s.Put(1, 1, 1);
+    GameBoard::instance->MatchAndClear();
+    s.Seconds(seconds);
+}
+
 struct Shot {
     const char* name;
     std::function<void(Stage&)> setup;
@@ -182,21 +191,18 @@ std::vector<Shot> Shots() {
              }
              s.Frames(2);
          }},
-        {"merge-puff",
+        {"merge-puff", [](Stage& s) { Merge(s, 0.3f); }},
+        {"merge-rise", [](Stage& s) { Merge(s, 0.6f); }},
+        {"merge-stars", [](Stage& s) { Merge(s, 1.0f); }},
+        {"merge-late", [](Stage& s) { Merge(s, 2.4f); }},
+        {"merge-chain",
          [](Stage& s) {
-             s.Board({"11...", ".....", "..2..", ".....", "....."});
+             // Three fives onto the middle, then the sixes it makes with two more.
+             s.Board({".....", "..6..", ".556.", ".....", "....."});
              s.Seconds(0.5f);
-             s.Put(1, 0, 0);
+             s.Put(3, 2, 4);
              GameBoard::instance->MatchAndClear();
-             s.Seconds(0.3f);
-         }},
-        {"merge-stars",
-         [](Stage& s) {
-             s.Board({"22...", "3....", "..4..", ".....", "....."});
-             s.Seconds(0.5f);
-             s.Put(1, 1, 1);
-             GameBoard::instance->MatchAndClear();
-             s.Seconds(1.0f);
+             s.Seconds(1.2f);
          }},
         {"settings",
          [](Stage& s) {

@@ -1,9 +1,12 @@
 #include "scenes/presentation.h"
 
+#include <algorithm>
+
 #include "flow/interface_state.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/rect_transform.h"
+#include "platform/tween.h"
 
 namespace Velmora::Tessaly {
 
@@ -14,9 +17,52 @@ void ShowWhileFilled::Update() {
             graphic->canvasAlpha = alpha;
 }
 
+void EffectMotion::Awake() {
+    // Nothing shows until the first step of the motion has placed it.
+    if (auto* image = GetComponent<engine::Image>())
+        image->canvasAlpha = 0;
+    engine::Tweens::Setup setup;
+    setup.owner = lifeToken();
+    setup.capture = [] {};
+    setup.apply = [this](float progress) { Apply(progress * lifetime); };
+    setup.duration = lifetime;
+    setup.ease = engine::Ease::Linear;
+    engine().tweens().Start(std::move(setup));
+}
+
+void EffectMotion::Apply(float seconds) {
+    float g = growSeconds > 0 ? std::clamp(seconds / growSeconds, 0.0f, 1.0f) : 1.0f;
+    float eased;
+    if (pop) {
+        // Ease out with a small overshoot ("back" curve).
+        constexpr float c = 1.7f;
+        float u = g - 1;
+        eased = 1 + (c + 1) * u * u * u + c * u * u;
+    } else {
+        eased = 1 - (1 - g) * (1 - g) * (1 - g);
+    }
+    float scale = fromScale + (toScale - fromScale) * eased;
+    engine::Vec3& local = transform().localScale;
+    local.x = scale;
+    local.y = scale;
+    // Gone a frame before its removal, so it never vanishes at full strength.
+    float end = std::max(fadeAt + 0.01f, lifetime - 0.05f);
+    float alpha =
+        seconds <= fadeAt ? 1.0f : std::clamp(1 - (seconds - fadeAt) / (end - fadeAt), 0.0f, 1.0f);
+    if (auto* image = GetComponent<engine::Image>())
+        image->canvasAlpha = alpha;
+}
+
 void ShowWhileHolding::Update() {
     if (auto* image = GetComponent<engine::Image>())
         image->canvasAlpha = gameObject().childCount() > 0 ? 1.0f : 0.0f;
+}
+
+void FadeWhile::Update() {
+    float alpha = dimmed && dimmed() ? dimAlpha : 1.0f;
+    for (auto& graphic : graphics)
+        if (graphic)
+            graphic->canvasAlpha = alpha;
 }
 
 void RowLayout::Update() {

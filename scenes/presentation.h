@@ -2,6 +2,7 @@
 // arrange or fade the widgets around it, and never touch the game's state.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,40 @@ class ShowWhileFilled final : public engine::Component {
     void Update() override;
 };
 
+// Brings an effect picture (a puff, a star burst) to life over the time it is shown: it grows
+// from fromScale to toScale in its first growSeconds (overshooting a little when pop is set), and
+// fades out from fadeAt seconds until just before its owner removes it at lifetime. Driven by a
+// tween, so the desktop loop keeps drawing while it plays.
+class EffectMotion final : public engine::Component {
+  public:
+    float lifetime = 1;
+    float fromScale = 1, toScale = 1;
+    float growSeconds = 0.25f;
+    bool pop = false;
+    float fadeAt = 0.5f;
+
+    void Awake() override;
+
+  private:
+    void Apply(float seconds);
+};
+
 // Shows its object's picture only while the object holds something (a child): a place that waits
 // empty, such as the power-up tile, is not drawn as a box nobody can use.
 class ShowWhileHolding final : public engine::Component {
   public:
+    void Start() override { Update(); }
+    void Update() override;
+};
+
+// Draws its graphics faded while dimmed() holds: a control that does nothing at the moment says
+// so (the bomb video is offered only while the trash is empty).
+class FadeWhile final : public engine::Component {
+  public:
+    std::function<bool()> dimmed;
+    std::vector<engine::Ref<engine::Graphic>> graphics;
+    float dimAlpha = 0.4f;
+
     void Start() override { Update(); }
     void Update() override;
 };

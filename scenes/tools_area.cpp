@@ -9,6 +9,7 @@
 #include "platform/widgets.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/piece_templates.h"
+#include "scenes/presentation.h"
 #include "scenes/scene_layout.h"
 #include "scenes/ui_kit.h"
 
@@ -74,11 +75,16 @@ void BuildBombTool(engine::Engine& e, engine::GameObject& tools, ExtraManager& e
     button.AddComponent<engine::Button>().AddListener([&extra] { extra.NewBomb(); });
     button.AddComponent<ControlId>().id = "bomb";
     // Faded: the bomb is not the player's until the video has been watched.
-    Icon(e, "BombOfferImg", button, "powerup_Bomb", {0, 0}, 150)
-        .GetComponent<engine::Image>()
-        ->color = {1, 1, 1, 0.6f};
+    engine::Image& bomb =
+        *Icon(e, "BombOfferImg", button, "powerup_Bomb", {0, 0}, 150).GetComponent<engine::Image>();
+    bomb.color = {1, 1, 1, 0.6f};
     engine::GameObject& video = Badge(e, "BombVideoBadge", button, kBadgeColour);
-    Icon(e, "BombVideoImg", video, "icon_video", {0, 0}, 54);
+    engine::GameObject& videoIcon = Icon(e, "BombVideoImg", video, "icon_video", {0, 0}, 54);
+    // The video is offered only while the trash is empty: the offer fades otherwise.
+    auto& fade = button.AddComponent<FadeWhile>();
+    fade.dimmed = [&extra] { return extra.trashNum != 0; };
+    fade.graphics = {button.GetComponent<engine::Image>(), &bomb,
+                     video.GetComponent<engine::Image>(), videoIcon.GetComponent<engine::Image>()};
 
     engine::GameObject& holder = e.CreateObject("BombHolder", &area);
     layout::PlaceCentred(holder.transform(), {0, 0}, {layout::kPieceSize, layout::kPieceSize});
