@@ -26,3 +26,7 @@ test:
 	cmake --preset test -DTESSALY_SDL=$(SDL)
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
+	$(MAKE) --no-print-directory test-web
+
+# The browser build: make web, make test-web (see web/web.mk and docs/web.md).
+include web/web.mk

@@ -1,0 +1,235 @@
+#include "platform/web/web_backend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/draw_order.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/particles.h"
+#include "platform/rect_transform.h"
+#include "platform/texture.h"
+#include "platform/web/web_js.h"
+#include "platform/widgets.h"
+
+namespace engine::web {
+
+namespace {
+
+// The canvas matrix that maps a rectangle's picture space (origin at its upper left, y down) to
+// canvas pixels (origin upper left, y down), for a rectangle whose lower left corner is lo in
+// local units under the world map m (y up), on a canvas height pixels tall.
+struct CanvasMatrix {
+    float a, b, c, d, e, f;
+};
+
+CanvasMatrix MatrixFor(const Affine& m, Vec2 lo, Vec2 size, int height) {
+    float top = lo.y + size.y;
+    return {m.a,
+            -m.b,
+            -m.c,
+            m.d,
+            m.a * lo.x + m.c * top + m.tx,
+            static_cast<float>(height) - (m.b * lo.x + m.d * top + m.ty)};
+}
+
+int SourceId(const AudioSource& source) {
+    return static_cast<int>(reinterpret_cast<uintptr_t>(&source));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sound
+
+WebAudio::WebAudio() {
+    if (!tw_audio_init())
+        Log::Info("Audio: the browser offers no Web Audio; the game plays silent");
+}
+
+void WebAudio::Play(const AudioSource& source, const AudioClip& clip, bool oneShot) {
+    if (!tw_audio_has(clip.name.c_str())) {
+        if (reportedMissing_.insert(clip.name).second)
+            Log::Error("Audio: no sound file for clip " + clip.name + " (data/sounds/" + clip.name +
+                       ".wav)");
+        return;
+    }
+    tw_audio_play(SourceId(source), clip.name.c_str(), oneShot ? 1 : 0, source.loop ? 1 : 0,
+                  source.volume());
+}
+
+void WebAudio::Stop(const AudioSource& source) {
+    tw_audio_stop(SourceId(source));
+}
+
+void WebAudio::SetVolume(const AudioSource& source, float volume) {
+    tw_audio_volume(SourceId(source), volume);
+}
+
+float WebAudio::ClipLength(const std::string& name) {
+    return static_cast<float>(tw_audio_length(name.c_str()));
+}
+
+int WebAudio::Playing() const {
+    return tw_audio_playing();
+}
+
+// ---------------------------------------------------------------- drawing
+
+WebBackend::WebBackend() {
+    RefreshScreenSize();
+}
+
+bool WebBackend::RefreshScreenSize() {
+    int w = std::max(1, tw_screen_width());
+    int h = std::max(1, tw_screen_height());
+    bool changed = w != width_ || h != height_;
+    width_ = w;
+    height_ = h;
+    return changed;
+}
+
+float WebBackend::DragThreshold() const {
+    return 10.0f * static_cast<float>(std::max(1.0, tw_pixel_ratio()));
+}
+
+int WebBackend::SpriteId(const std::string& name) {
+    auto it = spriteIds_.find(name);
+    if (it != spriteIds_.end())
+        return it->second;
+    int id = tw_sprite_id(name.c_str());
+    spriteIds_.emplace(name, id);
+    return id;
+}
+
+int WebBackend::TextureKey(const std::shared_ptr<Texture>& texture) {
+    auto it = textureKeys_.find(texture.get());
+    if (it != textureKeys_.end() && !it->second.texture.expired())
+        return it->second.key;
+    // A new texture (or a new one at a dead one's address): forget what died since.
+    for (auto dead = textureKeys_.begin(); dead != textureKeys_.end();) {
+        if (dead->second.texture.expired()) {
+            tw_forget_texture(dead->second.key);
+            dead = textureKeys_.erase(dead);
+        } else {
+            ++dead;
+        }
+    }
+    int key = nextTextureKey_++;
+    textureKeys_[texture.get()] = {texture, key};
+    return key;
+}
+
+void WebBackend::Render(Engine& engine) {
+    if (!drawing_)
+        return;
+    RefreshScreenSize();
+    tw_begin(width_, height_, 0);
+    Draw(engine, Affine{}, height_);
+    tw_end();
+    tw_presented(++frames_);
+}
+
+void WebBackend::RenderTo(Engine& engine, RenderTexture& target) {
+    tw_begin(target.width(), target.height(), 1);
+    Affine base{static_cast<float>(target.width()) / static_cast<float>(width_),   0, 0,
+                static_cast<float>(target.height()) / static_cast<float>(height_), 0, 0};
+    Draw(engine, base, target.height());
+    tw_end();
+    if (!tw_read_target(target.pixels().data(), target.width(), target.height()))
+        Log::Error("Render: the off-screen picture could not be read back");
+}
+
+void WebBackend::Draw(const Engine& engine, const Affine& base, int targetHeight) {
+    VisitDrawOrder(engine, [&](GameObject& obj) {
+        DrawObject(obj, base, targetHeight);
+        return true;
+    });
+}
+
+namespace {
+// How a button looks while held down and while it cannot be used (as on the desktop).
+constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
+constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+}  // namespace
+
+void WebBackend::DrawObject(const GameObject& obj, const Affine& base, int targetHeight) {
+    const RectTransform& rt = obj.transform();
+    Color tint{1, 1, 1, 1};
+    if (auto* button = obj.GetComponent<Button>(); button && button->enabled())
+        tint = !button->interactable ? kDisabledTint : button->pressed() ? kPressedTint : tint;
+    for (auto& component : obj.components()) {
+        if (!component->enabled())
+            continue;
+        if (auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
+            if (particles->particles().empty())
+                continue;
+            Vec2 origin = rt.position().xy();
+            int id = SpriteId(particles->sprite);
+            for (auto& p : particles->particles()) {
+                Color c = particles->ColorOf(p);
+                if (c.a <= 0)
+                    continue;
+                float turn = p.spin * p.age * kDegToRad;
+                float cs = std::cos(turn), sn = std::sin(turn);
+                Vec2 at = origin + p.offset;
+                Affine m = base * Affine{cs, sn, -sn, cs, at.x, at.y};
+                Vec2 size{p.size, p.size};
+                CanvasMatrix cm = MatrixFor(m, size * -0.5f, size, targetHeight);
+                if (!tw_image(id, cm.a, cm.b, cm.c, cm.d, cm.e, cm.f, size.x, size.y, c.r, c.g, c.b,
+                              c.a))
+                    tw_rect(cm.a, cm.b, cm.c, cm.d, cm.e, cm.f, size.x, size.y, c.r, c.g, c.b, c.a,
+                            p.size / 2);
+            }
+            continue;
+        }
+        auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        if (!graphic)
+            continue;
+        const Color c = Multiply(graphic->color, tint);
+        float alpha = graphic->DrawAlpha() * tint.a;
+        if (alpha <= 0)
+            continue;
+        Vec2 size = rt.size();
+        if (size.x <= 0 || size.y <= 0)
+            continue;
+        CanvasMatrix cm = MatrixFor(base * rt.LocalToWorld(), rt.rectMin(), size, targetHeight);
+        if (auto* image = dynamic_cast<const Image*>(graphic)) {
+            bool drawn = !image->sprite.empty() &&
+                         tw_image(SpriteId(image->sprite), cm.a, cm.b, cm.c, cm.d, cm.e, cm.f,
+                                  size.x, size.y, c.r, c.g, c.b, alpha);
+            if (!drawn) {
+                // A missing picture shows as a rounded rectangle: visible, never in the way.
+                float radius = std::clamp(image->cornerRadius, 0.0f, std::min(size.x, size.y) / 2);
+                if (!image->sprite.empty() && radius <= 0)
+                    radius = 0.12f * std::min(size.x, size.y);
+                tw_rect(cm.a, cm.b, cm.c, cm.d, cm.e, cm.f, size.x, size.y, c.r, c.g, c.b, alpha,
+                        radius);
+            }
+        } else if (auto* text = dynamic_cast<const Text*>(graphic)) {
+            if (text->text.empty())
+                continue;
+            int align = text->alignment == TextAlign::Left    ? 0
+                        : text->alignment == TextAlign::Right ? 2
+                                                              : 1;
+            tw_text(text->text.data(), static_cast<int>(text->text.size()), cm.a, cm.b, cm.c, cm.d,
+                    cm.e, cm.f, size.x, size.y, text->fontSize, align, text->bold ? 1 : 0, c.r, c.g,
+                    c.b, alpha);
+        } else if (auto* raw = dynamic_cast<const RawImage*>(graphic)) {
+            if (!raw->texture)
+                continue;
+            const Texture& t = *raw->texture;
+            if (t.width() <= 0 || t.height() <= 0 ||
+                t.pixels().size() < static_cast<size_t>(t.width()) * t.height() * t.bytesPerPixel())
+                continue;
+            tw_texture(TextureKey(raw->texture), static_cast<double>(t.version()),
+                       t.pixels().data(), t.width(), t.height(), t.bytesPerPixel(), cm.a, cm.b,
+                       cm.c, cm.d, cm.e, cm.f, size.x, size.y, c.r, c.g, c.b, alpha);
+        }
+    }
+}
+
+}  // namespace engine::web

@@ -1,0 +1,50 @@
+# The browser build's dependencies, included by the top-level CMakeLists.txt under EMSCRIPTEN.
+# The web build needs no SQLite, spdlog, fmt or CLI11: the log and the store have web variants
+# in platform/web/, and nlohmann's JSON is header-only, taken from the host's include folder.
+
+find_path(TESSALY_NLOHMANN_INCLUDE nlohmann/json.hpp PATHS /usr/include /usr/local/include
+          NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH)
+if(NOT TESSALY_NLOHMANN_INCLUDE)
+  message(FATAL_ERROR "nlohmann/json.hpp not found: install nlohmann-json3-dev")
+endif()
+# Only the nlohmann folder is linked in: the host's other headers must not reach the web build.
+set(TESSALY_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${TESSALY_WEB_INCLUDE})
+if(NOT EXISTS ${TESSALY_WEB_INCLUDE}/nlohmann)
+  file(CREATE_LINK ${TESSALY_NLOHMANN_INCLUDE}/nlohmann ${TESSALY_WEB_INCLUDE}/nlohmann SYMBOLIC)
+endif()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${TESSALY_WEB_INCLUDE})
+
+# The engine relies on exceptions (a failing service call, a routine that throws); Emscripten
+# turns them off unless asked.
+# Emscripten's clang 14 has only <experimental/coroutine> (platform/coroutine.h picks it) and warns
+# that it is deprecated at every co_await; there is nothing else to use with this toolchain.
+add_library(tessaly_web_flags INTERFACE)
+target_compile_options(tessaly_web_flags INTERFACE -fexceptions
+                       -Wno-deprecated-experimental-coroutine)
+target_link_options(tessaly_web_flags INTERFACE -fexceptions)
+
+# Sources of the native build that the browser replaces with its own variants.
+set(TESSALY_WEB_REPLACED
+    platform/log.cpp           # spdlog      -> platform/web/log_web.cpp
+    platform/prefs.cpp         # SQLite      -> platform/web/prefs_web.cpp
+    platform/database.cpp      # SQLite      (no database in the browser)
+    platform/data_dir.cpp      # home folder (no file system in the browser)
+    platform/sim/local_analytics.cpp  # SQLite, fmt -> WebAnalytics (platform/web/web_services)
+    platform/sim/local_system.cpp     # processes    -> WebSystem
+    platform/sim/local_notifications.cpp  # processes -> WebNotifications
+    platform/sim/notification_store.cpp   # SQLite    (the browser keeps no schedule)
+    platform/sim/local_share.cpp      # files        -> WebShare
+)
+
+# Drops the replaced sources from list_var and adds platform/web/*.cpp.
+function(tessaly_web_platform_sources list_var)
+  set(sources ${${list_var}})
+  foreach(rel ${TESSALY_WEB_REPLACED})
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${rel})
+  endforeach()
+  file(GLOB web_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
+  list(APPEND sources ${web_sources})
+  set(${list_var} ${sources} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,35 @@
+// The functions of the page's JavaScript layer (platform/web/web_canvas.js, web_audio.js) that
+// the backend calls. Matrices are canvas matrices (a, b, c, d, e, f).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+int tw_screen_width();
+int tw_screen_height();
+double tw_pixel_ratio();
+int tw_sprite_id(const char* name);
+void tw_begin(int width, int height, int toTarget);
+void tw_end();
+void tw_rect(float a, float b, float c, float d, float e, float f, float w, float h, float r,
+             float g, float bl, float alpha, float radius);
+int tw_image(int id, float a, float b, float c, float d, float e, float f, float w, float h,
+             float r, float g, float bl, float alpha);
+void tw_text(const char* text, int length, float a, float b, float c, float d, float e, float f,
+             float w, float h, float size, int align, int bold, float r, float g, float bl,
+             float alpha);
+void tw_texture(int key, double version, const uint8_t* pixels, int tw, int th, int bpp, float a,
+                float b, float c, float d, float e, float f, float w, float h, float r, float g,
+                float bl, float alpha);
+void tw_forget_texture(int key);
+int tw_read_target(uint8_t* pixels, int width, int height);
+void tw_presented(int frame);
+
+int tw_audio_init();
+int tw_audio_has(const char* name);
+void tw_audio_play(int source, const char* name, int oneShot, int loop, float volume);
+void tw_audio_stop(int source);
+void tw_audio_volume(int source, float volume);
+double tw_audio_length(const char* name);
+int tw_audio_playing();
+}

@@ -1,0 +1,243 @@
+#include "platform/web/web_loop.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/particles.h"
+
+namespace engine::web {
+
+namespace {
+
+WebLoop* g_loop = nullptr;
+
+// A frame at the display's next refresh; calls tessaly_frame(timestamp).
+// clang-format off
+EM_JS(void, tw_request_frame, (),
+      { requestAnimationFrame(function(now) { Module._tessaly_frame(now); }); });
+
+// A wake-up after ms milliseconds (replacing any earlier one); calls tessaly_timer().
+EM_JS(void, tw_set_timer, (double ms), {
+    if (Module.tessalyTimer)
+        clearTimeout(Module.tessalyTimer);
+    Module.tessalyTimer = setTimeout(
+        function() {
+            Module.tessalyTimer = 0;
+            Module._tessaly_timer();
+        },
+        ms);
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, tw_clear_timer, (), {
+    if (Module.tessalyTimer)
+        clearTimeout(Module.tessalyTimer);
+    Module.tessalyTimer = 0;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, tw_audio_pause, (int paused), {
+    var ctx = Module.tessaly.audio;
+    if (!ctx)
+        return;
+    if (paused)
+        ctx.suspend();
+    else
+        ctx.resume();
+});
+// clang-format on
+
+// Waits shorter than this run on animation frames; longer ones sleep on a timer first.
+constexpr double kSleepThreshold = 0.05;
+constexpr double kNominalFrame = 1.0 / 60.0;
+// The engine's longest frame, and the longest gap that is caught up (as the desktop loop does).
+constexpr double kMaxStep = 1.0 / 3.0;
+constexpr double kMaxCatchUp = 5.0;
+// How long the loop goes on drawing once nothing is pending (as long as the desktop loop does).
+constexpr double kIdleGrace = 0.5;
+
+}  // namespace
+
+WebLoop::WebLoop(Engine& engine, WebBackend& backend) : engine_(engine), backend_(backend) {
+    g_loop = this;
+}
+
+WebLoop::~WebLoop() {
+    if (g_loop == this)
+        g_loop = nullptr;
+}
+
+WebLoop* WebLoop::Current() {
+    return g_loop;
+}
+
+void WebLoop::Start() {
+    Wake();
+}
+
+void WebLoop::Wake() {
+    if (hidden_ || frameRequested_)
+        return;
+    if (timerSet_) {
+        tw_clear_timer();
+        timerSet_ = false;
+    }
+    frameRequested_ = true;
+    tw_request_frame();
+}
+
+bool WebLoop::Busy() const {
+    if (engine_.HasPendingWork())
+        return true;
+    bool bursting = false;
+    engine_.ForEachObject([&bursting](GameObject& obj) {
+        if (bursting || !obj.activeInHierarchy())
+            return;
+        if (auto* p = obj.GetComponent<ParticleSystem>(); p && p->isPlaying())
+            bursting = true;
+    });
+    return bursting;
+}
+
+void WebLoop::OnAnimationFrame(double nowMs) {
+    frameRequested_ = false;
+    if (hidden_)
+        return;
+    double dt = kNominalFrame;
+    if (!resumeFromIdle_ && lastMs_ >= 0)
+        dt = std::max(0.0, (nowMs - lastMs_) / 1000.0);
+    lastMs_ = nowMs;
+    resumeFromIdle_ = false;
+    if (backend_.RefreshScreenSize())
+        engine_.input().dragThreshold = backend_.DragThreshold();
+    // The engine takes at most a third of a second a frame. A longer gap (the loop slept until
+    // a timer, or the browser was slow) is caught up in such steps, drawn only at the end, so a
+    // five-second countdown takes five seconds; a stall beyond kMaxCatchUp is not played.
+    dt = std::min(dt, kMaxCatchUp);
+    backend_.SetDrawing(false);
+    while (dt > kMaxStep + 1e-6) {
+        engine_.Frame(static_cast<float>(kMaxStep));
+        dt -= kMaxStep;
+    }
+    backend_.SetDrawing(true);
+    engine_.Frame(static_cast<float>(dt));
+    ++framesRun_;
+    ScheduleNext();
+}
+
+void WebLoop::ScheduleNext() {
+    if (!Busy()) {
+        // Components that poll on fixed steps (the generator deals when the starting tile is
+        // free) show no pending work; a few more frames give them their steps before the loop
+        // stops. Then nothing animates and nothing is due: no frames until the page tells of
+        // an event.
+        double now = engine_.time().unscaledTime;
+        if (quietSince_ < 0)
+            quietSince_ = now;
+        if (now - quietSince_ < kIdleGrace) {
+            frameRequested_ = true;
+            tw_request_frame();
+            return;
+        }
+        quietSince_ = -1;
+        resumeFromIdle_ = true;
+        return;
+    }
+    quietSince_ = -1;
+    double wait = engine_.SecondsUntilNextWork();
+    bool bursting = !engine_.HasPendingWork();  // only particles keep it busy
+    if (!bursting && wait > kSleepThreshold) {
+        // Something is due later (an ad loading, a delayed call): sleep until shortly before.
+        timerSet_ = true;
+        tw_set_timer(std::min(wait - kNominalFrame, 3600.0) * 1000.0);
+        return;
+    }
+    frameRequested_ = true;
+    tw_request_frame();
+}
+
+void WebLoop::OnTimer() {
+    timerSet_ = false;
+    Wake();
+}
+
+void WebLoop::OnPointer(int action, float x, float y, int pointerId) {
+    if (action < 0 || action > 2)
+        return;
+    // The page measures from the upper left; the engine's screen starts at the lower left.
+    Vec2 screen{x, static_cast<float>(backend_.ScreenHeight()) - y};
+    engine_.input().Queue(static_cast<PointerAction>(action), screen, pointerId);
+    Wake();
+}
+
+void WebLoop::OnVisibility(bool hidden) {
+    if (hidden == hidden_)
+        return;
+    hidden_ = hidden;
+    tw_audio_pause(hidden ? 1 : 0);
+    engine_.SetApplicationPaused(hidden);
+    if (hidden) {
+        if (timerSet_)
+            tw_clear_timer();
+        timerSet_ = false;
+    } else {
+        resumeFromIdle_ = true;
+        Wake();
+    }
+}
+
+void WebLoop::OnResize() {
+    if (backend_.RefreshScreenSize())
+        engine_.input().dragThreshold = backend_.DragThreshold();
+    Wake();
+}
+
+void WebLoop::OnPageHide() {
+    engine_.Quit();
+}
+
+}  // namespace engine::web
+
+// The page's events. Each does nothing before the loop exists.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tessaly_frame(double nowMs) {
+    if (auto* loop = engine::web::WebLoop::Current())
+        loop->OnAnimationFrame(nowMs);
+}
+
+EMSCRIPTEN_KEEPALIVE void tessaly_timer() {
+    if (auto* loop = engine::web::WebLoop::Current())
+        loop->OnTimer();
+}
+
+EMSCRIPTEN_KEEPALIVE void tessaly_pointer(int action, float x, float y, int pointerId) {
+    if (auto* loop = engine::web::WebLoop::Current())
+        loop->OnPointer(action, x, y, pointerId);
+}
+
+EMSCRIPTEN_KEEPALIVE void tessaly_visibility(int hidden) {
+    if (auto* loop = engine::web::WebLoop::Current())
+        loop->OnVisibility(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tessaly_resize() {
+    if (auto* loop = engine::web::WebLoop::Current())
+        loop->OnResize();
+}
+
+EMSCRIPTEN_KEEPALIVE void tessaly_pagehide() {
+    if (auto* loop = engine::web::WebLoop::Current())
+        loop->OnPageHide();
+}
+
+EMSCRIPTEN_KEEPALIVE void tessaly_wake() {
+    if (auto* loop = engine::web::WebLoop::Current())
+        loop->Wake();
+}
+}

@@ -1,0 +1,31 @@
+// The service worker: keeps every file of this build in a cache named after the build's version,
+// so the game starts without a network once it has been loaded, and a new build replaces the old
+// cache as a whole.
+importScripts("assets.js");
+const CACHE = "tessaly-" + self.TESSALY_ASSETS.version;
+
+self.addEventListener("install", (event) => {
+  event.waitUntil(
+    caches.open(CACHE)
+      .then((cache) => cache.addAll(
+        self.TESSALY_ASSETS.files.map((f) => new Request(f, { cache: "reload" }))))
+      .then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => {
+  event.waitUntil(
+    caches.keys()
+      .then((keys) => Promise.all(
+        keys.filter((k) => k.startsWith("tessaly-") && k !== CACHE).map((k) => caches.delete(k))))
+      .then(() => self.clients.claim()));
+});
+
+// Cache first for this build's files; anything else goes to the network.
+self.addEventListener("fetch", (event) => {
+  const request = event.request;
+  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin)
+    return;
+  event.respondWith(
+    caches.open(CACHE).then((cache) =>
+      cache.match(request, { ignoreSearch: true }).then((hit) => hit || fetch(request))));
+});
