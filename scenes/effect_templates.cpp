@@ -6,6 +6,7 @@
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 #include "scenes/presentation.h"
+#include "scenes/scene_layout.h"
 
 namespace Velmora::Tessaly {
 
@@ -20,6 +21,7 @@ engine::Prefab Puff(std::string name, std::string sprite, float size) {
     return engine::Prefab(name, [name, sprite, size](engine::Engine& e) -> engine::GameObject& {
         engine::GameObject& obj = e.CreateObject(name);
         obj.transform().PlaceAt({0.5f, 0.5f}, {size, size});
+        layout::DrawInLayer(obj, layout::kEffectsLayer);
         auto& image = obj.AddComponent<engine::Image>();
         image.sprite = sprite;
         image.raycastTarget = false;
@@ -39,6 +41,7 @@ engine::Prefab Stars(std::string name, std::string sprite, float size, int spark
         name, [name, sprite, size, sparks, colour](engine::Engine& e) -> engine::GameObject& {
             engine::GameObject& obj = e.CreateObject(name);
             obj.transform().PlaceAt({0.5f, 0.5f}, {size, size});
+            layout::DrawInLayer(obj, layout::kEffectsLayer);
             auto& image = obj.AddComponent<engine::Image>();
             image.sprite = sprite;
             image.raycastTarget = false;

@@ -13,6 +13,7 @@ void BuildGameOverPanel(engine::Engine& e, GameSceneParts& parts) {
     engine::GameObject& root = e.CreateObject("GameOverPanel", parts.canvas);
     root.transform().Stretch();
     root.AddComponent<PanelId>().id = "gameover";
+    layout::DrawInLayer(root, layout::kPanelsLayer);
     auto& gameOver = root.AddComponent<GameOver>();
 
     engine::GameObject& window = e.CreateObject("GameOverWindow", &root);

@@ -9,6 +9,7 @@
 
 #include "platform/math.h"
 #include "platform/rect_transform.h"
+#include "platform/widgets.h"
 
 namespace Velmora::Tessaly::layout {
 
@@ -37,6 +38,17 @@ inline constexpr float kToolBoxSize = 180;
 inline constexpr float kToolCaptionY = -138;  // from the tool's centre
 
 // Places rect, whose parent covers the whole canvas, centred on a canvas point.
+// Drawing layers inside the game's canvas: the puffs and stars of a tile draw above the tiles that
+// follow it, and the pop-up panels above every effect.
+inline constexpr int kEffectsLayer = 1;
+inline constexpr int kPanelsLayer = 2;
+// Lifts obj and its children into a drawing layer of their own.
+inline void DrawInLayer(engine::GameObject& obj, int layer) {
+    auto& canvas = obj.AddComponent<engine::Canvas>();
+    canvas.overrideSorting = true;
+    canvas.sortingOrder = layer;
+}
+
 inline void PlaceOnCanvas(engine::RectTransform& rect, engine::Vec2 centre, engine::Vec2 size) {
     rect.PlaceAt({0.5f, 0.5f}, size, centre - kCanvasSize * 0.5f);
 }

@@ -90,6 +90,7 @@ Popup MakePopup(engine::Engine& e, engine::GameObject& canvas, std::string name,
     p.root = &e.CreateObject(name, &canvas);
     p.root->transform().Stretch();
     p.root->AddComponent<PanelId>().id = std::string(panelId);
+    layout::DrawInLayer(*p.root, layout::kPanelsLayer);
 
     engine::GameObject& backdrop = e.CreateObject(name + "Backdrop", p.root);
     backdrop.transform().Stretch();
