@@ -3,6 +3,7 @@
 #include "flow/ui_manager.h"
 #include "pieces/extra_manager.h"
 #include "pieces/generate_pieces.h"
+#include "pieces/powerup_dealer.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 #include "scenes/game_scene_parts.h"
@@ -58,6 +59,11 @@ void BuildOfferArea(engine::Engine& e, GameSceneParts& parts) {
     generator.gamePiecePrefab = SinglePieceTemplate();
     generator.twoPieceGamePiecePrefab = TwoPieceTemplate();
     generator.powerupPrefab = PowerupTemplate(PowerupType::ClearRowAndColumn);
+    // The clearers of a row, a column, or both come every thirty cells, in turn.
+    auto& dealer = parts.canvas->AddComponent<PowerupDealer>();
+    dealer.kinds = {PowerupTemplate(PowerupType::ClearRow),
+                    PowerupTemplate(PowerupType::ClearColumn),
+                    PowerupTemplate(PowerupType::ClearRowAndColumn)};
     generator.glowEffectPrefab = GlowTemplate();
     parts.generator = &generator;
     if (parts.extra)
