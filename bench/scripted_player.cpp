@@ -8,11 +8,14 @@
 
 #include "board/game_board.h"
 #include "board/tile.h"
+#include "core/game_stats.h"
 #include "core/sim_tags.h"
+#include "flow/ui_manager.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/rect_transform.h"
 #include "scenes/piece_templates.h"
 
@@ -242,12 +245,23 @@ void ScriptedPlayer::Showcase() {
         if (ExtraManager::instance) {
             ExtraManager::instance->AddBomb();
             ExtraManager::instance->AddBomb();
+            // One piece thrown away already: the trash meter half full.
+            ExtraManager::instance->trashNum = 5;
+            ExtraManager::instance->SetSlider(5);
+        }
+        // Some way into a game, with a best score from an earlier one.
+        GameStats::Instance().playerScore = 4860;
+        engine_.prefs().SetInt("TopScore", 12450);
+        if (UIManager::instance) {
+            UIManager::instance->SetScore(4860);
+            UIManager::instance->SetTopScore();
         }
     }
     if (frame_ == 40) {
-        // Two more ones beside the top row's one: they slide onto the newest, puff and burst.
-        Put(0, 0, 0);
-        Put(1, 1, 0);
+        // Two more fours beside the fours of the second row: the three slide onto the newest,
+        // puff, rise to five and burst into stars.
+        Put(0, 2, 3);
+        Put(1, 3, 3);
         board->MatchAndClear();
     }
 }

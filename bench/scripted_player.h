@@ -24,8 +24,9 @@ class ScriptedPlayer {
     // Drops made so far.
     int moves() const { return moves_; }
     int games() const { return games_; }
-    // Instead of playing: lays out pieces of every level, earns two bombs, and some frames later
-    // starts one merge, so that a picture taken a second after that shows a game in play.
+    // Instead of playing: lays out pieces of every level, earns two bombs, half fills the trash,
+    // sets a score and a best score, and some frames later starts one merge, so that a picture
+    // taken a second after that shows a game in play with its stars bursting.
     void Showcase();
 
     // Taps the control of that name (a ControlId) where it is on screen.

@@ -231,6 +231,13 @@ std::vector<GameObject*> Engine::Roots() const {
     return out;
 }
 
+void Engine::ForEachRoot(const std::function<void(GameObject&)>& visit) const {
+    for (auto& r : scene_.roots)
+        visit(*r);
+    for (auto& r : persistent_.roots)
+        visit(*r);
+}
+
 int Engine::ObjectCount() const {
     int n = 0;
     ForEachObject([&n](GameObject&) { ++n; });

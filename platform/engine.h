@@ -122,6 +122,8 @@ class Engine {
     void ForEachObject(const std::function<void(GameObject&)>& visit) const;
     // The roots of the current scene and of the surviving objects, in drawing order.
     std::vector<GameObject*> Roots() const;
+    // Calls visit for each of those roots, in that order, without making a list.
+    void ForEachRoot(const std::function<void(GameObject&)>& visit) const;
     // Every live object, counted (for checks of leaks and lifetimes).
     int ObjectCount() const;
     // True while obj waits for a removal asked with a delay (an effect that ends on its own).

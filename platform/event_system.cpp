@@ -50,9 +50,18 @@ void EventSystem::Queue(PointerAction action, Vec2 screen, int pointerId) {
 
 GameObject* EventSystem::Raycast(Vec2 screen) const {
     GameObject* top = nullptr;
+    auto switchedOff = [](const GameObject& o) {
+        auto* sw = o.GetComponent<HitTestSwitch>();
+        return sw && sw->enabled() && !sw->blocksHits;
+    };
     VisitDrawOrder(engine_, [&](GameObject& obj) {
-        if (auto* sw = obj.GetComponent<HitTestSwitch>(); sw && sw->enabled() && !sw->blocksHits)
+        if (switchedOff(obj))
             return false;
+        // A nested layer is visited apart from its parent: its ancestors' switches still count.
+        if (IsNestedLayer(obj))
+            for (const GameObject* a = obj.parent(); a; a = a->parent())
+                if (switchedOff(*a))
+                    return false;
         for (auto& c : obj.components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (g && g->enabled() && g->raycastTarget &&

@@ -49,6 +49,10 @@ class Text final : public Graphic {
     float fontSize = 40;
     TextAlign alignment = TextAlign::Center;
     bool bold = false;
+    // Long lines break at the rectangle's width. Without wrapping only "\n" breaks a line, and a
+    // line too long for the rectangle shrinks the text instead (a button's label is never split
+    // in the middle of a word).
+    bool wrap = true;
 };
 
 // A texture drawn in the rectangle.
@@ -100,10 +104,14 @@ class HitTestSwitch final : public Component {
     bool blocksHits = true;
 };
 
-// A root of drawing: the backend draws every active canvas, lowest sortingOrder first.
+// A root of drawing: the backend draws every active canvas, lowest sortingOrder first. A canvas
+// on an object inside another canvas, with overrideSorting set, lifts that object and its
+// children out of their parent's drawing into a layer of their own at its sortingOrder (effects
+// above the tiles that follow their own, panels above the effects).
 class Canvas final : public Component {
   public:
     int sortingOrder = 0;
+    bool overrideSorting = false;
 };
 
 // Fits a canvas to the screen: canvas units are scaled so that the reference resolution fills

@@ -5,6 +5,7 @@
 #include "platform/widgets.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/scene_layout.h"
+#include "scenes/ui_kit.h"
 
 namespace Velmora::Tessaly {
 
@@ -12,6 +13,7 @@ void BuildGameOverPanel(engine::Engine& e, GameSceneParts& parts) {
     engine::GameObject& root = e.CreateObject("GameOverPanel", parts.canvas);
     root.transform().Stretch();
     root.AddComponent<PanelId>().id = "gameover";
+    layout::DrawInLayer(root, layout::kPanelsLayer);
     auto& gameOver = root.AddComponent<GameOver>();
 
     engine::GameObject& window = e.CreateObject("GameOverWindow", &root);
@@ -19,10 +21,11 @@ void BuildGameOverPanel(engine::Engine& e, GameSceneParts& parts) {
     window.AddComponent<engine::Image>().sprite = "panel";
 
     engine::GameObject& score = e.CreateObject("GameOverScore", &window);
-    layout::PlaceCentred(score.transform(), {0, 150}, {700, 140});
+    layout::PlaceCentred(score.transform(), {0, 120}, {700, 150});
     auto& scoreText = score.AddComponent<engine::Text>();
-    scoreText.fontSize = 100;
+    scoreText.fontSize = 110;
     scoreText.bold = true;
+    scoreText.color = ui::kPrimary;  // on the light window
 
     gameOver.GameOverUI = &root;
     gameOver.playerScore = &scoreText;

@@ -6,21 +6,28 @@
 #include "platform/localization.h"
 #include "platform/rect_transform.h"
 #include "scenes/flow_areas.h"
+#include "scenes/presentation.h"
 #include "scenes/scene_layout.h"
 #include "scenes/ui_kit.h"
 
 namespace Velmora::Tessaly {
 
 void BuildLanguagePanel(engine::Engine& e, engine::GameObject& canvas) {
-    ui::Popup p = ui::MakePopup(e, canvas, "LanguagePanel", "language", 960, {920, 1500});
+    ui::Popup p = ui::MakePopup(e, canvas, "LanguagePanel", "language", 960, {920, 1340});
     TransManager& trans = p.root->AddComponent<TransManager>();
     trans.TransUI = p.root;
     engine::GameObject& w = *p.window;
-    ui::Label(e, w, "LanguageTitle", TextKeys::TitleLanguage, {0, 660}, {800, 100}, 64).bold = true;
+    ui::Title(e, w, "LanguageTitle", TextKeys::TitleLanguage, {0, 570}, 780);
 
     engine::GameObject& list = e.CreateObject("TransList", &w);
-    layout::PlaceCentred(list.transform(), {0, 40}, {860, 1080});
+    layout::PlaceCentred(list.transform(), {0, 0}, {860, 1000});
     trans.TransList = &list;
+    // The language the texts are in shows on its button.
+    auto& mark = list.AddComponent<MarkCurrentLanguage>();
+    mark.plainFace = ui::kSecondaryFace;
+    mark.plainText = ui::kInk;
+    mark.chosenFace = ui::kPrimary;
+    mark.chosenText = ui::kWhite;
 
     // The buttons are the list's only direct children and carry their language's name, which is
     // what the panel looks for when it matches the device's language.
@@ -34,17 +41,17 @@ void BuildLanguagePanel(engine::Engine& e, engine::GameObject& canvas) {
         ++index;
         engine::GameObject& button =
             ui::IconButton(e, list, name, "language:" + name, "button",
-                           {column == 0 ? -215.0f : 215.0f, 470.0f - 135.0f * row}, {400, 115},
+                           {column == 0 ? -212.0f : 212.0f, 420.0f - 128.0f * row}, {404, 116},
                            {});  // the Flag attaches the click when it starts
-        auto* face = button.GetComponent<engine::Image>();
-        face->color = engine::Color::Hex(0xe8ecf4);
-        face->cornerRadius = 28;
-        ui::PlainLabel(e, button, name + "Label", texts->NativeName(name), {0, 0}, {380, 110}, 44);
+        button.GetComponent<engine::Image>()->color = ui::kSecondaryFace;
+        ui::PlainLabel(e, button, name + "Label", texts->NativeName(name), {0, 4},
+                       {404 - 2 * ui::kButtonPadding, 76}, 44)
+            .wrap = false;
         button.AddComponent<Flag>().language = language;
     }
 
-    ui::TextButton(e, w, "LanguageClose", "language-close", TextKeys::Txtclose, {0, -640},
-                   {500, 120}, ui::Call(trans, &TransManager::UIHide));
+    ui::TextButton(e, w, "LanguageClose", "language-close", TextKeys::Txtclose, {0, -535},
+                   {500, 124}, ui::Call(trans, &TransManager::UIHide));
     p.root->SetActive(false);
 }
 

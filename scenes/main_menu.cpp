@@ -1,4 +1,6 @@
 // The main menu: the game's title and help, the play button, and the language panel.
+#include <string>
+
 #include "flow/interface_sound.h"
 #include "flow/text_keys.h"
 #include "flow/trans_manager.h"
@@ -18,22 +20,36 @@ void BuildMainMenu(engine::Engine& e) {
     background.AddComponent<engine::Image>().sprite = "background";
 
     engine::Text& title =
-        ui::Label(e, background, "MenuTitle", TextKeys::AppName, {0, 420}, {900, 200}, 150);
+        ui::Label(e, background, "MenuTitle", TextKeys::AppName, {0, 560}, {900, 200}, 170);
     title.bold = true;
-    title.color = {1, 1, 1, 1};
-    ui::Label(e, background, "MenuHelp", TextKeys::TxtHelp, {0, 170}, {940, 200}, 46).color = {
+    title.color = ui::kWhite;
+    // The seven pieces in a gentle arc under the title: what the game is made of.
+    for (int level = 1; level <= 7; ++level) {
+        engine::GameObject& piece =
+            e.CreateObject("MenuPiece" + std::to_string(level), &background);
+        float x = (level - 4) * 128.0f;
+        layout::PlaceCentred(piece.transform(), {x, 340 - x * x / 2600}, {116, 116});
+        auto& image = piece.AddComponent<engine::Image>();
+        image.sprite = "piece" + std::to_string(level);
+        image.raycastTarget = false;
+    }
+    ui::Label(e, background, "MenuHelp", TextKeys::TxtHelp, {0, 120}, {940, 180}, 46).color = {
         1, 1, 1, 0.9f};
 
-    ui::IconButton(e, background, "PlayButton", "play", "icon_play", {0, -160}, {260, 260}, [&e] {
-        PlayInterfaceSound(SoundManager::ITEM_SELECT);
-        e.LoadScene("GameScene");
-    });
-    ui::TextButton(e, background, "MenuLanguageButton", "language", TextKeys::TxtLanguage,
-                   {0, -440}, {560, 130}, [] {
-                       PlayInterfaceSound(SoundManager::ITEM_SELECT);
-                       if (TransManager::instance)
-                           TransManager::instance->UIShow();
-                   });
+    ui::RoundButton(e, background, "PlayButton", "play", "icon_play", {0, -210}, 300, ui::kGo,
+                    ui::kWhite, [&e] {
+                        PlayInterfaceSound(SoundManager::ITEM_SELECT);
+                        e.LoadScene("GameScene");
+                    });
+    ui::TextButton(
+        e, background, "MenuLanguageButton", "language", TextKeys::TxtLanguage, {0, -500},
+        {560, 130},
+        [] {
+            PlayInterfaceSound(SoundManager::ITEM_SELECT);
+            if (TransManager::instance)
+                TransManager::instance->UIShow();
+        },
+        ui::Style::Secondary);
 
     BuildLanguagePanel(e, canvas);
     // The audio component: kept from the game scene when the player comes from there, made here

@@ -3,10 +3,12 @@
 #include "flow/ui_manager.h"
 #include "pieces/extra_manager.h"
 #include "pieces/generate_pieces.h"
+#include "pieces/powerup_dealer.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/piece_templates.h"
+#include "scenes/presentation.h"
 #include "scenes/scene_layout.h"
 
 namespace Velmora::Tessaly {
@@ -33,8 +35,8 @@ engine::GameObject& Marker(engine::Engine& e, const char* name, engine::GameObje
 
 void BuildOfferArea(engine::Engine& e, GameSceneParts& parts) {
     engine::GameObject& area = e.CreateObject("OfferArea", parts.canvas);
-    layout::PlaceOnCanvas(area.transform(), layout::kOfferCentre,
-                          {2 * layout::kTileSize, 2 * layout::kTileSize});
+    layout::PlaceFromBottom(area.transform(), layout::kOfferCentre,
+                            {2 * layout::kTileSize, 2 * layout::kTileSize});
 
     // The starting tile's two own children are the boxes behind the piece on offer; the piece
     // on offer is its third child and draws over them.
@@ -57,6 +59,11 @@ void BuildOfferArea(engine::Engine& e, GameSceneParts& parts) {
     generator.gamePiecePrefab = SinglePieceTemplate();
     generator.twoPieceGamePiecePrefab = TwoPieceTemplate();
     generator.powerupPrefab = PowerupTemplate(PowerupType::ClearRowAndColumn);
+    // The clearers of a row, a column, or both come every thirty cells, in turn.
+    auto& dealer = parts.canvas->AddComponent<PowerupDealer>();
+    dealer.kinds = {PowerupTemplate(PowerupType::ClearRow),
+                    PowerupTemplate(PowerupType::ClearColumn),
+                    PowerupTemplate(PowerupType::ClearRowAndColumn)};
     generator.glowEffectPrefab = GlowTemplate();
     parts.generator = &generator;
     if (parts.extra)
@@ -65,14 +72,16 @@ void BuildOfferArea(engine::Engine& e, GameSceneParts& parts) {
 
 void BuildPowerupArea(engine::Engine& e, GameSceneParts& parts) {
     engine::GameObject& area = e.CreateObject("PowerupArea", parts.canvas);
-    layout::PlaceOnCanvas(area.transform(), layout::kPowerupCentre,
-                          {layout::kTileSize + 60, layout::kTileSize + 60});
+    layout::PlaceFromTop(area.transform(), layout::kPowerupCentre,
+                         {layout::kTileSize + 60, layout::kTileSize + 60});
     // The glow of a dealt power-up becomes the area's child, beside the tile.
     engine::GameObject& tile = e.CreateObject("PowerupTile", &area);
     layout::PlaceCentred(tile.transform(), {0, 0}, {layout::kTileSize, layout::kTileSize});
     auto& image = tile.AddComponent<engine::Image>();
     image.sprite = "box";
     image.raycastTarget = false;
+    // Drawn only while a power-up waits there: nothing in the corner until then.
+    tile.AddComponent<ShowWhileHolding>();
     parts.generator->powerupTile = &tile;
 }
 

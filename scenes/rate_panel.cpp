@@ -3,6 +3,7 @@
 #include "flow/window_anime_manager.h"
 #include "platform/rect_transform.h"
 #include "scenes/flow_areas.h"
+#include "scenes/presentation.h"
 #include "scenes/scene_layout.h"
 #include "scenes/ui_kit.h"
 #include "services/rate_us_mangaer.h"
@@ -10,7 +11,7 @@
 namespace Velmora::Tessaly {
 
 void BuildRatePanel(engine::Engine& e, GameSceneParts& parts) {
-    ui::Popup p = ui::MakePopup(e, *parts.canvas, "RatePanel", "rate", 980, {880, 1080});
+    ui::Popup p = ui::MakePopup(e, *parts.canvas, "RatePanel", "rate", 980, {880, 980});
     auto& rate = p.root->AddComponent<Plus::RateUsMangaer>();
     auto& anime = p.root->AddComponent<WindowAnimeManager>();
     anime.MainUI = p.root;
@@ -20,27 +21,32 @@ void BuildRatePanel(engine::Engine& e, GameSceneParts& parts) {
     rate.RateUI = p.root;
     engine::GameObject& w = *p.window;
 
-    ui::Label(e, w, "RateTitle", TextKeys::TxtRateUs, {0, 430}, {760, 100}, 68).bold = true;
+    ui::Title(e, w, "RateTitle", TextKeys::TxtRateUs, {0, 375}, 760);
     for (int i = 0; i < 5; ++i) {
         engine::GameObject& star = e.CreateObject("RateStar" + std::to_string(i + 1), &w);
-        layout::PlaceCentred(star.transform(), {(i - 2) * 130.0f, 290}, {110, 110});
+        layout::PlaceCentred(star.transform(), {(i - 2) * 130.0f, 242}, {116, 116});
         auto& image = star.AddComponent<engine::Image>();
         image.sprite = "star";
-        image.color = engine::Color::Hex(0xffc629);
+        image.color = engine::Color::Hex(0xffc629);  // gold, as the review card's lit stars
         image.raycastTarget = false;
     }
-    ui::Label(e, w, "RateMessage", TextKeys::TxtRateus, {0, 130}, {780, 170}, 42);
+    ui::Label(e, w, "RateMessage", TextKeys::TxtRateus, {0, 92}, {780, 150}, 42).color =
+        ui::kInkSoft;
 
-    ui::TextButton(e, w, "RateReviewButton", "rate-review", TextKeys::BtnNow, {0, -60}, {640, 120},
+    constexpr engine::Vec2 kWide{680, 124};
+    ui::TextButton(e, w, "RateReviewButton", "rate-review", TextKeys::BtnNow, {0, -72}, kWide,
                    ui::Call(rate, &Plus::RateUsMangaer::OpenReview));
-    ui::TextButton(e, w, "RateStoreButton", "rate-store", TextKeys::TxtOpenLink, {0, -200},
-                   {640, 120}, ui::Call(rate, &Plus::RateUsMangaer::OpenUrl));
-    ui::TextButton(e, w, "RateLaterButton", "rate-later", TextKeys::BtnLater, {-170, -360},
-                   {330, 120}, ui::Call(rate, &Plus::RateUsMangaer::RateUIHide));
+    ui::TextButton(e, w, "RateStoreButton", "rate-store", TextKeys::TxtOpenLink, {0, -212}, kWide,
+                   ui::Call(rate, &Plus::RateUsMangaer::OpenUrl), ui::Style::Secondary);
+    // Later and never side by side; later stands alone in the middle while never is hidden.
+    engine::GameObject& row = e.CreateObject("RateChoices", &w);
+    layout::PlaceCentred(row.transform(), {0, -370}, {750, 120});
+    row.AddComponent<RowLayout>().spacing = 30;
+    ui::TextButton(e, row, "RateLaterButton", "rate-later", TextKeys::BtnLater, {0, 0}, {360, 120},
+                   ui::Call(rate, &Plus::RateUsMangaer::RateUIHide), ui::Style::Secondary);
     engine::GameObject& never =
-        ui::TextButton(e, w, "NeverButton", "never", TextKeys::BtnNever, {170, -360}, {330, 120},
-                       ui::Call(rate, &Plus::RateUsMangaer::NeverShow));
-    never.GetComponent<engine::Image>()->color = engine::Color::Hex(0x9aa0ad);
+        ui::TextButton(e, row, "NeverButton", "never", TextKeys::BtnNever, {0, 0}, {360, 120},
+                       ui::Call(rate, &Plus::RateUsMangaer::NeverShow), ui::Style::Muted);
     rate.NeverBtn = &never;
     p.root->SetActive(false);
 }

@@ -53,10 +53,12 @@ void BuildShareButtons(engine::Engine& e, GameSceneParts& parts, Plus::ShareMana
         engine::Log::Error("Game scene: no game-over window for the share buttons");
         return;
     }
-    ui::IconButton(e, *window, "ShareImageButton", "share-image", "icon_share", {-150, -70},
-                   {140, 140}, ui::Call(share, &Plus::ShareManager::ShareImg));
-    ui::TextButton(e, *window, "ShareTextButton", "share-text", "TxtInvite", {110, -70}, {320, 140},
-                   ui::Call(share, &Plus::ShareManager::ShareString));
+    // One row: the picture's round button, then the invitation.
+    ui::RoundButton(e, *window, "ShareImageButton", "share-image", "icon_share", {-255, -70}, 130,
+                    ui::kSecondaryFace, ui::kPrimary,
+                    ui::Call(share, &Plus::ShareManager::ShareImg));
+    ui::TextButton(e, *window, "ShareTextButton", "share-text", "TxtInvite", {65, -70}, {480, 130},
+                   ui::Call(share, &Plus::ShareManager::ShareString), ui::Style::Secondary);
 }
 
 }  // namespace
@@ -85,11 +87,12 @@ void BuildServices(engine::Engine& e, GameSceneParts& parts) {
     parts.canvas->AddComponent<Plus::CanvasFit>();
 
     // The strip along the bottom edge keeps clear of the home indicator of tall screens; on
-    // other screens it stays at its scene size of nothing.
+    // other screens it stays at its scene size of nothing. It reserves the room and shows
+    // nothing itself: the backdrop runs on under it, so it never reads as a black bar.
     engine::GameObject& strip = e.CreateObject("BottomStrip", parts.canvas);
     strip.transform().PlaceAt({0.5f, 0}, {0, 0});
     auto& stripImage = strip.AddComponent<engine::Image>();
-    stripImage.color = engine::Color::Hex(0x1d1a2b);
+    stripImage.color = {0, 0, 0, 0};
     stripImage.raycastTarget = false;
     strip.AddComponent<Plus::BADSize>();
     strip.SetSiblingIndex(1);  // over the backdrop, under the board, the tools and the panels

@@ -1,5 +1,6 @@
 // Building blocks of the interface's panels: labels bound to text keys, buttons with their
-// simulator names, and pop-up panels with a backdrop and a window.
+// simulator names, and pop-up panels with a backdrop and a window. Every panel takes its colours
+// and measures from here, so the panels look alike.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,22 @@
 #include "platform/widgets.h"
 
 namespace Velmora::Tessaly::ui {
+
+// The palette. Dark text sits on the light panels and faces; white text and icons on the blue
+// faces and on the game's dark backdrop.
+inline constexpr engine::Color kInk = engine::Color::Hex(0x2b2d42);
+inline constexpr engine::Color kInkSoft = engine::Color::Hex(0x5c6079);
+inline constexpr engine::Color kPrimary = engine::Color::Hex(0x4f7cff);
+// The way into a game: play, restart after a game over.
+inline constexpr engine::Color kGo = engine::Color::Hex(0x34b866);
+inline constexpr engine::Color kSecondaryFace = engine::Color::Hex(0xe3e8f4);
+inline constexpr engine::Color kMutedFace = engine::Color::Hex(0xa3a9b8);
+inline constexpr engine::Color kGold = engine::Color::Hex(0xffd66b);
+inline constexpr engine::Color kWhite{1, 1, 1, 1};
+// The panels' backdrop: how much it darkens the game.
+inline constexpr float kBackdropAlpha = 0.5f;  // as the window motions fade it in
+// Text keeps this far from the edges of its button (canvas units, each side).
+inline constexpr float kButtonPadding = 36;
 
 // A text centred in parent at offset from its centre. With a key the text follows the language;
 // without one it shows text as given.
@@ -25,15 +42,29 @@ engine::Text& PlainLabel(engine::Engine& e, engine::GameObject& parent, std::str
 engine::GameObject& IconButton(engine::Engine& e, engine::GameObject& parent, std::string name,
                                std::string_view controlId, std::string sprite, engine::Vec2 offset,
                                engine::Vec2 size, std::function<void()> action);
-// A wide button with a label bound to key.
+
+enum class Style {
+    Primary,    // blue face, white text: the panel's main ways on
+    Go,         // green face, white text: into a (new) game
+    Secondary,  // light face, dark text: the other choices
+    Muted,      // grey face, white text: ways out that are not encouraged
+};
+// A wide button with a label bound to key, in the style's colours.
 engine::GameObject& TextButton(engine::Engine& e, engine::GameObject& parent, std::string name,
                                std::string_view controlId, std::string_view key,
-                               engine::Vec2 offset, engine::Vec2 size,
-                               std::function<void()> action);
+                               engine::Vec2 offset, engine::Vec2 size, std::function<void()> action,
+                               Style style = Style::Primary);
+// A round button: a face of colour face with the white picture icon on it, tinted iconColour.
+// The icon is the button's child "<name>Icon" and takes no taps of its own.
+engine::GameObject& RoundButton(engine::Engine& e, engine::GameObject& parent, std::string name,
+                                std::string_view controlId, std::string icon, engine::Vec2 offset,
+                                float diameter, engine::Color face, engine::Color iconColour,
+                                std::function<void()> action);
 
 // A pop-up panel over the whole canvas: the root (named panelId for the simulator), a backdrop
-// that keeps taps off what lies below, and a window centred across the canvas at height windowY
-// (canvas units). Its anchored x rests at 0, where the window motions slide it from and to.
+// that darkens the game and keeps taps off it, and a window centred across the canvas at height
+// windowY (canvas units). Its anchored x rests at 0, where the window motions slide it from and
+// to.
 struct Popup {
     engine::GameObject* root = nullptr;
     engine::Image* backdrop = nullptr;
@@ -41,6 +72,13 @@ struct Popup {
 };
 Popup MakePopup(engine::Engine& e, engine::GameObject& canvas, std::string name,
                 std::string_view panelId, float windowY, engine::Vec2 windowSize);
+// The window's title, at offset from its centre.
+engine::Text& Title(engine::Engine& e, engine::GameObject& window, std::string name,
+                    std::string_view key, engine::Vec2 offset, float width);
+// The close control of a window: a small round button in its upper right corner.
+engine::GameObject& CloseButton(engine::Engine& e, engine::GameObject& window, std::string name,
+                                std::string_view controlId, engine::Vec2 windowSize,
+                                std::function<void()> action);
 
 // An action that calls method on component while the component lives.
 template <class T>

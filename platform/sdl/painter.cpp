@@ -214,6 +214,9 @@ void Painter::DrawImage(const Image& image, const Affine& m, Color tint) {
     const RectTransform& rect = image.transform();
     Vec2 lo = rect.rectMin();
     Vec2 size = rect.size();
+    // An empty rectangle shows nothing (a meter's fill at 0 would otherwise leave a sliver).
+    if (size.x <= 0 || size.y <= 0)
+        return;
     float x0 = lo.x, y0 = lo.y, x1 = lo.x + size.x, y1 = lo.y + size.y;
     const Picture* picture = image.sprite.empty() ? nullptr : &pictures_.Get(image.sprite);
     if (picture && picture->exists) {
@@ -255,7 +258,7 @@ void Painter::DrawText(const Text& text, const Affine& m, Color tint) {
     const RectTransform& rect = text.transform();
     Vec2 lo = rect.rectMin();
     Vec2 size = rect.size();
-    int wrap = size.x > 0 ? static_cast<int>(std::lround(size.x * scale)) : 0;
+    int wrap = text.wrap && size.x > 0 ? static_cast<int>(std::lround(size.x * scale)) : 0;
     int align = text.alignment == TextAlign::Left ? -1 : text.alignment == TextAlign::Right ? 1 : 0;
     const TextCache::Entry& entry = texts_.Get(text.text, pixelSize, text.bold, wrap, align);
     if (!entry.texture)

@@ -24,11 +24,12 @@ Text& AddText(Engine& engine, GameObject& parent, std::string name, std::string 
     return label;
 }
 
+// A control centred at offset from the middle of its parent.
 GameObject& AddControl(Engine& engine, GameObject& parent, std::string_view name,
-                       std::string caption, Vec2 anchor, Color color,
+                       std::string caption, Vec2 offset, Color color,
                        std::function<void()> action) {
     GameObject& obj = engine.CreateObject(std::string(name), &parent);
-    obj.transform().PlaceAt(anchor, {300, 110});
+    obj.transform().PlaceAt({0.5f, 0.5f}, {320, 120}, offset);
     Image& face = obj.AddComponent<Image>();
     face.sprite = "button";
     face.color = color;
@@ -68,16 +69,17 @@ ReviewCard& ReviewCard::Create(Engine& engine, int sortingOrder) {
             {820, 60});
     for (int i = 1; i <= 5; ++i) {
         GameObject& star = engine.CreateObject(std::string(kStarName) + std::to_string(i), &window);
-        star.transform().PlaceAt({0.5f + (i - 3) * 0.16f, 0.5f}, {120, 120});
+        star.transform().PlaceAt({0.5f, 0.5f}, {120, 120}, {(i - 3) * 145.0f, 10});
         Image& picture = star.AddComponent<Image>();
         picture.sprite = "star";
         picture.color = kStarLit;
         star.AddComponent<Button>().AddListener([self, i] { self->SetRating(i); });
         card.stars_.push_back(&picture);
     }
-    AddControl(engine, window, kCloseName, "Not now", {0.28f, 0.17f}, {0.6f, 0.6f, 0.65f, 1},
+    // Side by side with a gap between them, clear of the window's rounded edge.
+    AddControl(engine, window, kCloseName, "Not now", {-185, -220}, {0.6f, 0.6f, 0.65f, 1},
                [self] { self->Close(); });
-    AddControl(engine, window, kSubmitName, "Submit", {0.72f, 0.17f}, {0.2f, 0.55f, 0.95f, 1},
+    AddControl(engine, window, kSubmitName, "Submit", {185, -220}, {0.2f, 0.55f, 0.95f, 1},
                [self] { self->Submit(); });
     return card;
 }

@@ -216,8 +216,8 @@ void WebBackend::DrawObject(const GameObject& obj, const Affine& base, int targe
                         : text->alignment == TextAlign::Right ? 2
                                                               : 1;
             tw_text(text->text.data(), static_cast<int>(text->text.size()), cm.a, cm.b, cm.c, cm.d,
-                    cm.e, cm.f, size.x, size.y, text->fontSize, align, text->bold ? 1 : 0, c.r, c.g,
-                    c.b, alpha);
+                    cm.e, cm.f, size.x, size.y, text->fontSize, align, text->bold ? 1 : 0,
+                    text->wrap ? 1 : 0, c.r, c.g, c.b, alpha);
         } else if (auto* raw = dynamic_cast<const RawImage*>(graphic)) {
             if (!raw->texture)
                 continue;

@@ -196,7 +196,8 @@ mergeInto(LibraryManager.library, {
     },
 
     tw_text__deps: ['$TW'],
-    tw_text: function(text, length, a, b, c, d, e, f, w, h, size, align, bold, r, g, bl, alpha) {
+    tw_text: function(text, length, a, b, c, d, e, f, w, h, size, align, bold, wrap, r, g, bl,
+                      alpha) {
         var ctx = TW.ctx;
         ctx.setTransform(a, b, c, d, e, f);
         ctx.globalAlpha = alpha;
@@ -205,7 +206,8 @@ mergeInto(LibraryManager.library, {
         ctx.textBaseline = 'middle';
         ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
         var x = align === 0 ? 0 : align === 2 ? w : w / 2;
-        var lines = TW.lines(ctx, UTF8ToString(text, length), w);
+        // Without wrapping only "\n" breaks a line; a line too long then shrinks the text.
+        var lines = TW.lines(ctx, UTF8ToString(text, length), wrap ? w : 0);
         var step = size * 1.2;
         // A text larger than its rectangle shrinks to fit rather than spilling over its
         // neighbours.

@@ -16,8 +16,8 @@ void tw_rect(float a, float b, float c, float d, float e, float f, float w, floa
 int tw_image(int id, float a, float b, float c, float d, float e, float f, float w, float h,
              float r, float g, float bl, float alpha);
 void tw_text(const char* text, int length, float a, float b, float c, float d, float e, float f,
-             float w, float h, float size, int align, int bold, float r, float g, float bl,
-             float alpha);
+             float w, float h, float size, int align, int bold, int wrap, float r, float g,
+             float bl, float alpha);
 void tw_texture(int key, double version, const uint8_t* pixels, int tw, int th, int bpp, float a,
                 float b, float c, float d, float e, float f, float w, float h, float r, float g,
                 float bl, float alpha);

@@ -77,6 +77,21 @@ def button():
     return pic
 
 
+def button_round():
+    """A round button shaded as `button` is, to be tinted: a disc at any size."""
+    n = 192
+    pic = r.Picture(n, n)
+    shape = r.circle(n / 2, 90, 80)
+    pic.paint(pic.field(shape, 0, 10), (0.02, 0.0, 0.08, 0.35), blur=10)
+    pic.paint(pic.field(shape, 0, 6), r.hex_color("#9aa1b3"))
+    field = pic.field(shape)
+    pic.paint(field, r.WHITE,
+              shade=r.vertical(r.hex_color("#ffffff"), r.hex_color("#c9cfdc"), 10, 170))
+    gloss = r.intersect(r.ellipse(n / 2, 46, 50, 20), shape)
+    pic.paint_shape(gloss, (1, 1, 1, 0.35), blur=4)
+    return pic
+
+
 # ---------------------------------------------------------------- icons (white, for buttons)
 
 S = 128
@@ -206,11 +221,28 @@ def _bird():
     return r.union(body, head, beak, wing, tail)
 
 
+def _struck(shape):
+    """The icon struck through from corner to corner, with a gap cut around the stroke: off."""
+    def draw():
+        gap = r.segment(M - 46, M - 46, M + 46, M + 46, 13)
+        stroke = r.segment(M - 46, M - 46, M + 46, M + 46, 6)
+        return r.union(r.subtract(shape(), gap), stroke)
+    return draw
+
+
+def _crown():
+    band = r.box(M, M + 30, 44, 9, 4)
+    points = r.polygon([(M - 44, M + 22), (M - 50, M - 28), (M - 22, M - 2), (M, M - 40),
+                        (M + 22, M - 2), (M + 50, M - 28), (M + 44, M + 22)], 3)
+    return r.union(band, points)
+
+
 ICONS = {
     "settings": _gear, "close": _close, "music": _music, "sound": _sound, "rate": _star,
     "language": _globe, "restart": _restart, "share": _share, "home": _home,
     "reload": _reload, "web": _web, "trash": _trash, "video": _video, "bomb": _bomb,
     "play": _play, "facebook": _letter_f, "twitter": _bird,
+    "music_off": _struck(_music), "sound_off": _struck(_sound), "crown": _crown,
 }
 
 

@@ -248,6 +248,56 @@ TEST_F(WidgetTest, AMissingPictureIsARoundedRectangleInItsColourAndOneLogLine) {
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(WidgetTest, AnEmptyRectangleDrawsNothing) {
+    // A meter's fill at 0: the fill's rectangle has no width, with and without rounded corners.
+    for (float radius : {0.0f, 9.0f}) {
+        GameObject& meter = Widget({540, 960}, {400, 40});
+        GameObject& fill = engine->CreateObject("Fill", &meter);
+        fill.transform().Stretch();
+        Image& image = fill.AddComponent<Image>();
+        image.color = Color::Hex(0xffffff);
+        image.cornerRadius = radius;
+        Slider& slider = meter.AddComponent<Slider>();
+        slider.fillRect = &fill.transform();
+        Frames(2);
+        EXPECT_EQ(Lit(Shot(), 150, 460, 390, 500), 0) << "radius " << radius;
+        slider.SetValue(0.5f);
+        Frames(1);
+        EXPECT_GT(Lit(Shot(), 150, 460, 390, 500), 1000) << "half full, radius " << radius;
+        engine->Destroy(&meter);
+        Frames(1);
+    }
+}
+
+TEST_F(WidgetTest, ALabelThatDoesNotWrapStaysOneLineAndShrinksIntoItsRectangle) {
+    // Bands of lit rows, top to bottom: one per line of text.
+    auto lines = [&](const std::vector<uint8_t>& rgba) {
+        int bands = 0;
+        bool in = false;
+        for (int y = 400; y < 560; ++y) {
+            bool lit = Lit(rgba, 0, y, 540, y + 1) > 0;
+            bands += lit && !in;
+            in = lit;
+        }
+        return bands;
+    };
+    for (bool wrap : {true, false}) {
+        GameObject& obj = Widget({540, 960}, {300, 200});  // 150 x 100 pixels
+        Text& text = obj.AddComponent<Text>();
+        text.text = "Nicht Mehr Fragen";  // capitals keep the dots of i from making bands
+        text.fontSize = 46;
+        text.wrap = wrap;
+        Frames(1);
+        auto rgba = Shot();
+        EXPECT_EQ(lines(rgba), wrap ? 2 : 1) << (wrap ? "wrapped" : "one line");
+        EXPECT_EQ(
+            Lit(rgba, 0, 0, 540, 430) + Lit(rgba, 0, 0, 194, 960) + Lit(rgba, 346, 0, 540, 960), 0)
+            << "the text keeps inside its rectangle";
+        engine->Destroy(&obj);
+        Frames(1);
+    }
+}
+
 TEST_F(WidgetTest, TurnedAndScaledPicturesCoverTheirTurnedRectangle) {
     GameObject& obj = Widget({540, 960}, {600, 200});
     Image& image = obj.AddComponent<Image>();

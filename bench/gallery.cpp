@@ -1,0 +1,374 @@
+// Pictures of every state of the interface, for looking at the game's look: the board in play, the
+// piece on offer, the tools, each panel, the cards of the services, the main menu and a merge,
+// drawn off-screen by the desktop backend on SDL's dummy video driver (no display needed).
+//
+//     gallery OUTDIR [--size WxH ...] [--language NAME ...] [--only SHOT ...]
+//
+// Writes OUTDIR/<shot>-<W>x<H>[-<language>].png for every shot, screen size and language asked
+// for (default 540x960, the stored language English). Each shot builds the game afresh, as
+// `tessaly` does, and reaches its state through the controls a player taps wherever there is one.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_app.h"
+#include "board/game_board.h"
+#include "board/tile.h"
+#include "core/game_stats.h"
+#include "flow/ui_manager.h"
+#include "pieces/extra_manager.h"
+#include "pieces/game_piece.h"
+#include "pieces/generate_pieces.h"
+#include "pieces/two_piece.h"
+#include "platform/asset_dir.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/rect_transform.h"
+#include "platform/sdl/png_file.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/texture.h"
+#include "scenes/piece_templates.h"
+#include "scripted_player.h"
+#include "services/rate_us_mangaer.h"
+
+using namespace Velmora::Tessaly;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+
+// One game, built for one picture.
+struct Stage {
+    engine::Engine& e;
+    bench::ScriptedPlayer player;
+    int stamp = 0;
+
+    explicit Stage(engine::Engine& engine) : e(engine), player(engine) {}
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            e.Frame(kStep);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+    void Tap(const char* control) {
+        player.Tap(control);
+        Frames(1);
+    }
+    engine::Vec2 CentreOf(const char* name) {
+        engine::GameObject* obj = e.Find(name);
+        return obj ? obj->transform().position().xy() : engine::Vec2{0, 0};
+    }
+    // A piece on a tile, put there as a drop puts it.
+    void Put(int row, int column, int level) {
+        Tile* tile = GameBoard::instance->GetTileAt(row, column);
+        engine::GameObject& obj =
+            e.Instantiate(SinglePieceTemplate(), tile->transform().position(), e.Find("Canvas"));
+        GamePiece& piece = *obj.GetComponent<GamePiece>();
+        piece.InitialPieceValue(static_cast<PieceValue>(level));
+        obj.SetParent(&tile->gameObject(), true);
+        obj.transform().localScale = {1, 1, 1};
+        tile->gamePiece = &piece;
+        piece.CenterImage();
+        piece.transform().SetPosition(tile->transform().position());
+        piece.SetIsGamePieceDraggable(false);
+        piece.idNum = ++stamp;
+    }
+    // Rows of digits 1..7 and dots, top row first.
+    void Board(const std::vector<const char*>& rows) {
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            for (int c = 0; rows[static_cast<size_t>(r)][c]; ++c)
+                if (char ch = rows[static_cast<size_t>(r)][c]; ch >= '1' && ch <= '7')
+                    Put(r, c, ch - '1');
+    }
+    void InPlay() {
+        Board({".1.2.", "3.4.1", ".253.", "6.1.4", ".7.2."});
+        SetScore(1230);
+    }
+    void SetScore(int score) {
+        GameStats::Instance().playerScore = score;
+        if (UIManager::instance)
+            UIManager::instance->SetScore(score);
+    }
+    GeneratePieces& Generator() { return *e.Find("Canvas")->GetComponent<GeneratePieces>(); }
+    void OfferSingle(PieceValue value) {
+        ExtraManager::instance->KillOneBox();
+        Generator().DealSinglePiece(value);
+        Frames(2);
+    }
+    void OfferPair(PieceValue a, PieceValue b) {
+        ExtraManager::instance->KillOneBox();
+        Generator().DealTwoPiece(a, b);
+        Frames(2);
+    }
+    void Trash(int num) {
+        ExtraManager::instance->trashNum = num;
+        ExtraManager::instance->SetSlider(num);
+    }
+};
+
+// Three twos merge onto the newest, beside a three: a picture seconds after the merge began.
+void Merge(Stage& s, float seconds) {
+    s.Board({"22...", "3....", "..4..", ".....", "....."});
+    s.Seconds(0.5f);
+    s.Put(1, 1, 1);
+    GameBoard::instance->MatchAndClear();
+    s.Seconds(seconds);
+}
+
+struct Shot {
+    const char* name;
+    std::function<void(Stage&)> setup;
+};
+
+std::vector<Shot> Shots() {
+    using PV = PieceValue;
+    return {
+        {"play",
+         [](Stage& s) {
+             s.InPlay();
+             s.OfferSingle(PV::levelThree);
+             ExtraManager::instance->AddBomb();
+             ExtraManager::instance->AddBomb();
+             s.Trash(5);
+             s.e.prefs().SetInt("TopScore", 48210);
+             UIManager::instance->SetTopScore();
+             s.Seconds(2);
+         }},
+        {"start", [](Stage& s) { s.Seconds(1); }},
+        {"offer-pair",
+         [](Stage& s) {
+             s.InPlay();
+             s.OfferPair(PV::levelTwo, PV::levelFive);
+             s.Seconds(0.5f);
+         }},
+        {"offer-pair-turned",
+         [](Stage& s) {
+             s.InPlay();
+             s.OfferPair(PV::levelTwo, PV::levelFive);
+             engine::GameObject* start = s.e.Find("StartingTile");
+             engine::GameObject* offer = start ? start->GetChild(2) : nullptr;
+             if (auto* pair = offer ? offer->GetComponent<TwoPiece>() : nullptr) {
+                 engine::Vec2 at = pair->piece1->transform().position().xy();
+                 s.e.input().Press(at);
+                 s.e.input().Release(at);
+             }
+             s.Seconds(1);
+         }},
+        {"trash-empty-bomb-video", [](Stage& s) { s.Seconds(1); }},
+        {"trash-half",
+         [](Stage& s) {
+             s.Trash(5);
+             s.Seconds(1);
+         }},
+        {"trash-full",
+         [](Stage& s) {
+             s.Trash(10);
+             s.Seconds(1);
+         }},
+        {"bombs",
+         [](Stage& s) {
+             for (int i = 0; i < 3; ++i)
+                 ExtraManager::instance->AddBomb();
+             s.Seconds(0.4f);
+         }},
+        {"drag",
+         [](Stage& s) {
+             s.InPlay();
+             s.OfferSingle(PV::levelSix);
+             engine::GameObject* start = s.e.Find("StartingTile");
+             engine::Vec2 from = start->GetChild(2)->transform().position().xy();
+             engine::Vec2 to = GameBoard::instance->GetTileAt(4, 2)->transform().position().xy();
+             to.y -= 40;  // between the tile and the band below: over the board's edge
+             s.e.input().Press(from);
+             for (int i = 1; i <= 10; ++i) {
+                 s.e.input().Move(from + (to - from) * (i / 10.0f));
+                 s.Frames(1);
+             }
+             s.Frames(2);
+         }},
+        {"merge-puff", [](Stage& s) { Merge(s, 0.3f); }},
+        {"merge-rise", [](Stage& s) { Merge(s, 0.6f); }},
+        {"merge-stars", [](Stage& s) { Merge(s, 1.0f); }},
+        {"merge-late", [](Stage& s) { Merge(s, 2.4f); }},
+        {"merge-chain",
+         [](Stage& s) {
+             // Three fives onto the middle, then the sixes it makes with two more.
+             s.Board({".....", "..6..", ".556.", ".....", "....."});
+             s.Seconds(0.5f);
+             s.Put(3, 2, 4);
+             GameBoard::instance->MatchAndClear();
+             s.Seconds(1.2f);
+         }},
+        {"settings",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(1);
+         }},
+        {"settings-sound-off",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("music");
+             s.Tap("sound");
+             s.Seconds(0.5f);
+         }},
+        {"language",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("language");
+             s.Seconds(1);
+         }},
+        {"rate",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             Velmora::Plus::RateUsMangaer::instance->NeverBtn->SetActive(true);
+             Velmora::Plus::RateUsMangaer::instance->RateUIShow();
+             s.Seconds(1);
+         }},
+        {"rate-no-never",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("rate");
+             s.Seconds(1);
+         }},
+        {"gameover",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Board({"12345", "23456", "34567", "45671", "56712"});
+             s.SetScore(23450);
+             GameBoard::instance->MatchAndClear();
+             s.Seconds(1.5f);
+         }},
+        {"review",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             Velmora::Plus::RateUsMangaer::instance->OpenReview();
+             s.Seconds(1.5f);
+         }},
+        {"video",
+         [](Stage& s) {
+             s.Seconds(2.5f);  // the ads load
+             s.Trash(10);
+             s.Frames(2);
+             s.Tap("trash-video");
+             s.Seconds(1);
+         }},
+        {"video-done",
+         [](Stage& s) {
+             s.Seconds(2.5f);
+             s.Tap("bomb-video");
+             s.Seconds(6);
+         }},
+        {"menu",
+         [](Stage& s) {
+             s.e.LoadSceneNow("MainMenu");
+             s.Seconds(1);
+         }},
+        {"menu-language",
+         [](Stage& s) {
+             s.e.LoadSceneNow("MainMenu");
+             s.Seconds(0.5f);
+             s.Tap("language");
+             s.Seconds(1);
+         }},
+    };
+}
+
+bool Render(const Shot& shot, int w, int h, const std::string& language,
+            const std::filesystem::path& file) {
+    engine::sdl::BackendOptions options;
+    options.width = w;
+    options.height = h;
+    options.hidden = true;
+    options.vsync = false;
+    options.assetDir = engine::AssetDir();
+    std::string error;
+    auto backend = engine::sdl::SdlBackend::Create(options, error);
+    if (!backend) {
+        std::fprintf(stderr, "gallery: no backend: %s\n", error.c_str());
+        return false;
+    }
+    tessaly_app::GameAppOptions game;
+    game.recordSystem = true;
+    GameStats::Instance().ResetPlayerScore();
+    bool ok = false;
+    {
+        tessaly_app::GameApp app(*backend, game);
+        app.engine().prefs().SetString("userlanguage", language);
+        if (app.LoadGame()) {
+            Stage stage(app.engine());
+            stage.Frames(2);
+            shot.setup(stage);
+            engine::RenderTexture target(backend->ScreenWidth(), backend->ScreenHeight(), 24);
+            backend->RenderTo(app.engine(), target);
+            ok = engine::sdl::SavePng(target, file);
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr,
+                     "usage: gallery OUTDIR [--size WxH ...] [--language NAME ...] "
+                     "[--only SHOT ...]\n");
+        return 1;
+    }
+    std::filesystem::path out = argv[1];
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<std::string> languages, only;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        std::string arg = argv[i], value = argv[i + 1];
+        if (arg == "--size") {
+            int w = 0, h = 0;
+            if (std::sscanf(value.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+                std::fprintf(stderr, "gallery: --size wants WxH, not %s\n", value.c_str());
+                return 1;
+            }
+            sizes.emplace_back(w, h);
+        } else if (arg == "--language") {
+            languages.push_back(value);
+        } else if (arg == "--only") {
+            only.push_back(value);
+        } else {
+            std::fprintf(stderr, "gallery: unknown option %s\n", arg.c_str());
+            return 1;
+        }
+    }
+    if (sizes.empty())
+        sizes.emplace_back(540, 960);
+    bool named = !languages.empty();
+    if (languages.empty())
+        languages.push_back("English");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!std::getenv("TESSALY_DATA_DIR"))
+        engine::SetAssetDir(TESSALY_SOURCE_DATA);
+    std::filesystem::create_directories(out);
+    int failed = 0;
+    for (const Shot& shot : Shots()) {
+        if (!only.empty() && std::find(only.begin(), only.end(), shot.name) == only.end())
+            continue;
+        for (auto [w, h] : sizes)
+            for (const std::string& language : languages) {
+                std::string file = std::string(shot.name) + "-" + std::to_string(w) + "x" +
+                                   std::to_string(h) + (named ? "-" + language : "") + ".png";
+                if (!Render(shot, w, h, language, out / file))
+                    ++failed;
+            }
+    }
+    return failed ? 1 : 0;
+}
