@@ -15,8 +15,8 @@ std::vector<StateField>& Fields() {
     static std::vector<StateField> fields;
     return fields;
 }
-std::vector<InvariantSpec>& InvariantList() {
-    static std::vector<InvariantSpec> invariants;
+std::vector<InvariantEntry>& InvariantList() {
+    static std::vector<InvariantEntry> invariants;
     return invariants;
 }
 }  // namespace
@@ -42,11 +42,11 @@ const std::vector<StateField>& StateFields() {
     return Fields();
 }
 
-void AddInvariant(InvariantSpec spec) {
-    InvariantList().push_back(std::move(spec));
+void AddInvariant(InvariantEntry entry) {
+    InvariantList().push_back(std::move(entry));
 }
 
-const std::vector<InvariantSpec>& Invariants() {
+const std::vector<InvariantEntry>& Invariants() {
     return InvariantList();
 }
 

@@ -81,7 +81,7 @@ class Invariant {
     virtual std::string Check(SimSession& session, const FrameFacts& frame) = 0;
 };
 
-struct InvariantSpec {
+struct InvariantEntry {
     // Names the property in a report: "the score never falls within a game".
     std::string name;
     // A fresh checker with no baselines; each checked session makes its own.
@@ -89,9 +89,9 @@ struct InvariantSpec {
 };
 
 // Adds an invariant to every later checked session.
-void AddInvariant(InvariantSpec spec);
+void AddInvariant(InvariantEntry entry);
 // Every invariant, in the order they were added.
-const std::vector<InvariantSpec>& Invariants();
+const std::vector<InvariantEntry>& Invariants();
 
 struct InvariantRegistrar {
     InvariantRegistrar(std::string name, std::function<std::unique_ptr<Invariant>()> make) {

@@ -84,8 +84,8 @@ void SimSession::Frame() {
 void SimSession::EnableChecks() {
     if (checking())
         return;
-    for (const InvariantSpec& spec : Invariants())
-        invariants_.push_back({spec.name, spec.make()});
+    for (const InvariantEntry& entry : Invariants())
+        invariants_.push_back({entry.name, entry.make()});
     Rebase(Baseline::SceneLoaded);
 }
 

@@ -155,14 +155,14 @@ float SdlAudio::ClipLength(const std::string& name) {
     if (clip.length > 0 || clip.tried)
         return clip.length;
     clip.tried = true;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
     std::string file = (dir_ / (name + ".wav")).string();
-    if (SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) {
-        int frame = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
-        if (frame > 0 && spec.freq > 0)
-            clip.length = static_cast<float>(bytes) / (frame * spec.freq);
+    if (SDL_LoadWAV(file.c_str(), &wave, &data, &bytes)) {
+        int frame = wave.channels * (SDL_AUDIO_BITSIZE(wave.format) / 8);
+        if (frame > 0 && wave.freq > 0)
+            clip.length = static_cast<float>(bytes) / (frame * wave.freq);
         SDL_FreeWAV(data);
     }
     return clip.length;
