@@ -62,6 +62,10 @@ class Database {
     // cannot be mended (folder not writable, file locked) gives a database that is not Ok, with
     // the reason in LastError(); the caller logs it and carries on without the file.
     static std::shared_ptr<Database> Open(const std::filesystem::path& file);
+    // Opens an existing file to read only, for when Open cannot write to it (a read-only folder
+    // or medium, a full disk): creates, moves and changes nothing, and reads the file as it is
+    // when even the read locks cannot be had. Not Ok when the file is missing or unreadable.
+    static std::shared_ptr<Database> OpenToRead(const std::filesystem::path& file);
 
     ~Database();
     Database(const Database&) = delete;

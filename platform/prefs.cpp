@@ -17,24 +17,33 @@ Prefs::Prefs() = default;
 
 Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
     std::shared_ptr<Database> db = Database::Open(file);
-    if (!db->Ok()) {
-        Log::Error("Could not open the preferences store " + file.string() + ": " +
-                   db->LastError() + "; settings are kept in memory for this session");
+    if (db->Ok()) {
+        db_ = std::move(db);
+        if (db_->Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, "
+                      "type INTEGER NOT NULL, ival INTEGER, sval TEXT)")) {
+            Load(*db_);
+        } else {
+            Log::Error("Could not read preferences from " + file_.string() + ": " +
+                       db_->LastError());
+        }
         return;
     }
-    db_ = std::move(db);
-    Load();
+    // What the file holds still counts for this session (a best score, the language), even
+    // though nothing can be written to it.
+    std::shared_ptr<Database> reader = Database::OpenToRead(file);
+    const bool read = reader->Ok() && Load(*reader);
+    Log::Error("Could not open the preferences store " + file.string() + ": " + db->LastError() +
+               (read ? "; its settings were read, and changes are kept in memory for this session"
+                     : "; settings are kept in memory for this session"));
 }
 
 Prefs::~Prefs() = default;
 
-void Prefs::Load() {
-    if (!db_->Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, "
-                   "type INTEGER NOT NULL, ival INTEGER, sval TEXT)")) {
-        Log::Error("Could not read preferences from " + file_.string() + ": " + db_->LastError());
-        return;
+bool Prefs::Load(Database& db) {
+    Statement select = db.Prepare("SELECT key, type, ival, sval FROM prefs");
+    if (!select.Ok()) {
+        return false;  // a file of another program, or one this store never wrote
     }
-    Statement select = db_->Prepare("SELECT key, type, ival, sval FROM prefs");
     int skipped = 0;
     Statement::Step step;
     while ((step = select.Next()) == Statement::Step::Row) {
@@ -49,11 +58,14 @@ void Prefs::Load() {
         }
     }
     if (step == Statement::Step::Error) {
-        Log::Error("Could not read preferences from " + file_.string() + ": " + db_->LastError());
-    } else if (skipped > 0) {
+        Log::Error("Could not read preferences from " + file_.string() + ": " + db.LastError());
+        return false;
+    }
+    if (skipped > 0) {
         Log::Error("Ignored " + std::to_string(skipped) + " unreadable entries in " +
                    file_.string());
     }
+    return true;
 }
 
 int Prefs::GetInt(std::string_view key, int def) const {

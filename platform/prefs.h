@@ -17,8 +17,9 @@ class Database;
 
 // Integers and strings by key, kept in memory and written to an SQLite file by Save().
 // A store that cannot be opened or read is moved aside with an error line and the game starts
-// on a fresh one; a write that fails logs an error line and keeps the values in memory. No
-// operation throws.
+// on a fresh one; a store that cannot be written to at all (a read-only folder, a full disk)
+// is read as it stands and the session goes on in memory; a write that fails logs an error line
+// and keeps the values in memory. No operation throws.
 class Prefs {
   public:
     // A store with no file: values live as long as the object (tests, and the fallback).
@@ -64,7 +65,8 @@ class Prefs {
 
   private:
     using Value = std::variant<int, std::string>;
-    void Load();
+    // Reads every entry of db into memory; false when db has no store or could not be read.
+    bool Load(Database& db);
 
     std::filesystem::path file_;
     std::shared_ptr<Database> db_;

@@ -396,6 +396,7 @@ TEST_F(PrefsTest, StoreLockedByAnotherProgramIsNotMovedAside) {
         LogCapture capture;
         Prefs locked(file_);
         EXPECT_EQ(locked.Db(), nullptr);
+        EXPECT_EQ(locked.GetInt("precious"), 42) << "what the file holds is read all the same";
         EXPECT_EQ(ErrorLines(capture), 1);
         EXPECT_TRUE(CorruptCopies(file_.parent_path()).empty());
     }
@@ -437,6 +438,7 @@ TEST_F(PrefsTest, ReadOnlyFolderKeepsPlayGoing) {
     LogCapture capture;
     {
         Prefs prefs(file_);
+        EXPECT_EQ(prefs.GetInt("before"), 1) << "what the file holds counts in this session";
         prefs.SetInt("after", 2);
         EXPECT_FALSE(prefs.Save());
         EXPECT_EQ(prefs.GetInt("after"), 2);

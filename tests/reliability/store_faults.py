@@ -14,7 +14,8 @@ Each case drives `TESSALY sim --scenario - --check --data-dir DIR` through a pip
 ends a game (which saves "TopScore"), sends the game to the background and back (which saves the
 store), restarts from the game-over panel and places a piece. It checks that the store wrote
 exactly one error line and no error line came twice, that the game went on (the piece lies on the board after the restart),
-that no invariant broke, and, where the disk allows it, what the store holds afterwards. A case
+that no invariant broke, that a store that cannot be written to still gives the game the best
+score it holds, and, where the disk allows it, what the store holds afterwards. A case
 that cannot be set up here (no root for a mount) says so and is skipped. Exits 1 when a case
 failed.
 """
@@ -93,7 +94,7 @@ def stored_best(tessaly, data_dir):
 
 def play(tessaly, data_dir, before_earning=None):
     game = Game(tessaly, data_dir)
-    game.send([])
+    game.start = game.send([])
     if before_earning:
         before_earning()
     over = game.send(EARN)
@@ -102,7 +103,7 @@ def play(tessaly, data_dir, before_earning=None):
     return game, over, after, code, err
 
 
-def check_play(name, game, over, after, code, err, store):
+def check_play(name, game, over, after, code, err, store, best_before=None):
     problems = []
     if code != 0:
         problems.append(f"exit code {code}: {err.strip()}")
@@ -117,6 +118,9 @@ def check_play(name, game, over, after, code, err, store):
         problems.append(f"the game did not end with 30 points: {over}")
     if after.get("board", [""] * 3)[2] != "..2..":
         problems.append(f"the game did not go on after the restart: {after.get('board')}")
+    if best_before is not None and game.start.get("best") != best_before:
+        problems.append(f"the game began with a best of {game.start.get('best')}, not the "
+                        f"{best_before} the store holds")
     print(f"store_faults: {name}: " + ("ok; " + lines[0] if not problems else "FAILED"))
     for p in problems:
         print(f"store_faults: {name}:   {p}")
@@ -167,7 +171,7 @@ def case_garbage(tessaly, work):
 def case_read_only(tessaly, work):
     data = os.path.join(work, "read-only")
     os.makedirs(data)
-    Game(tessaly, data).finish()  # a store of its own first
+    play(tessaly, data)  # a store of its own first, with a best of 30
     store = os.path.join(data, "prefs.sqlite3")
     if is_root():
         view = os.path.join(work, "read-only-view")
@@ -177,12 +181,13 @@ def case_read_only(tessaly, work):
             print("store_faults: read-only: skipped (cannot make a read-only mount here)")
             return True
         try:
-            return check_play("read-only", *play(tessaly, view), os.path.join(view, "prefs.sqlite3"))
+            return check_play("read-only", *play(tessaly, view), os.path.join(view, "prefs.sqlite3"),
+                              best_before=30)
         finally:
             umount(view)
     os.chmod(data, 0o555)
     try:
-        return check_play("read-only", *play(tessaly, data), store)
+        return check_play("read-only", *play(tessaly, data), store, best_before=30)
     finally:
         os.chmod(data, 0o755)
 
@@ -201,9 +206,10 @@ def case_full(tessaly, work):
     if not data:
         return True
     try:
-        Game(tessaly, data).finish()
+        play(tessaly, data)  # a best of 30 on disk
         fill(data)
-        return check_play("full", *play(tessaly, data), os.path.join(data, "prefs.sqlite3"))
+        return check_play("full", *play(tessaly, data), os.path.join(data, "prefs.sqlite3"),
+                          best_before=30)
     finally:
         umount(data)
 
