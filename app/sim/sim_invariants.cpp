@@ -43,9 +43,11 @@ std::string TileName(const T::Tile& tile) {
 template <class C>
 const C* Exactly(const engine::GameObject& obj) {
     static_assert(std::is_final_v<C>);
-    for (const auto& component : obj.components())
-        if (&typeid(*component) == &typeid(C))
-            return static_cast<const C*>(component.get());
+    for (const auto& component : obj.components()) {
+        const auto& held = *component;
+        if (&typeid(held) == &typeid(C))
+            return static_cast<const C*>(&held);
+    }
     return nullptr;
 }
 

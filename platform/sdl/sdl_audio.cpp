@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #if defined(__unix__)
@@ -55,7 +56,7 @@ constexpr int kChannels = 32;
 constexpr int kShotGroup = 1;
 
 int MixVolume(float volume) {
-    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 bool Alive(const std::weak_ptr<Life>& life) {

@@ -2,6 +2,7 @@
 // the game runs, on a clock that follows the engine's.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,7 @@ class NotificationsTest : public ::testing::Test {
         return o;
     }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
             engine.Frame(kFrame);
     }
 };
