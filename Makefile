@@ -1,5 +1,5 @@
 # The two commands of the README. Build settings live in CMakePresets.json.
-.PHONY: play test
+.PHONY: play test fuzz soak tidy
 
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 
@@ -30,3 +30,39 @@ test:
 
 # The browser build: make web, make test-web (see web/web.mk and docs/web.md).
 include web/web.mk
+
+# Fuzzing with libFuzzer (clang, AddressSanitizer and UBSan): every target of tests/fuzz/ runs for
+# FUZZ_SECONDS, all at once, from its committed corpus. Never part of `make test`.
+FUZZ_SECONDS ?= 300
+fuzz:
+	scripts/install-deps
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" -DTESSALY_SANITIZE=ON -DTESSALY_FUZZ=ON \
+		-DTESSALY_TESTS=ON -DTESSALY_WERROR=OFF -DTESSALY_SDL=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
+# The long runs, behind their own target (never in `make test`), on a build with AddressSanitizer
+# and UBSan (optimised, build-soak/): SOAK_GAMES greedy games with every invariant checked, once
+# with a scene load per game and once restarting in place (the two at once), then the store
+# killed CRASH_KILLS times while it saves, then the store's faults. Figures: docs/reliability.md.
+SOAK_GAMES ?= 10000
+CRASH_KILLS ?= 200
+soak:
+	scripts/install-deps
+	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_SANITIZE=ON \
+		-DTESSALY_TESTS=OFF -DTESSALY_WERROR=OFF -DTESSALY_SDL=OFF
+	cmake --build build-soak -j $(JOBS) --target tessaly
+	python3 tests/reliability/soak.py build-soak/tessaly --games $(SOAK_GAMES) > build-soak/soak.log 2>&1 & \
+	python3 tests/reliability/soak.py build-soak/tessaly --games $(SOAK_GAMES) --restart \
+		> build-soak/soak-restart.log 2>&1 & \
+	wait %1; one=$$?; wait %2; two=$$?; cat build-soak/soak.log build-soak/soak-restart.log; \
+	test $$one -eq 0 && test $$two -eq 0
+	python3 tests/reliability/crash_durability.py build-soak/tessaly --kills $(CRASH_KILLS)
+	python3 tests/reliability/store_faults.py build-soak/tessaly
+
+# clang-tidy's bug-prone checks on the C++ files changed since SINCE (default: the latest commit);
+# .ci/run runs it after make test.
+SINCE ?= HEAD~1
+tidy:
+	scripts/tidy-changed build-test $(SINCE)

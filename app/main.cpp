@@ -1,11 +1,15 @@
 // The tessaly program: the command line and the choice of how to run.
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
 #include <string>
 
 #include "app/app_options.h"
 #include "app/sim/sim_main.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Main(int argc, char** argv) {
     CLI::App app{"Tessaly: a 5 x 5 merge puzzle game"};
     app.set_version_flag("--version", std::string("tessaly ") + TESSALY_VERSION);
     tessaly_app::AppOptions options;
@@ -31,6 +35,16 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     sim->add_option("--seed", simOptions.seed, "Seed of the random source");
     sim->add_option("--data-dir", simDataDir, "Folder for the store (default: a fresh one)");
+    sim->add_flag("--restart", simOptions.restart,
+                  "Bots: start each later game with the restart control, in place");
+    sim->add_option("--background-every", simOptions.backgroundEvery,
+                    "Bots: send the game to the background and back every this many seconds")
+        ->check(CLI::NonNegativeNumber);
+    sim->add_flag("--print-saves", simOptions.printSaves,
+                  "Bots: print each save of the store as it begins and once it is on disk");
+    sim->add_flag("--check", simOptions.check,
+                  "Check the game's invariants after every frame; a broken one ends the run "
+                  "with exit code 3");
 
     CLI11_PARSE(app, argc, argv);
     if (sim->parsed()) {
@@ -46,4 +60,19 @@ int main(int argc, char** argv) {
         options.dataDir = dataDir;
     options.seedGiven = seed->count() > 0;
     return tessaly_app::RunPlay(options);
+}
+
+}  // namespace
+
+// Whatever escapes the program (a file system that fails in a way nothing foresaw) ends it with a
+// message and exit code 1, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tessaly: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "tessaly: an unknown error ended the program\n");
+    }
+    return 1;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "board/tile.h"
@@ -93,6 +94,8 @@ class GameBoard final : public engine::Component {
     // Records the level the merge onto highestValueTile produces.
     void CalculateMergeLevelAchieved(const Tile& highestValueTile);
     int GetHighestMergeLevelAchieved() const { return highestMergeLevelAchieved; }
+    // DoubleCheck routines begun and not yet ended; between frames, the ones that wait.
+    int DoubleChecksRunning() const { return *doubleChecks_; }
 
     // --- power-up clearings
     // Clears the pieces of the 3 x 3 block around (row, col).
@@ -109,6 +112,8 @@ class GameBoard final : public engine::Component {
   private:
     void ClearTiles(const TileList& tiles);
     bool ready_ = false;
+    // Shared with each DoubleCheck, whose frame the engine may release after the board is gone.
+    std::shared_ptr<int> doubleChecks_ = std::make_shared<int>(0);
 };
 
 }  // namespace Velmora::Tessaly

@@ -103,7 +103,22 @@ void GameBoard::CalculateMergeLevelAchieved(const Tile& highestValueTile) {
         highestMergeLevelAchieved = currentMergeLevel;
 }
 
+namespace {
+// Counts a routine for as long as its frame lives, however it ends.
+class RunningCount {
+  public:
+    explicit RunningCount(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+    ~RunningCount() { --*count_; }
+    RunningCount(const RunningCount&) = delete;
+    RunningCount& operator=(const RunningCount&) = delete;
+
+  private:
+    std::shared_ptr<int> count_;
+};
+}  // namespace
+
 engine::Routine GameBoard::DoubleCheck() {
+    RunningCount running(doubleChecks_);
     while (AreTilesMerging())
         co_await engine::WaitForEndOfFrame{};
     if (foundMatches) {

@@ -81,6 +81,10 @@ void Tile::OnDrop(engine::PointerEventData& /*data*/) {
 }
 
 void Tile::DropPowerup(engine::GameObject& dragged, Powerup& powerup) {
+    // Only the bomb waiting in the bomb holder is the stock's; a bomb dealt into the power-up
+    // tile is a power-up like the others, and taking it from the stock would leave it at -1.
+    ExtraManager* tools = ExtraManager::instance.get();
+    const bool fromStock = tools && tools->holder && dragged.parent() == tools->holder.get();
     dragged.SetParent(&gameObject(), true);
     powerUp = &powerup;
     powerup.CenterImage();
@@ -107,8 +111,8 @@ void Tile::DropPowerup(engine::GameObject& dragged, Powerup& powerup) {
     MagicEffect();
     engine::Destroy(dragged);
     // By now the bomb is this tile's child, so the holder is free for the next one.
-    if (powerup.powerupType == PowerupType::Bomb && ExtraManager::instance)
-        ExtraManager::instance->RemoveBomb();
+    if (powerup.powerupType == PowerupType::Bomb && fromStock)
+        tools->RemoveBomb();
 }
 
 void Tile::TakePiece(engine::GameObject& obj, GamePiece& piece) {

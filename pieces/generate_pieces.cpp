@@ -170,6 +170,7 @@ void GeneratePieces::Reset() {
     pieceOneValue = 0;
     pieceTwoValue = -1;
     allMergeLevelIndex = 0;
+    ++resets;
 }
 
 void GeneratePieces::GeneratePowerup() {

@@ -46,6 +46,8 @@ class GeneratePieces final : public engine::Component {
     int pieceTwoValue = -1;
     // The level list chosen by the latest deal.
     int allMergeLevelIndex = 0;
+    // Times Reset has run since the scene loaded: one for every new game started in place.
+    int resets = 0;
     engine::Ref<GameBoard> gameBoard;
 
     // The six weighted level lists; each entry is drawn with equal chance.

@@ -47,6 +47,23 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     return name;
 }
 
+// A file: URI for path, with the characters a URI gives a meaning to escaped.
+std::string FileUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (const char c : path.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(c);
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
 }  // namespace
 
 Statement::~Statement() {
@@ -170,6 +187,37 @@ std::shared_ptr<Database> Database::Open(const std::filesystem::path& file) {
     return db;
 }
 
+std::shared_ptr<Database> Database::OpenToRead(const std::filesystem::path& file) {
+    std::shared_ptr<Database> db(new Database(file));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        db->error_ = "there is no file " + file.string();
+        return db;
+    }
+    // A journalled file needs its shared-memory file to be read with locks; where that cannot be
+    // made either, the file is read as immutable (what its last checkpoint holds).
+    const std::string names[] = {file.string(), FileUri(file) + "?immutable=1"};
+    for (const std::string& name : names) {
+        const int rc = sqlite3_open_v2(
+            name.c_str(), &db->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX,
+            nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db->db_, 1);
+            // Open has waited for the lock already; the file as it stands will do.
+            sqlite3_busy_timeout(db->db_, kBusyTimeoutMs / 10);
+            Statement probe = db->Prepare("SELECT count(*) FROM sqlite_master");
+            if (probe.Ok() && probe.Next() == Statement::Step::Row) {
+                db->error_.clear();
+                return db;
+            }
+        } else {
+            db->error_ = db->db_ ? sqlite3_errmsg(db->db_) : sqlite3_errstr(rc);
+        }
+        db->Close();
+    }
+    return db;
+}
+
 Database::~Database() {
     Close();
 }
@@ -189,9 +237,11 @@ Database::Check Database::OpenAndCheck() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // The check reads the file before anything writes to it, so a damaged file is left as found.
+    // Only the full check compares each index with its table: with a quick check, a file whose
+    // key index had lost step with its rows passed, and saves went to the wrong rows.
     Check result = Check::Healthy;
     {
-        Statement check = Prepare("PRAGMA quick_check");
+        Statement check = Prepare("PRAGMA integrity_check(1)");
         const Statement::Step step = check.Next();
         if (step == Statement::Step::Row) {
             const std::string verdict = check.Text(0);

@@ -57,11 +57,15 @@ class Statement {
 class Database {
   public:
     // Opens or creates file, creating its folder. A file that is not a database or fails its
-    // quick check is moved aside as "<file>.corrupt-<timestamp>" (with its -wal and -shm files),
-    // with one error line naming both, and a fresh database takes its place. A failure that
+    // integrity check is moved aside as "<file>.corrupt-<timestamp>" (with its -wal and -shm
+    // files), with one error line naming both, and a fresh database takes its place. A failure that
     // cannot be mended (folder not writable, file locked) gives a database that is not Ok, with
     // the reason in LastError(); the caller logs it and carries on without the file.
     static std::shared_ptr<Database> Open(const std::filesystem::path& file);
+    // Opens an existing file to read only, for when Open cannot write to it (a read-only folder
+    // or medium, a full disk): creates, moves and changes nothing, and reads the file as it is
+    // when even the read locks cannot be had. Not Ok when the file is missing or unreadable.
+    static std::shared_ptr<Database> OpenToRead(const std::filesystem::path& file);
 
     ~Database();
     Database(const Database&) = delete;

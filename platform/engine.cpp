@@ -244,6 +244,11 @@ int Engine::ObjectCount() const {
     return n;
 }
 
+bool Engine::DestroyScheduled(const GameObject& obj) const {
+    return std::any_of(delayedDestroys_.begin(), delayedDestroys_.end(),
+                       [&obj](const Delayed& d) { return d.object.get() == &obj; });
+}
+
 void Engine::RemoveObject(std::unique_ptr<GameObject> obj) {
     // Every OnDestroy of the subtree runs while all of it still exists; then all handles die.
     std::vector<GameObject*> subtree;

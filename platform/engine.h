@@ -126,6 +126,8 @@ class Engine {
     void ForEachRoot(const std::function<void(GameObject&)>& visit) const;
     // Every live object, counted (for checks of leaks and lifetimes).
     int ObjectCount() const;
+    // True while obj waits for a removal asked with a delay (an effect that ends on its own).
+    bool DestroyScheduled(const GameObject& obj) const;
 
     // --- the parts
     Backend& backend() { return backend_; }

@@ -14,7 +14,8 @@ namespace engine {
 void RecordingAudio::Play(const AudioSource& source, const AudioClip& clip, bool oneShot) {
     PlayedSound s{clip.name, source.gameObject().name, oneShot,
                   source.engine().time().unscaledTime};
-    played_.push_back(s);
+    if (keepHistory)
+        played_.push_back(s);
     if (onPlay)
         onPlay(s);
 }

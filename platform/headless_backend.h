@@ -30,6 +30,9 @@ class RecordingAudio final : public AudioOutput {
     void Clear() { played_.clear(); }
     // Called for every play as it happens (the simulator prints them).
     std::function<void(const PlayedSound&)> onPlay;
+    // Whether played() keeps every play (tests read it); a run of thousands of games turns it
+    // off and only hears onPlay, or the record would grow with every sound.
+    bool keepHistory = true;
 
   private:
     std::vector<PlayedSound> played_;

@@ -17,24 +17,33 @@ Prefs::Prefs() = default;
 
 Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
     std::shared_ptr<Database> db = Database::Open(file);
-    if (!db->Ok()) {
-        Log::Error("Could not open the preferences store " + file.string() + ": " +
-                   db->LastError() + "; settings are kept in memory for this session");
+    if (db->Ok()) {
+        db_ = std::move(db);
+        if (db_->Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, "
+                      "type INTEGER NOT NULL, ival INTEGER, sval TEXT)")) {
+            Load(*db_);
+        } else {
+            Log::Error("Could not read preferences from " + file_.string() + ": " +
+                       db_->LastError());
+        }
         return;
     }
-    db_ = std::move(db);
-    Load();
+    // What the file holds still counts for this session (a best score, the language), even
+    // though nothing can be written to it.
+    std::shared_ptr<Database> reader = Database::OpenToRead(file);
+    const bool read = reader->Ok() && Load(*reader);
+    Log::Error("Could not open the preferences store " + file.string() + ": " + db->LastError() +
+               (read ? "; its settings were read, and changes are kept in memory for this session"
+                     : "; settings are kept in memory for this session"));
 }
 
 Prefs::~Prefs() = default;
 
-void Prefs::Load() {
-    if (!db_->Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, "
-                   "type INTEGER NOT NULL, ival INTEGER, sval TEXT)")) {
-        Log::Error("Could not read preferences from " + file_.string() + ": " + db_->LastError());
-        return;
+bool Prefs::Load(Database& db) {
+    Statement select = db.Prepare("SELECT key, type, ival, sval FROM prefs");
+    if (!select.Ok()) {
+        return false;  // a file of another program, or one this store never wrote
     }
-    Statement select = db_->Prepare("SELECT key, type, ival, sval FROM prefs");
     int skipped = 0;
     Statement::Step step;
     while ((step = select.Next()) == Statement::Step::Row) {
@@ -49,11 +58,14 @@ void Prefs::Load() {
         }
     }
     if (step == Statement::Step::Error) {
-        Log::Error("Could not read preferences from " + file_.string() + ": " + db_->LastError());
-    } else if (skipped > 0) {
+        Log::Error("Could not read preferences from " + file_.string() + ": " + db.LastError());
+        return false;
+    }
+    if (skipped > 0) {
         Log::Error("Ignored " + std::to_string(skipped) + " unreadable entries in " +
                    file_.string());
     }
+    return true;
 }
 
 int Prefs::GetInt(std::string_view key, int def) const {
@@ -96,6 +108,11 @@ bool Prefs::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+bool Prefs::IsString(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
+
 void Prefs::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);
     if (it == values_.end()) {
@@ -118,6 +135,10 @@ bool Prefs::Save() {
         return false;
     }
 
+    const std::vector<std::string> keys(changed_.begin(), changed_.end());
+    if (saveListener_) {
+        saveListener_(SaveStep::Writing, keys);
+    }
     bool ok = false;
     {
         Transaction transaction(*db_);
@@ -148,10 +169,21 @@ bool Prefs::Save() {
         ok = ok && transaction.Commit();
     }
     if (!ok) {
-        Log::Error("Could not save preferences to " + file_.string() + ": " + db_->LastError());
+        // A disk that is full or read-only refuses every save alike: said once, until one works.
+        if (!failing_) {
+            Log::Error("Could not save preferences to " + file_.string() + ": " + db_->LastError());
+        }
+        failing_ = true;
         return false;
     }
+    if (failing_) {
+        Log::Info("Saved preferences to " + file_.string() + " again");
+        failing_ = false;
+    }
     changed_.clear();
+    if (saveListener_) {
+        saveListener_(SaveStep::Written, keys);
+    }
     return true;
 }
 

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -15,8 +17,9 @@ class Database;
 
 // Integers and strings by key, kept in memory and written to an SQLite file by Save().
 // A store that cannot be opened or read is moved aside with an error line and the game starts
-// on a fresh one; a write that fails logs an error line and keeps the values in memory. No
-// operation throws.
+// on a fresh one; a store that cannot be written to at all (a read-only folder, a full disk)
+// is read as it stands and the session goes on in memory; a write that fails logs an error line
+// and keeps the values in memory. No operation throws.
 class Prefs {
   public:
     // A store with no file: values live as long as the object (tests, and the fallback).
@@ -34,13 +37,16 @@ class Prefs {
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    // True when key holds a string; false for an integer or a missing key.
+    bool IsString(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
     // Writes every key changed since the last successful save in one transaction. Returns true
     // when they are on disk (or when there is nothing to write / no file). On failure nothing of
-    // this save is written, one error line names the file and the reason, and the keys stay
-    // changed so that the next Save tries again. A store whose file could not be opened returns
-    // false without further lines (the open said so once).
+    // this save is written, one error line names the file and the reason (once, for a run of
+    // failures: the first save that works again says so in an information line), and the keys
+    // stay changed so that the next Save tries again. A store whose file could not be opened
+    // returns false without further lines (the open said so once).
     bool Save();
     // True while keys have changed since the last successful save.
     bool Dirty() const { return !changed_.empty(); }
@@ -50,14 +56,24 @@ class Prefs {
     // when the file could not be opened).
     std::shared_ptr<Database> Db() const { return db_; }
 
+    // What a save listener hears of a Save() that writes to the file: its keys when the write
+    // begins, then the same keys once they are on disk (a failed save is heard only beginning).
+    enum class SaveStep { Writing, Written };
+    using SaveListener = std::function<void(SaveStep step, const std::vector<std::string>& keys)>;
+    // Hears every later save that writes to the file; for checks of what a crash may lose.
+    void SetSaveListener(SaveListener listener) { saveListener_ = std::move(listener); }
+
   private:
     using Value = std::variant<int, std::string>;
-    void Load();
+    // Reads every entry of db into memory; false when db has no store or could not be read.
+    bool Load(Database& db);
 
     std::filesystem::path file_;
     std::shared_ptr<Database> db_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> changed_;
+    bool failing_ = false;  // the latest save failed
+    SaveListener saveListener_;
 };
 
 }  // namespace engine

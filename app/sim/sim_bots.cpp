@@ -188,13 +188,50 @@ struct GameResult {
     std::vector<std::string> board;
 };
 
-GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed) {
-    constexpr int kMaxMoves = 5000;
-    constexpr double kMaxSeconds = 4 * 3600;
+// Taps the control when it is on screen; false when it is not.
+bool TapShown(SimSession& s, const char* id) {
+    engine::GameObject* control = s.Control(id);
+    if (!control || !control->activeInHierarchy() || control->markedForDestroy())
+        return false;
+    s.Tap(SimSession::CentreOf(*control));
+    return true;
+}
+
+// Closes what covers the board: the review card and the rate panel, which restarts bring up, and
+// a settings or language panel.
+void CloseCovers(SimSession& s) {
+    for (int i = 0; i < 20; ++i) {
+        bool closed = false;
+        for (const char* id : {"review-close", "rate-later", "language-close", "options-close"})
+            if (TapShown(s, id)) {
+                closed = true;
+                break;
+            }
+        if (!closed)
+            return;
+        s.Wait(0.5);  // the panel slides out
+    }
+}
+
+// The next game: in place with the game-over panel's restart control when asked and the panel
+// is open; otherwise on a freshly loaded scene.
+void BeginGame(SimSession& s, bool inPlace) {
+    if (inPlace && s.GameOverShown() && TapShown(s, "restart")) {
+        s.Wait(0.5);
+        CloseCovers(s);
+        return;
+    }
     T::GeneratePieces::totalPieces = 0;
     s.Start();
+}
+
+GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed, const SimOptions& options) {
+    constexpr int kMaxMoves = 5000;
+    constexpr double kMaxSeconds = 4 * 3600;
+    BeginGame(s, options.restart);
     s.engine().random().Seed(seed);
     double start = s.engine().time().time;
+    double lastBackground = start;
     GameResult result;
     int stuck = 0;
     while (!s.GameOverShown() && result.moves < kMaxMoves &&
@@ -202,6 +239,7 @@ GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed) {
         Settle(s, 60 * 60);
         if (s.GameOverShown())
             break;
+        CloseCovers(s);
         std::optional<Offered> offered = ReadOffer(s);
         std::optional<Move> move = offered ? bot.Choose(s, *offered) : std::nullopt;
         if (!move) {
@@ -214,6 +252,12 @@ GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed) {
         stuck = 0;
         Perform(s, *move);
         ++result.moves;
+        double now = s.engine().time().time;
+        if (options.backgroundEvery > 0 && now - lastBackground >= options.backgroundEvery) {
+            lastBackground = now;
+            s.engine().SetApplicationPaused(true);
+            s.engine().SetApplicationPaused(false);
+        }
         // A top-level clearing comes 0.75 s after its merge; let it land before looking again.
         if (move->topLevel)
             s.Wait(0.8);
@@ -227,8 +271,8 @@ GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed) {
 
 }  // namespace
 
-int RunBots(const std::string& botName, int games, uint64_t seed,
-            const std::filesystem::path& dataDir, std::ostream& out) {
+int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std::ostream& out) {
+    const std::string& botName = options.bot;
     if (botName != "random" && botName != "greedy") {
         std::cerr << "tessaly sim: unknown bot \"" << botName << "\" (random or greedy)"
                   << std::endl;
@@ -236,18 +280,45 @@ int RunBots(const std::string& botName, int games, uint64_t seed,
     }
     auto wallStart = std::chrono::steady_clock::now();
     engine::HeadlessBackend backend;
-    GameApp app(backend, {dataDir, seed, /*recordSystem=*/true});
+    GameApp app(backend, {dataDir, options.seed, /*recordSystem=*/true});
     SimSession session(backend, app, nullptr);
+    if (options.check)
+        session.EnableChecks();
+    if (options.printSaves)
+        app.engine().prefs().SetSaveListener(
+            [&app, &out](engine::Prefs::SaveStep step, const std::vector<std::string>& keys) {
+                const engine::Prefs& prefs = app.engine().prefs();
+                Json values = Json::object();
+                for (const std::string& key : keys) {
+                    if (!prefs.HasKey(key))
+                        values[key] = nullptr;
+                    else if (prefs.IsString(key))
+                        values[key] = prefs.GetString(key);
+                    else
+                        values[key] = prefs.GetInt(key);
+                }
+                const char* what = step == engine::Prefs::SaveStep::Writing ? "saving" : "saved";
+                out << Json{{what, values}}.dump() << std::endl;
+            });
     double totalScore = 0, gameSeconds = 0;
     int best = 0;
+    int games = options.games;
     for (int i = 0; i < games; ++i) {
-        uint64_t gameSeed = seed + static_cast<uint64_t>(i);
+        uint64_t gameSeed = options.seed + static_cast<uint64_t>(i);
         std::unique_ptr<Bot> bot;
         if (botName == "random")
             bot = std::make_unique<RandomBot>(gameSeed);
         else
             bot = std::make_unique<GreedyBot>();
-        GameResult r = PlayGame(session, *bot, gameSeed);
+        GameResult r;
+        try {
+            r = PlayGame(session, *bot, gameSeed, options);
+        } catch (const InvariantViolation& v) {
+            ReportViolation(
+                v, "in game " + std::to_string(i + 1) + " (seed " + std::to_string(gameSeed) + ")",
+                std::cerr);
+            return 3;
+        }
         totalScore += r.score;
         gameSeconds += r.seconds;
         best = std::max(best, r.score);

@@ -21,6 +21,11 @@ namespace {
 
 namespace T = Velmora::Tessaly;
 constexpr int kLines = T::NUM_OF_TILES_PER_LINE;
+// Bounds of what a scenario may set: far beyond any game, and far enough below the largest int
+// that the game's own counting on top of them (deals, bombs earned, frames) cannot overflow.
+constexpr int kLargestStamp = 1000000;
+constexpr int kMostBombs = 1000;
+constexpr double kLongestWait = 86400;  // a day of game time
 
 // A [row, column] on the board.
 std::pair<int, int> TileOf(const Json& v, const char* name) {
@@ -47,12 +52,15 @@ void Board(SimSession& s, const Json& line) {
             const Json& row = (*ids)[r];
             ok = row.is_array() && row.size() == kLines &&
                  std::all_of(row.begin(), row.end(),
-                             [](const Json& v) { return v.is_number_integer(); });
+                             [](const Json& v) { return IsWholeNumber(v, 0, kLargestStamp); });
         }
         if (!ok)
-            throw SimError("field \"ids\" must be 5 lists of 5 whole numbers");
+            throw SimError("field \"ids\" must be 5 lists of 5 whole numbers from 0 to " +
+                           std::to_string(kLargestStamp));
     }
 
+    // The pieces are moved by hand rather than played: checks take the board as it ends up.
+    SimSession::SetUpScope setUp(s);
     engine::Engine& e = s.engine();
     T::GameBoard& board = s.board();
     // Taken off without points: the pieces are removed, not cleared.
@@ -140,11 +148,16 @@ void Powerup(SimSession& s, const Json& line) {
 }
 
 void Bombs(SimSession& s, const Json& line) {
-    int count = IntField(line, "count");
-    if (count < 0)
-        throw SimError("field \"count\" must not be negative");
-    s.extra().bombNum = count;
-    s.extra().SetBomb(count);
+    // More than any game earns; the stock of the game is counted in an int.
+    int count = IntField(line, "count", 0, kMostBombs);
+    T::ExtraManager& tools = s.extra();
+    tools.bombNum = count;
+    tools.SetBomb(count);
+    // SetBomb(0) only hides the count; with no stock no bomb may wait to be dropped (a restart
+    // takes it away too).
+    if (count == 0 && tools.holder)
+        for (const auto& bomb : tools.holder->children())
+            s.engine().Destroy(bomb.get());
 }
 
 void Highest(SimSession& s, const Json& line) {
@@ -205,9 +218,7 @@ void Click(SimSession& s, const Json& line) {
 }
 
 void Wait(SimSession& s, const Json& line) {
-    double seconds = NumberField(line, "seconds");
-    if (seconds < 0)
-        throw SimError("field \"seconds\" must not be negative");
+    double seconds = NumberField(line, "seconds", 0, kLongestWait);
     s.Wait(seconds);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <system_error>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/sim/sim_bots.h"
@@ -21,9 +22,13 @@ namespace {
 // A fresh folder under the system's temporary folder, removed when the run ends.
 class TempFolder {
   public:
+    // Leaves path() empty when there is no temporary folder (a $TMPDIR that is not a folder).
     TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tessaly-sim-XXXXXX").string();
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec)
+            return;
+        std::string pattern = (base / "tessaly-sim-XXXXXX").string();
         if (char* made = mkdtemp(pattern.data()))
             path_ = made;
     }
@@ -51,7 +56,9 @@ int Malformed(int lineNo, const std::string& message) {
     return 2;
 }
 
-int RunScenario(std::istream& in, sim::SimSession& session) {
+}  // namespace
+
+int sim::RunScenario(std::istream& in, sim::SimSession& session) {
     std::string text;
     int lineNo = 0;
     while (std::getline(in, text)) {
@@ -72,12 +79,13 @@ int RunScenario(std::istream& in, sim::SimSession& session) {
             command->run(session, line);
         } catch (const sim::SimError& e) {
             return Malformed(lineNo, command->name + ": " + e.what());
+        } catch (const sim::InvariantViolation& v) {
+            sim::ReportViolation(v, "on line " + std::to_string(lineNo), std::cerr);
+            return 3;
         }
     }
     return 0;
 }
-
-}  // namespace
 
 int RunSim(const SimOptions& options) {
     TempFolder temp;
@@ -88,12 +96,20 @@ int RunSim(const SimOptions& options) {
     }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    // Log lines are events on standard output (scenarios) or kept out of the bots' lines.
+    // Log lines are events on standard output (scenarios) or kept out of the bots' lines. Lines
+    // written before a scenario's session exists (a log file or store that cannot be opened)
+    // become events too, once it does.
     engine::Log::SetStderr(false);
+    std::vector<engine::LogLine> early;
+    int earlyListener =
+        engine::Log::AddListener([&early](engine::LogLevel level, std::string_view text) {
+            early.push_back({level, std::string(text)});
+        });
     engine::Log::OpenFile(dataDir);
 
     if (!options.bot.empty()) {
-        int code = sim::RunBots(options.bot, options.games, options.seed, dataDir, std::cout);
+        engine::Log::RemoveListener(earlyListener);
+        int code = sim::RunBots(options, dataDir, std::cout);
         engine::Log::CloseFile();
         return code;
     }
@@ -103,6 +119,7 @@ int RunSim(const SimOptions& options) {
     if (options.scenario != "-") {
         file.open(options.scenario);
         if (!file) {
+            engine::Log::RemoveListener(earlyListener);
             std::cerr << "tessaly sim: cannot read " << options.scenario << std::endl;
             return 1;
         }
@@ -112,12 +129,22 @@ int RunSim(const SimOptions& options) {
     int code = 0;
     {
         GameApp app(backend, {dataDir, options.seed, /*recordSystem=*/true});
+        engine::Log::RemoveListener(earlyListener);
         sim::SimSession session(backend, app, &std::cout);
-        if (!session.Start()) {
-            std::cerr << "tessaly sim: the game scene did not load" << std::endl;
-            code = 1;
-        } else {
-            code = RunScenario(*in, session);
+        for (const engine::LogLine& line : early)
+            session.EmitLog(line.level, line.text);
+        if (options.check)
+            session.EnableChecks();
+        try {
+            if (!session.Start()) {
+                std::cerr << "tessaly sim: the game scene did not load" << std::endl;
+                code = 1;
+            } else {
+                code = sim::RunScenario(*in, session);
+            }
+        } catch (const sim::InvariantViolation& v) {
+            sim::ReportViolation(v, "at the start", std::cerr);
+            code = 3;
         }
     }
     engine::Log::CloseFile();

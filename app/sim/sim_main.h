@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <optional>
 #include <string>
 
@@ -14,10 +15,27 @@ struct SimOptions {
     int games = 1;
     uint64_t seed = 1;
     std::optional<std::filesystem::path> dataDir;  // none: a fresh temporary folder
+    bool check = false;                            // check the invariants after every frame
+    // Bots: start each game after the first with the game-over panel's restart control, in
+    // place, rather than by loading the scene again.
+    bool restart = false;
+    // Bots: send the application to the background and back after a move once this many seconds
+    // of game time have passed since the last time (0: never), as a player switching apps does.
+    double backgroundEvery = 0;
+    // Bots: print every save of the store, when it begins and once it is on disk.
+    bool printSaves = false;
 };
 
 // Runs a scenario or the bots; returns the exit code: 0 done, 2 for a malformed line or an
-// unknown command (with a message naming the line), 1 when the run could not start.
+// unknown command (with a message naming the line), 1 when the run could not start, 3 when an
+// invariant did not hold (with --check; reported on standard error).
 int RunSim(const SimOptions& options);
+
+namespace sim {
+class SimSession;
+// Runs the scenario's lines on a started session; the exit code as RunSim gives it. A broken
+// invariant is reported on standard error.
+int RunScenario(std::istream& in, SimSession& session);
+}  // namespace sim
 
 }  // namespace tessaly_app

@@ -1,6 +1,7 @@
 #include "app/sim/sim_registry.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
 namespace tessaly_app::sim {
@@ -13,6 +14,10 @@ std::map<std::string, Command>& Commands() {
 std::vector<StateField>& Fields() {
     static std::vector<StateField> fields;
     return fields;
+}
+std::vector<InvariantEntry>& InvariantList() {
+    static std::vector<InvariantEntry> invariants;
+    return invariants;
 }
 }  // namespace
 
@@ -37,6 +42,14 @@ const std::vector<StateField>& StateFields() {
     return Fields();
 }
 
+void AddInvariant(InvariantEntry entry) {
+    InvariantList().push_back(std::move(entry));
+}
+
+const std::vector<InvariantEntry>& Invariants() {
+    return InvariantList();
+}
+
 const Json& Field(const Json& line, const char* name) {
     auto it = line.find(name);
     if (it == line.end())
@@ -44,10 +57,25 @@ const Json& Field(const Json& line, const char* name) {
     return *it;
 }
 
+bool IsWholeNumber(const Json& v, int64_t min, int64_t max) {
+    if (v.is_number_unsigned())
+        return max >= 0 && v.get<uint64_t>() <= static_cast<uint64_t>(max) &&
+               (min <= 0 || v.get<uint64_t>() >= static_cast<uint64_t>(min));
+    return v.is_number_integer() && v.get<int64_t>() >= min && v.get<int64_t>() <= max;
+}
+
 int IntField(const Json& line, const char* name) {
     const Json& v = Field(line, name);
-    if (!v.is_number_integer())
+    if (!IsWholeNumber(v, INT_MIN, INT_MAX))
         throw SimError(std::string("field \"") + name + "\" must be a whole number");
+    return v.get<int>();
+}
+
+int IntField(const Json& line, const char* name, int min, int max) {
+    const Json& v = Field(line, name);
+    if (!IsWholeNumber(v, min, max))
+        throw SimError(std::string("field \"") + name + "\" must be a whole number from " +
+                       std::to_string(min) + " to " + std::to_string(max));
     return v.get<int>();
 }
 
@@ -55,6 +83,22 @@ double NumberField(const Json& line, const char* name) {
     const Json& v = Field(line, name);
     if (!v.is_number())
         throw SimError(std::string("field \"") + name + "\" must be a number");
+    return v.get<double>();
+}
+
+double NumberField(const Json& line, const char* name, double min, double max) {
+    const Json& v = Field(line, name);
+    if (!v.is_number() || !(v.get<double>() >= min && v.get<double>() <= max)) {
+        auto text = [](double d) {
+            std::string t = std::to_string(d);
+            t.erase(t.find_last_not_of('0') + 1);
+            if (t.back() == '.')
+                t.pop_back();
+            return t;
+        };
+        throw SimError(std::string("field \"") + name + "\" must be a number from " + text(min) +
+                       " to " + text(max));
+    }
     return v.get<double>();
 }
 

@@ -3,7 +3,9 @@
 // field is added in a new file without editing a shared list.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -57,10 +59,57 @@ struct StateFieldRegistrar {
     }
 };
 
+// What the invariants learn of the frame that has just run.
+struct FrameFacts {
+    // A new game began in place during the frame (the generator's Reset ran).
+    bool restarted = false;
+};
+
+// Why an invariant takes new baselines.
+enum class Baseline {
+    SceneLoaded,  // the game scene has just been built: a new game, before its first frame
+    SetUp,        // a set-up command (`board`) has moved pieces without playing
+};
+
+// A property of the game that holds after every frame; checked in --check mode.
+class Invariant {
+  public:
+    virtual ~Invariant() = default;
+    // Takes the baselines that later checks compare with.
+    virtual void Rebase(SimSession& session, Baseline why) = 0;
+    // Empty while the property holds after the frame; otherwise what is wrong, in one line.
+    virtual std::string Check(SimSession& session, const FrameFacts& frame) = 0;
+};
+
+struct InvariantEntry {
+    // Names the property in a report: "the score never falls within a game".
+    std::string name;
+    // A fresh checker with no baselines; each checked session makes its own.
+    std::function<std::unique_ptr<Invariant>()> make;
+};
+
+// Adds an invariant to every later checked session.
+void AddInvariant(InvariantEntry entry);
+// Every invariant, in the order they were added.
+const std::vector<InvariantEntry>& Invariants();
+
+struct InvariantRegistrar {
+    InvariantRegistrar(std::string name, std::function<std::unique_ptr<Invariant>()> make) {
+        AddInvariant({std::move(name), std::move(make)});
+    }
+};
+
 // --- reading a line's fields; each throws SimError naming the field
 const Json& Field(const Json& line, const char* name);
 int IntField(const Json& line, const char* name);
+// A whole number from min to max; anything else (a fraction, a number beyond them) is refused
+// rather than cut down to fit.
+int IntField(const Json& line, const char* name, int min, int max);
 double NumberField(const Json& line, const char* name);
+// A number from min to max.
+double NumberField(const Json& line, const char* name, double min, double max);
+// True when v is a whole number from min to max.
+bool IsWholeNumber(const Json& v, int64_t min, int64_t max);
 bool BoolField(const Json& line, const char* name);
 std::string StringField(const Json& line, const char* name);
 // A level number 1..7 in a JSON value, as a level index 0..6.

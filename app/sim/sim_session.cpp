@@ -15,18 +15,35 @@ namespace tessaly_app::sim {
 
 namespace T = Velmora::Tessaly;
 
+InvariantViolation::InvariantViolation(std::string invariant_, int64_t frame_, double t_,
+                                       std::string detail_, Json state_)
+    : std::runtime_error("invariant \"" + invariant_ + "\" broken at frame " +
+                         std::to_string(frame_) + ": " + detail_),
+      invariant(std::move(invariant_)),
+      frame(frame_),
+      t(t_),
+      detail(std::move(detail_)),
+      state(std::move(state_)) {}
+
+void ReportViolation(const InvariantViolation& v, const std::string& context, std::ostream& err) {
+    err << "tessaly sim: invariant \"" << v.invariant << "\" broken"
+        << (context.empty() ? "" : " " + context) << " at frame " << v.frame << " (t " << v.t
+        << " s): " << v.detail << "\n"
+        << "tessaly sim: state at that frame: "
+        << v.state.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;
+}
+
 SimSession::SimSession(engine::HeadlessBackend& backend, GameApp& app, std::ostream* out)
     : backend_(backend), app_(app), out_(out) {
+    // A session may play thousands of games; it hears each sound as it plays and keeps none.
+    backend_.recordedAudio().keepHistory = false;
     if (!out_)
         return;
     backend_.recordedAudio().onPlay = [this](const engine::PlayedSound& s) {
         Emit(Json{{"event", "sound"}, {"name", s.clip}});
     };
-    logListener_ = engine::Log::AddListener([this](engine::LogLevel level, std::string_view text) {
-        Emit(Json{{"event", "log"},
-                  {"level", level == engine::LogLevel::Error ? "error" : "info"},
-                  {"text", std::string(text)}});
-    });
+    logListener_ = engine::Log::AddListener(
+        [this](engine::LogLevel level, std::string_view text) { EmitLog(level, text); });
     app_.SetAnalyticsListener([this](std::string_view name, std::string_view param, double v) {
         Emit(Json{{"event", "analytics"},
                   {"name", std::string(name)},
@@ -39,6 +56,7 @@ SimSession::~SimSession() {
     if (logListener_ >= 0)
         engine::Log::RemoveListener(logListener_);
     backend_.recordedAudio().onPlay = nullptr;
+    backend_.recordedAudio().keepHistory = true;
     app_.SetAnalyticsListener(nullptr);
 }
 
@@ -46,14 +64,65 @@ bool SimSession::Start() {
     if (!app_.LoadGame())
         return false;
     WatchPanels(false);
+    Rebase(Baseline::SceneLoaded);
     Frame();
     return true;
 }
 
 void SimSession::Frame() {
+    if (frameLimit_ > 0 && framesRun_ >= frameLimit_)
+        throw FrameLimitReached("the session has run its " + std::to_string(frameLimit_) +
+                                " frames");
+    ++framesRun_;
     engine().Frame(kFrame);
     if (out_)
         WatchPanels(true);
+    if (checking() && setUpDepth_ == 0)
+        CheckInvariants();
+}
+
+void SimSession::EnableChecks() {
+    if (checking())
+        return;
+    for (const InvariantEntry& entry : Invariants())
+        invariants_.push_back({entry.name, entry.make()});
+    Rebase(Baseline::SceneLoaded);
+}
+
+SimSession::SetUpScope::~SetUpScope() {
+    if (--session_.setUpDepth_ == 0)
+        session_.Rebase(Baseline::SetUp);
+}
+
+void SimSession::Rebase(Baseline why) {
+    watchedGenerator_ = T::GeneratePieces::instance;
+    watchedResets_ = watchedGenerator_ ? watchedGenerator_->resets : 0;
+    for (Checked& c : invariants_)
+        c.invariant->Rebase(*this, why);
+}
+
+void SimSession::CheckInvariants() {
+    T::GeneratePieces* generator = T::GeneratePieces::instance.get();
+    // A scene load replaced the game or left it (the watched generator is gone: the handle had
+    // an object and reads absent now) at the end of the frame.
+    bool gone = watchedGenerator_.lifeToken() && !watchedGenerator_;
+    if (gone || generator != watchedGenerator_.get()) {
+        Rebase(Baseline::SceneLoaded);
+        return;
+    }
+    FrameFacts facts;
+    if (generator) {
+        facts.restarted = generator->resets != watchedResets_;
+        watchedResets_ = generator->resets;
+    }
+    for (Checked& c : invariants_) {
+        std::string problem = c.invariant->Check(*this, facts);
+        if (problem.empty())
+            continue;
+        Json state = T::GameBoard::instance ? State() : Json(nullptr);
+        throw InvariantViolation(c.name, engine().time().frameCount, Now(), std::move(problem),
+                                 std::move(state));
+    }
 }
 
 void SimSession::Frames(int n) {
@@ -67,6 +136,12 @@ void SimSession::Wait(double seconds) {
 
 double SimSession::Now() const {
     return std::round(app_.engine().time().time * 1000.0) / 1000.0;
+}
+
+void SimSession::EmitLog(engine::LogLevel level, std::string_view text) {
+    Emit(Json{{"event", "log"},
+              {"level", level == engine::LogLevel::Error ? "error" : "info"},
+              {"text", std::string(text)}});
 }
 
 void SimSession::Emit(const Json& obj) {

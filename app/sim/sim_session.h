@@ -2,14 +2,19 @@
 // second, driven by real pointer input. Scenario commands and bots act through it.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/game_app.h"
 #include "app/sim/sim_registry.h"
 #include "platform/headless_backend.h"
+#include "platform/log.h"
 #include "platform/math.h"
 
 namespace Velmora::Tessaly {
@@ -20,6 +25,29 @@ class Tile;
 }  // namespace Velmora::Tessaly
 
 namespace tessaly_app::sim {
+
+// An invariant that did not hold after a frame: stops the run.
+class InvariantViolation : public std::runtime_error {
+  public:
+    InvariantViolation(std::string invariant, int64_t frame, double t, std::string detail,
+                       Json state);
+    std::string invariant;
+    int64_t frame;
+    double t;
+    std::string detail;
+    Json state;  // the state object at that frame (null outside the game scene)
+};
+
+// Writes the violation to err in two lines: the invariant, where (context, e.g. "in game 3 (seed
+// 3)"; may be empty), the frame, the time and what is wrong; then the state at that frame.
+void ReportViolation(const InvariantViolation& violation, const std::string& context,
+                     std::ostream& err);
+
+// The frame limit of SetFrameLimit was reached.
+class FrameLimitReached : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
 
 class SimSession {
   public:
@@ -46,10 +74,34 @@ class SimSession {
     void Wait(double seconds);
     // Seconds of game time since the start, to the millisecond.
     double Now() const;
+    // Frames run by this session.
+    int64_t framesRun() const { return framesRun_; }
+    // Frame throws FrameLimitReached once this many frames have run (0: no limit).
+    void SetFrameLimit(int64_t frames) { frameLimit_ = frames; }
+
+    // --- checks (--check)
+    // From now on every registered invariant is checked after every frame; Frame throws
+    // InvariantViolation for the first one that does not hold.
+    void EnableChecks();
+    bool checking() const { return !invariants_.empty(); }
+    // While one lives, frames are not checked; when the outermost ends, the invariants take new
+    // baselines. For commands that set pieces out without playing.
+    class SetUpScope {
+      public:
+        explicit SetUpScope(SimSession& session) : session_(session) { ++session_.setUpDepth_; }
+        ~SetUpScope();
+        SetUpScope(const SetUpScope&) = delete;
+        SetUpScope& operator=(const SetUpScope&) = delete;
+
+      private:
+        SimSession& session_;
+    };
 
     // --- output
     // Writes {"t":..., <fields of obj>} (nothing when silent).
     void Emit(const Json& obj);
+    // Writes a debug line as a log event, as the session does for every line it hears.
+    void EmitLog(engine::LogLevel level, std::string_view text);
 
     // --- pointer input, in screen pixels
     // Press and release at the point in one frame.
@@ -80,13 +132,27 @@ class SimSession {
     Json State();
 
   private:
+    struct Checked {
+        std::string name;
+        std::unique_ptr<Invariant> invariant;
+    };
     void WatchPanels(bool report);
+    void Rebase(Baseline why);
+    void CheckInvariants();
 
     engine::HeadlessBackend& backend_;
     GameApp& app_;
     std::ostream* out_;
     int logListener_ = -1;
     std::map<std::string, bool> panels_;
+    int64_t framesRun_ = 0;
+    int64_t frameLimit_ = 0;
+    std::vector<Checked> invariants_;
+    int setUpDepth_ = 0;
+    // The generator of the game being checked and its count of restarts: a new generator is a
+    // new scene, a new count a new game in place.
+    engine::Ref<Velmora::Tessaly::GeneratePieces> watchedGenerator_;
+    int watchedResets_ = 0;
 };
 
 }  // namespace tessaly_app::sim

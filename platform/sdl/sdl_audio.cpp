@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #if defined(__unix__)
@@ -55,7 +56,7 @@ constexpr int kChannels = 32;
 constexpr int kShotGroup = 1;
 
 int MixVolume(float volume) {
-    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 bool Alive(const std::weak_ptr<Life>& life) {
@@ -155,14 +156,14 @@ float SdlAudio::ClipLength(const std::string& name) {
     if (clip.length > 0 || clip.tried)
         return clip.length;
     clip.tried = true;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wave;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
     std::string file = (dir_ / (name + ".wav")).string();
-    if (SDL_LoadWAV(file.c_str(), &spec, &data, &bytes)) {
-        int frame = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
-        if (frame > 0 && spec.freq > 0)
-            clip.length = static_cast<float>(bytes) / (frame * spec.freq);
+    if (SDL_LoadWAV(file.c_str(), &wave, &data, &bytes)) {
+        int frame = wave.channels * (SDL_AUDIO_BITSIZE(wave.format) / 8);
+        if (frame > 0 && wave.freq > 0)
+            clip.length = static_cast<float>(bytes) / (frame * wave.freq);
         SDL_FreeWAV(data);
     }
     return clip.length;

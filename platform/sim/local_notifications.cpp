@@ -67,10 +67,13 @@ int LocalNotifications::SendNotification(const LocalNotification& notification) 
     double due = Now() + std::max(0.0, notification.delaySeconds);
     int64_t id = store_->Add(due, notification);
     if (id <= 0) {
-        Log::Error("Could not keep the notification \"" + notification.title +
-                   "\"; it will not be shown");
+        if (!storeRefusing_)
+            Log::Error("Could not keep the notification \"" + notification.title +
+                       "\"; it will not be shown");
+        storeRefusing_ = true;
         return 0;
     }
+    storeRefusing_ = false;
     Log::Info("Notification scheduled in " + Seconds(notification.delaySeconds) + ": " +
               notification.message);
     Arm();
@@ -80,9 +83,12 @@ int LocalNotifications::SendNotification(const LocalNotification& notification) 
 void LocalNotifications::CancelAllNotifications() {
     size_t pending = store_->All().size();
     if (!store_->RemoveAll()) {
-        Log::Error("Could not cancel the pending notifications");
+        if (!storeRefusing_)
+            Log::Error("Could not cancel the pending notifications");
+        storeRefusing_ = true;
         return;
     }
+    storeRefusing_ = false;
     if (pending > 0)
         Log::Info("Cancelled " + std::to_string(pending) + " pending notifications");
     Arm();

@@ -70,6 +70,9 @@ class LocalNotifications final : public NotificationService {
     LifeToken armed_;  // the owner of the one timer waiting for the soonest notification
     double armedFor_ = 0;
     std::vector<LocalNotification> shown_;
+    // The store refused the latest write: the next refusal is not news (a full or read-only disk
+    // refuses all eight reminders of a trip to the background alike).
+    bool storeRefusing_ = false;
 };
 
 }  // namespace engine

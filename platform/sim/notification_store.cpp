@@ -76,8 +76,10 @@ std::unique_ptr<NotificationStore> SqliteNotificationStore::Open(std::shared_ptr
 }
 
 void SqliteNotificationStore::Failed(const char* what) const {
-    Log::Error(std::string("Could not ") + what + " in " + db_->File().string() + ": " +
-               db_->LastError());
+    if (!failing_)
+        Log::Error(std::string("Could not ") + what + " in " + db_->File().string() + ": " +
+                   db_->LastError());
+    failing_ = true;
 }
 
 int64_t SqliteNotificationStore::Add(double due, const LocalNotification& n) {
@@ -94,6 +96,7 @@ int64_t SqliteNotificationStore::Add(double due, const LocalNotification& n) {
         Failed("keep a notification");
         return 0;
     }
+    Worked();
     return static_cast<int64_t>(sqlite3_last_insert_rowid(db_->Handle()));
 }
 
@@ -103,6 +106,7 @@ bool SqliteNotificationStore::Remove(int64_t id) {
         Failed("drop a notification");
         return false;
     }
+    Worked();
     return sqlite3_changes(db_->Handle()) > 0;
 }
 
@@ -111,6 +115,7 @@ bool SqliteNotificationStore::RemoveAll() {
         Failed("cancel the notifications");
         return false;
     }
+    Worked();
     return true;
 }
 

@@ -58,9 +58,13 @@ class SqliteNotificationStore final : public NotificationStore {
 
   private:
     explicit SqliteNotificationStore(std::shared_ptr<Database> db) : db_(std::move(db)) {}
+    // One error line for a run of failures (a full or read-only disk refuses every write alike);
+    // a write that works ends the run.
     void Failed(const char* what) const;
+    void Worked() const { failing_ = false; }
 
     std::shared_ptr<Database> db_;
+    mutable bool failing_ = false;
 };
 
 }  // namespace engine

@@ -303,5 +303,39 @@ TEST_F(Drops, TheWaitingBombClearsItsBlockAndTheNextOneWaits) {
     EXPECT_EQ(extra().bombNum, 1);
 }
 
+// A bomb dealt into the power-up tile is not the stock's: it clears its block and leaves the
+// stock as it was, rather than taking it to -1 (which showed "x-1" and a free bomb in the holder).
+TEST_F(Drops, ABombFromThePowerupTileLeavesTheStockAlone) {
+    PlaceBoard({".....", ".1...", "....."});
+    generator().powerupPrefab = PowerupTemplate(PowerupType::Bomb);
+    generator().GeneratePowerup();
+    Frames(1);
+    DragObject(*generator().powerupTile->GetChild(0), TileCentre(1, 2));
+    Frames(1);
+    EXPECT_EQ(Board(), Padded({}));
+    EXPECT_EQ(audio().Count("PowerUpBig"), 1);
+    EXPECT_EQ(extra().bombNum, 0);
+    EXPECT_EQ(extra().holder->childCount(), 0) << "no bomb waits for an empty stock";
+}
+
+// On a screen smaller than the canvas's design, a piece the fixture places is the size of its tile
+// as a dealt piece is: it was three times too large on a 360 x 640 screen and caught the drops
+// meant for its neighbours.
+class SmallScreenDrops : public GameFixture {
+  protected:
+    SmallScreenDrops() { backend.SetScreenSize(360, 640); }
+};
+
+TEST_F(SmallScreenDrops, APlacedPieceLeavesItsNeighboursToTheirDrops) {
+    PlaceBoard({"1...."});
+    GamePiece& piece = OfferSingle(PV::levelTwo);
+    Frames(1);
+    DragObject(piece.gameObject(), TileCentre(0, 1));
+    EXPECT_EQ(tile(0, 1).gamePiece.get(), &piece);
+    auto placed = tile(0, 0).gamePiece->gameObject().transform().GetWorldCorners();
+    auto own = tile(0, 0).gameObject().transform().GetWorldCorners();
+    EXPECT_LE(placed[2].x - placed[0].x, own[2].x - own[0].x + 1);
+}
+
 }  // namespace
 }  // namespace Velmora::Tessaly

@@ -125,6 +125,31 @@ TEST_F(PrefsTest, StoreWithoutFileKeepsValuesAndSaves) {
     EXPECT_TRUE(prefs.File().empty());
 }
 
+TEST_F(PrefsTest, ASaveListenerHearsTheKeysBeforeAndOnceTheyAreOnDisk) {
+    Prefs prefs(file_);
+    std::vector<std::string> heard;
+    prefs.SetSaveListener([&](Prefs::SaveStep step, const std::vector<std::string>& keys) {
+        std::string line = step == Prefs::SaveStep::Writing ? "writing" : "written";
+        for (const std::string& key : keys) {
+            line += " " + key;
+        }
+        heard.push_back(line);
+    });
+    prefs.SetInt("TopScore", 10);
+    prefs.SetString("userlanguage", "French");
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_TRUE(prefs.Save());  // nothing changed: nothing written, nothing heard
+    EXPECT_TRUE(prefs.IsString("userlanguage"));
+    EXPECT_FALSE(prefs.IsString("TopScore"));
+
+    ASSERT_TRUE(prefs.Db()->Exec("PRAGMA query_only = 1"));
+    prefs.SetInt("TopScore", 20);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"writing TopScore userlanguage",
+                                        "written TopScore userlanguage", "writing TopScore"}));
+}
+
 // Each way of making the disk refuse a write, set on the store's own connection.
 struct WriteFailure {
     const char* name;
@@ -164,6 +189,10 @@ TEST_P(PrefsWriteFailureTest, FailedSaveWritesNothingKeepsValuesAndRetries) {
     EXPECT_TRUE(prefs.Dirty());
     EXPECT_EQ(prefs.GetInt("a"), 2);
     EXPECT_EQ(prefs.GetInt("kept"), 4);
+    // Every later save fails the same way while the disk refuses; the line said so already.
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(capture.Lines().size(), 1u);
 
     {
         // The failed save was one transaction: none of it reached the file.
@@ -176,8 +205,19 @@ TEST_P(PrefsWriteFailureTest, FailedSaveWritesNothingKeepsValuesAndRetries) {
     ASSERT_TRUE(prefs.Db()->Exec(failure.undo));
     EXPECT_TRUE(prefs.Save());
     EXPECT_FALSE(prefs.Dirty());
+    ASSERT_EQ(capture.Lines().size(), 2u);
+    EXPECT_EQ(capture.Lines()[1].level, LogLevel::Info);
+    EXPECT_EQ(capture.Lines()[1].text, "Saved preferences to " + file_.string() + " again");
+    // Once saves go through, the next failure is news again.
+    ASSERT_TRUE(prefs.Db()->Exec(failure.pragma));
+    prefs.SetInt("a", 5);
+    prefs.SetString("c", std::string(400000, 'y'));  // beyond what the file has grown to
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(capture.Lines().size(), 3u);
+    ASSERT_TRUE(prefs.Db()->Exec(failure.undo));
+    EXPECT_TRUE(prefs.Save());
     Prefs reopened(file_);
-    EXPECT_EQ(reopened.GetInt("a"), 2);
+    EXPECT_EQ(reopened.GetInt("a"), 5);
     EXPECT_EQ(reopened.GetInt("kept"), 4);
     EXPECT_EQ(reopened.GetString("b").size(), 200000u);
 }
@@ -226,6 +266,35 @@ void DamagedPages(const fs::path& file) {
     WriteFile(file, bytes);
 }
 
+// A real store whose row of "TopScore" reads another key while its index still finds "TopScore".
+// A quick check passes such a file; a save, which finds its row by the index, would then write
+// onto the wrong row and report success.
+void IndexDisagreesWithRows(const fs::path& file) {
+    {
+        Prefs prefs(file);
+        prefs.SetInt("TopScore", 4560);
+        ASSERT_TRUE(prefs.Save());
+    }
+    ASSERT_FALSE(fs::exists(file.string() + "-wal"));  // checkpointed on close
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage, (SELECT page_size FROM pragma_page_size()) "
+                       "FROM sqlite_master WHERE name = 'prefs'",
+                       -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    const size_t root = static_cast<size_t>(sqlite3_column_int(stmt, 0));
+    const size_t pageSize = static_cast<size_t>(sqlite3_column_int(stmt, 1));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    std::string bytes = ReadFile(file);
+    const size_t at = bytes.find("TopScore", (root - 1) * pageSize);
+    ASSERT_LT(at, root * pageSize);  // in the table's page, not the index's
+    bytes.replace(at, 8, "Soundore");
+    WriteFile(file, bytes);
+}
+
 void PrintTo(const Damage& damage, std::ostream* out) {
     *out << damage.name;
 }
@@ -267,7 +336,9 @@ TEST_P(PrefsCorruptFileTest, UnusableFileIsMovedAsideAndAFreshStoreWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Damages, PrefsCorruptFileTest,
                          ::testing::Values(Damage{"Garbage", Garbage}, Damage{"TextFile", TextFile},
-                                           Damage{"DamagedPages", DamagedPages}),
+                                           Damage{"DamagedPages", DamagedPages},
+                                           Damage{"IndexDisagreesWithRows",
+                                                  IndexDisagreesWithRows}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, CorruptionsInTheSameSecondKeepEveryCopy) {
@@ -325,6 +396,7 @@ TEST_F(PrefsTest, StoreLockedByAnotherProgramIsNotMovedAside) {
         LogCapture capture;
         Prefs locked(file_);
         EXPECT_EQ(locked.Db(), nullptr);
+        EXPECT_EQ(locked.GetInt("precious"), 42) << "what the file holds is read all the same";
         EXPECT_EQ(ErrorLines(capture), 1);
         EXPECT_TRUE(CorruptCopies(file_.parent_path()).empty());
     }
@@ -366,6 +438,7 @@ TEST_F(PrefsTest, ReadOnlyFolderKeepsPlayGoing) {
     LogCapture capture;
     {
         Prefs prefs(file_);
+        EXPECT_EQ(prefs.GetInt("before"), 1) << "what the file holds counts in this session";
         prefs.SetInt("after", 2);
         EXPECT_FALSE(prefs.Save());
         EXPECT_EQ(prefs.GetInt("after"), 2);

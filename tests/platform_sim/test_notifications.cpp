@@ -2,6 +2,7 @@
 // the game runs, on a clock that follows the engine's.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,7 @@ class NotificationsTest : public ::testing::Test {
         return o;
     }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
             engine.Frame(kFrame);
     }
 };
@@ -165,6 +166,37 @@ TEST_F(NotificationsTest, WithoutADatabaseTheScheduleIsKeptInMemory) {
     EXPECT_EQ(errors, 1);
     fallback.SendNotification(Note(1, "b"));
     EXPECT_EQ(fallback.Pending().size(), 1u);
+    fs::remove_all(dir);
+}
+
+// A disk that refuses every write (full, read-only) says so once (the store: where and why; the
+// service: what it means), not for each of the eight reminders of every trip to the background;
+// once a write goes through, a new failure is news.
+TEST_F(NotificationsTest, AFileThatRefusesWritesIsReportedOnceUntilOneSucceeds) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / ("refusing-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        Prefs prefs(dir / "prefs.sqlite3");
+        LocalNotifications stored{engine, SqliteNotificationStore::Open(prefs.Db()), Options()};
+        auto failures = [&] {
+            int n = 0;
+            for (auto& line : log.Lines())
+                n += line.level == LogLevel::Error && line.text.starts_with("Could not ");
+            return n;
+        };
+        ASSERT_TRUE(prefs.Db()->Exec("PRAGMA query_only = 1"));
+        for (int i = 0; i < 8; ++i)
+            stored.SendNotification(Note(100 + i, "refused"));
+        stored.CancelAllNotifications();
+        EXPECT_EQ(failures(), 2);
+        ASSERT_TRUE(prefs.Db()->Exec("PRAGMA query_only = 0"));
+        stored.SendNotification(Note(100, "kept"));
+        EXPECT_EQ(failures(), 2);
+        ASSERT_TRUE(prefs.Db()->Exec("PRAGMA query_only = 1"));
+        stored.CancelAllNotifications();
+        EXPECT_EQ(failures(), 4);
+    }
     fs::remove_all(dir);
 }
 

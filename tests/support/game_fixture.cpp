@@ -158,6 +158,9 @@ GamePiece& GameFixture::CreatePiece(PieceValue value) {
     // Under the canvas, as a dealt piece is, so that it is drawn and hit like one.
     engine::GameObject& obj =
         engine->Instantiate(SinglePieceTemplate(), {540, 300, 0}, &Object("Canvas"));
+    // The canvas's scale, as the generator does for a dealt piece: kept from the screen, the
+    // piece would be too large on a screen smaller than the design's.
+    obj.transform().localScale = {1, 1, 0};
     GamePiece& piece = *obj.GetComponent<GamePiece>();
     piece.InitialPieceValue(value);
     return piece;

@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""The store's faults: each gives its one log line, and the game plays on.
+
+    store_faults.py TESSALY [CASE...]
+
+Cases (all by default):
+  garbage      prefs.sqlite3 (and its journal) replaced by garbage before the game starts
+  read-only    the data folder is read-only (a read-only mount; needs root, or a plain folder
+               without write permission for another user)
+  full         the disk is full before the game starts (a small tmpfs; needs root)
+  full-later   the disk fills while the game runs, and frees again later (a small tmpfs; needs root)
+
+Each case drives `TESSALY sim --scenario - --check --data-dir DIR` through a pipe: it earns points,
+ends a game (which saves "TopScore"), sends the game to the background and back (which saves the
+store), restarts from the game-over panel and places a piece. It checks that the store wrote
+exactly one error line and no error line came twice, that the game went on (the piece lies on the board after the restart),
+that no invariant broke, that a store that cannot be written to still gives the game the best
+score it holds, and, where the disk allows it, what the store holds afterwards. A case
+that cannot be set up here (no root for a mount) says so and is skipped. Exits 1 when a case
+failed.
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+EARN = [
+    {"cmd": "board", "rows": ["11...", ".....", ".....", ".....", "....."]},
+    {"cmd": "offer", "single": 1},
+    {"cmd": "drag", "from": "offer", "to": [0, 2]},
+    {"cmd": "wait", "seconds": 1},
+    {"cmd": "board", "rows": ["1212.", "21212", "12121", "21212", "12121"]},
+    {"cmd": "offer", "single": 4},
+    {"cmd": "drag", "from": "offer", "to": [0, 4]},
+    {"cmd": "wait", "seconds": 1},
+]
+PLAY_ON = [
+    {"cmd": "pause", "paused": True},
+    {"cmd": "pause", "paused": False},
+    {"cmd": "click", "on": "restart"},
+    {"cmd": "wait", "seconds": 1},
+    {"cmd": "drag", "from": "offer", "to": [2, 2]},
+    {"cmd": "wait", "seconds": 1},
+]
+
+
+class Game:
+    """One run of the simulator, driven line by line."""
+
+    def __init__(self, tessaly, data_dir):
+        self.proc = subprocess.Popen(
+            [tessaly, "sim", "--scenario", "-", "--check", "--seed", "1", "--data-dir", data_dir],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            bufsize=1)
+        self.lines = []
+
+    def send(self, commands):
+        """Runs the commands and returns the state after them."""
+        for command in commands + [{"cmd": "state"}]:
+            self.proc.stdin.write(json.dumps(command) + "\n")
+        self.proc.stdin.flush()
+        while True:
+            line = self.proc.stdout.readline()
+            if not line:
+                raise RuntimeError("the game ended early: " + self.proc.stderr.read())
+            event = json.loads(line)
+            self.lines.append(event)
+            if "state" in event:
+                return event["state"]
+
+    def finish(self):
+        self.proc.stdin.close()
+        rest = self.proc.stdout.read().splitlines()
+        self.lines += [json.loads(line) for line in rest if line.strip()]
+        err = self.proc.stderr.read()
+        return self.proc.wait(), err
+
+    def errors(self):
+        return [e["text"] for e in self.lines if e.get("event") == "log" and e["level"] == "error"]
+
+
+def store_errors(game, store):
+    """The store's own lines (the reminders and the analytics sink keep tables in its file too)."""
+    return [t for t in game.errors() if store in t and ("preferences" in t or "The store" in t)]
+
+
+def stored_best(tessaly, data_dir):
+    game = Game(tessaly, data_dir)
+    state = game.send([])
+    game.finish()
+    return state["best"]
+
+
+def play(tessaly, data_dir, before_earning=None):
+    game = Game(tessaly, data_dir)
+    game.start = game.send([])
+    if before_earning:
+        before_earning()
+    over = game.send(EARN)
+    after = game.send(PLAY_ON)
+    code, err = game.finish()
+    return game, over, after, code, err
+
+
+def check_play(name, game, over, after, code, err, store, best_before=None):
+    problems = []
+    if code != 0:
+        problems.append(f"exit code {code}: {err.strip()}")
+    lines = store_errors(game, store)
+    if len(lines) != 1:
+        problems.append(f"{len(lines)} error lines from the store, not 1: {lines}")
+    errors = game.errors()
+    repeated = sorted({t for t in errors if errors.count(t) > 1})
+    if repeated:
+        problems.append(f"error lines said more than once: {repeated}")
+    if not over.get("gameOver") or over.get("score") != 30:
+        problems.append(f"the game did not end with 30 points: {over}")
+    if after.get("board", [""] * 3)[2] != "..2..":
+        problems.append(f"the game did not go on after the restart: {after.get('board')}")
+    if best_before is not None and game.start.get("best") != best_before:
+        problems.append(f"the game began with a best of {game.start.get('best')}, not the "
+                        f"{best_before} the store holds")
+    print(f"store_faults: {name}: " + ("ok; " + lines[0] if not problems else "FAILED"))
+    for p in problems:
+        print(f"store_faults: {name}:   {p}")
+    return not problems
+
+
+def is_root():
+    return os.geteuid() == 0
+
+
+def mount(*args):
+    return subprocess.run(["mount", *args], capture_output=True, text=True).returncode == 0
+
+
+def umount(path):
+    subprocess.run(["umount", path], capture_output=True)
+
+
+def fill(folder):
+    """Fills the file system of folder to the last byte (files "filler" and "filler2")."""
+    for name, size in (("filler", 4096), ("filler2", 1)):
+        fd = os.open(os.path.join(folder, name), os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
+        try:
+            while True:
+                os.write(fd, b"\0" * size)
+        except OSError:
+            pass
+        finally:
+            os.close(fd)
+
+
+def case_garbage(tessaly, work):
+    data = os.path.join(work, "garbage")
+    os.makedirs(data)
+    store = os.path.join(data, "prefs.sqlite3")
+    with open(store, "wb") as f:
+        f.write(bytes((i * 131 + 7) % 256 for i in range(5000)))
+    with open(store + "-wal", "wb") as f:
+        f.write(b"stale journal")
+    ok = check_play("garbage", *play(tessaly, data), store)
+    best = stored_best(tessaly, data)
+    if best != 30:
+        print(f"store_faults: garbage:   the fresh store holds a best of {best}, not 30")
+        ok = False
+    return ok
+
+
+def case_read_only(tessaly, work):
+    data = os.path.join(work, "read-only")
+    os.makedirs(data)
+    play(tessaly, data)  # a store of its own first, with a best of 30
+    store = os.path.join(data, "prefs.sqlite3")
+    if is_root():
+        view = os.path.join(work, "read-only-view")
+        os.makedirs(view)
+        if not (mount("--bind", data, view) and mount("-o", "remount,ro,bind", view)):
+            umount(view)
+            print("store_faults: read-only: skipped (cannot make a read-only mount here)")
+            return True
+        try:
+            return check_play("read-only", *play(tessaly, view), os.path.join(view, "prefs.sqlite3"),
+                              best_before=30)
+        finally:
+            umount(view)
+    os.chmod(data, 0o555)
+    try:
+        return check_play("read-only", *play(tessaly, data), store, best_before=30)
+    finally:
+        os.chmod(data, 0o755)
+
+
+def small_disk(work, name):
+    data = os.path.join(work, name)
+    os.makedirs(data)
+    if not is_root() or not mount("-t", "tmpfs", "-o", "size=1m", "tmpfs", data):
+        print(f"store_faults: {name}: skipped (a small tmpfs needs root and mount)")
+        return None
+    return data
+
+
+def case_full(tessaly, work):
+    data = small_disk(work, "full")
+    if not data:
+        return True
+    try:
+        play(tessaly, data)  # a best of 30 on disk
+        fill(data)
+        return check_play("full", *play(tessaly, data), os.path.join(data, "prefs.sqlite3"),
+                          best_before=30)
+    finally:
+        umount(data)
+
+
+def case_full_later(tessaly, work):
+    data = small_disk(work, "full-later")
+    if not data:
+        return True
+    try:
+        store = os.path.join(data, "prefs.sqlite3")
+        game = Game(tessaly, data)
+        game.send([])
+        fill(data)
+        over = game.send(EARN)
+        after = game.send(PLAY_ON)
+        # Room again: the next save puts everything kept in memory on disk.
+        for name in ("filler", "filler2"):
+            os.remove(os.path.join(data, name))
+        game.send([{"cmd": "pause", "paused": True}, {"cmd": "pause", "paused": False}])
+        code, err = game.finish()
+        ok = check_play("full-later", game, over, after, code, err, store)
+        best = stored_best(tessaly, data)
+        if best != 30:
+            print(f"store_faults: full-later:   once there was room the store kept {best}, not 30")
+            ok = False
+        return ok
+    finally:
+        umount(data)
+
+
+CASES = {"garbage": case_garbage, "read-only": case_read_only, "full": case_full,
+         "full-later": case_full_later}
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    tessaly = sys.argv[1]
+    names = sys.argv[2:] or list(CASES)
+    ok = True
+    with tempfile.TemporaryDirectory(prefix="tessaly-store-faults-") as work:
+        for name in names:
+            ok = CASES[name](tessaly, work) and ok
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
