@@ -151,7 +151,7 @@ bool Fixed(BitReader& in, std::vector<uint8_t>& out, size_t maxSize) {
         std::pair<Huffman, Huffman> c;
         int16_t lengths[288];
         for (int s = 0; s < 288; ++s)
-            lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+            lengths[s] = static_cast<int16_t>(s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8);
         Build(c.first, lengths, 288);
         for (int s = 0; s < 30; ++s)
             lengths[s] = 5;
@@ -451,7 +451,7 @@ std::optional<Texture> DecodePng(std::span<const uint8_t> file, std::string* err
             } else if (hd.colour == 0 && len >= 2) {
                 pal.keyGrey = (data[0] << 8) | data[1];
             } else if (hd.colour == 2 && len >= 6) {
-                for (int c = 0; c < 3; ++c)
+                for (std::size_t c = 0; c < 3; ++c)
                     pal.keyRgb[c] = (data[2 * c] << 8) | data[2 * c + 1];
             }
         } else if (name == "IDAT") {

@@ -36,7 +36,7 @@ class Log {
     static void RemoveListener(int id);
 
     // Size at which "tessaly.log" rotates to "tessaly.1.log"; the two together stay under twice it.
-    static constexpr std::size_t kFileCapBytes = 1024 * 1024;
+    static constexpr std::size_t kFileCapBytes = std::size_t{1024} * 1024;
 
     // Also writes to "tessaly.log" in dir (created when missing), capped at capBytes; the older
     // half rotates to "tessaly.1.log" and the oldest text is dropped. Returns false, with an error

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -24,10 +25,11 @@ int OpaqueInset(SDL_Surface* surface) {
     int w = surface->w, h = surface->h, inset = 0;
     int bpp = surface->format->BytesPerPixel;
     for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        auto* row = static_cast<const Uint8*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < w; ++x) {
             Uint32 pixel = 0;
-            std::memcpy(&pixel, row + x * bpp, std::min(4, bpp));
+            std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * bpp, std::min(4, bpp));
             if ((pixel & surface->format->Amask) != surface->format->Amask)
                 inset = std::max(inset, 1 + std::min({x, y, w - 1 - x, h - 1 - y}));
         }
@@ -88,7 +90,8 @@ void Pictures::MakeDisc() {
         return;
     const float r = kDiscSize / 2.0f;
     for (int y = 0; y < kDiscSize; ++y) {
-        auto* row = reinterpret_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        auto* row = reinterpret_cast<Uint8*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < kDiscSize; ++x) {
             float dx = x + 0.5f - r, dy = y + 0.5f - r;
             // One pixel of soft edge keeps the corners smooth at any scale.

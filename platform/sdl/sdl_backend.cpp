@@ -19,8 +19,9 @@
 #include "platform/texture.h"
 
 // Leaks of the system's own libraries (the D-Bus client, the GL drivers, fontconfig) that live
-// until the process ends; reported only by sanitizer builds, and not ours to mend.
-extern "C" const char* __lsan_default_suppressions() {
+// until the process ends; reported only by sanitizer builds, and not ours to mend. The name is the
+// sanitizer runtime's.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
     return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:libGL.so\nleak:swrast_dri.so\n"
            "leak:libLLVM\nleak:libfontconfig.so\nleak:libX11.so\nleak:libasound.so\n"
            "leak:libpulse\nleak:libEGL_mesa.so\nleak:libgallium\n";

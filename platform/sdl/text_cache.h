@@ -12,7 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's name
 
 namespace engine::sdl {
 
@@ -97,8 +97,8 @@ class TextCache {
         using is_transparent = void;
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
-            return std::tie(a.size, a.bold, a.wrap, a.align, a.text) <
-                   std::tie(b.size, b.bold, b.wrap, b.align, b.text);
+            return std::tuple(a.size, a.bold, a.wrap, a.align, std::string_view(a.text)) <
+                   std::tuple(b.size, b.bold, b.wrap, b.align, std::string_view(b.text));
         }
     };
 

@@ -57,9 +57,8 @@ void LocalRewardedAd::FinishLoad(uint64_t request) {
     std::string error;
     if (adUnitId_.empty())
         error = "Invalid ad unit id";
-    else if (options.fill == AdFill::Fail)
-        error = "No fill";
-    else if (options.fillRate < 1.0f && !(network_->random_.Value() < options.fillRate))
+    else if (options.fill == AdFill::Fail ||
+             (options.fillRate < 1.0f && !(network_->random_.Value() < options.fillRate)))
         error = "No fill";
     if (!error.empty()) {
         state_ = AdState::Failed;

@@ -28,12 +28,10 @@ LocalLocalization::LocalLocalization(LocalizationOptions options) : options_(std
         Problem("Texts: " + (options_.dir / (options_.fallback + ".txt")).string() +
                 " is missing; texts that other languages lack show their keys");
     CheckKeys();
-    if (tables_.count(options_.fallback))
+    if (tables_.count(options_.fallback) || tables_.empty())
         current_ = options_.fallback;
-    else if (!tables_.empty())
-        current_ = tables_.begin()->first;
     else
-        current_ = options_.fallback;
+        current_ = tables_.begin()->first;
 }
 
 void LocalLocalization::Problem(std::string text) {

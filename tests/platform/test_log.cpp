@@ -76,7 +76,7 @@ TEST(Log, LinesFromManyThreadsArriveWholeAndInEachThreadsOrder) {
     }
     Log::SetStderr(true);
 
-    ASSERT_EQ(capture.Lines().size(), size_t{kThreads * kLines});
+    ASSERT_EQ(capture.Lines().size(), size_t{kThreads} * kLines);
     std::vector<int> next(kThreads, 0);
     for (const LogLine& line : capture.Lines()) {
         const int thread = std::stoi(line.text.substr(0, line.text.find(':')));

@@ -2,6 +2,7 @@
 // game, driven through real pointer input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ class AdNetworkTest : public ::testing::Test {
         return ad;
     }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5f); i < n; ++i)
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
             engine.Frame(kFrame);
     }
     std::shared_ptr<RewardedAd> Loaded() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -46,7 +47,7 @@ inline Pixel At(const std::vector<uint8_t>& rgba, int width, int x, int y) {
     return {rgba[k], rgba[k + 1], rgba[k + 2], rgba[k + 3]};
 }
 inline bool Near(Pixel p, engine::Color c, int tolerance = 3) {
-    auto channel = [](float v) { return static_cast<int>(v * 255 + 0.5f); };
+    auto channel = [](float v) { return static_cast<int>(std::lround(v * 255)); };
     return std::abs(p.r - channel(c.r)) <= tolerance && std::abs(p.g - channel(c.g)) <= tolerance &&
            std::abs(p.b - channel(c.b)) <= tolerance;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -66,9 +67,7 @@ std::string GameHash(const std::vector<std::string>& out) {
     return "(no game line)";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 4 || std::string(argv[2]) != "--") {
         std::cerr << "usage: scenario_check EXPECT_FILE -- COMMAND [ARGS...]\n";
         return 2;
@@ -150,4 +149,15 @@ int main(int argc, char** argv) {
             std::cerr << line << "\n";
     }
     return failures ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {  // a file that cannot be read, a failed allocation
+        std::cerr << "scenario_check: " << e.what() << "\n";
+        return 2;
+    }
 }
