@@ -42,10 +42,12 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
-# The long runs, behind their own target (never in `make test`), on a build with AddressSanitizer
-# and UBSan (optimised, build-soak/): SOAK_GAMES greedy games with every invariant checked, once
-# with a scene load per game and once restarting in place (the two at once), then the store
-# killed CRASH_KILLS times while it saves, then the store's faults. Figures: docs/reliability.md.
+# The long runs, behind their own target (never in `make test`): SOAK_GAMES greedy games with every
+# invariant checked, on a build with AddressSanitizer and UBSan (optimised, build-soak/) once with a
+# scene load per game and once restarting in place, and on an optimised build without sanitizers
+# (build-soak-plain/, whose resident size means what it says), the three at once; then the store
+# killed CRASH_KILLS times while it saves, then the store's faults. About two hours for 10,000
+# games. Figures: docs/reliability.md.
 SOAK_GAMES ?= 10000
 CRASH_KILLS ?= 200
 soak:
@@ -53,11 +55,18 @@ soak:
 	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_SANITIZE=ON \
 		-DTESSALY_TESTS=OFF -DTESSALY_WERROR=OFF -DTESSALY_SDL=OFF
 	cmake --build build-soak -j $(JOBS) --target tessaly
-	python3 tests/reliability/soak.py build-soak/tessaly --games $(SOAK_GAMES) > build-soak/soak.log 2>&1 & \
+	cmake -S . -B build-soak-plain -DCMAKE_BUILD_TYPE=Release -DTESSALY_TESTS=OFF \
+		-DTESSALY_WERROR=OFF -DTESSALY_SDL=OFF
+	cmake --build build-soak-plain -j $(JOBS) --target tessaly
+	python3 tests/reliability/soak.py build-soak/tessaly --games $(SOAK_GAMES) --sanitized \
+		> build-soak/soak.log 2>&1 & p1=$$!; \
 	python3 tests/reliability/soak.py build-soak/tessaly --games $(SOAK_GAMES) --restart \
-		> build-soak/soak-restart.log 2>&1 & \
-	wait %1; one=$$?; wait %2; two=$$?; cat build-soak/soak.log build-soak/soak-restart.log; \
-	test $$one -eq 0 && test $$two -eq 0
+		--sanitized > build-soak/soak-restart.log 2>&1 & p2=$$!; \
+	python3 tests/reliability/soak.py build-soak-plain/tessaly --games $(SOAK_GAMES) \
+		> build-soak/soak-plain.log 2>&1 & p3=$$!; \
+	wait $$p1; one=$$?; wait $$p2; two=$$?; wait $$p3; three=$$?; \
+	cat build-soak/soak.log build-soak/soak-restart.log build-soak/soak-plain.log; \
+	test $$one -eq 0 && test $$two -eq 0 && test $$three -eq 0
 	python3 tests/reliability/crash_durability.py build-soak/tessaly --kills $(CRASH_KILLS)
 	python3 tests/reliability/store_faults.py build-soak/tessaly
 

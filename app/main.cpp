@@ -42,6 +42,8 @@ int Main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     sim->add_flag("--print-saves", simOptions.printSaves,
                   "Bots: print each save of the store as it begins and once it is on disk");
+    sim->add_flag("--print-memory", simOptions.printMemory,
+                  "Bots: give each game's line the bytes of heap in use when it ends");
     sim->add_flag("--check", simOptions.check,
                   "Check the game's invariants after every frame; a broken one ends the run "
                   "with exit code 3");

@@ -21,7 +21,7 @@ Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
         db_ = std::move(db);
         if (db_->Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, "
                       "type INTEGER NOT NULL, ival INTEGER, sval TEXT)")) {
-            Load(*db_);
+            ReadFrom(*db_);
         } else {
             Log::Error("Could not read preferences from " + file_.string() + ": " +
                        db_->LastError());
@@ -31,7 +31,7 @@ Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
     // What the file holds still counts for this session (a best score, the language), even
     // though nothing can be written to it.
     std::shared_ptr<Database> reader = Database::OpenToRead(file);
-    const bool read = reader->Ok() && Load(*reader);
+    const bool read = reader->Ok() && ReadFrom(*reader);
     Log::Error("Could not open the preferences store " + file.string() + ": " + db->LastError() +
                (read ? "; its settings were read, and changes are kept in memory for this session"
                      : "; settings are kept in memory for this session"));
@@ -39,7 +39,7 @@ Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
 
 Prefs::~Prefs() = default;
 
-bool Prefs::Load(Database& db) {
+bool Prefs::ReadFrom(Database& db) {
     Statement select = db.Prepare("SELECT key, type, ival, sval FROM prefs");
     if (!select.Ok()) {
         return false;  // a file of another program, or one this store never wrote

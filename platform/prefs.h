@@ -65,8 +65,11 @@ class Prefs {
 
   private:
     using Value = std::variant<int, std::string>;
-    // Reads every entry of db into memory; false when db has no store or could not be read.
-    bool Load(Database& db);
+    // Each backend defines the one it reads with. The browser's: reads the store's item.
+    void Load();
+    // The desktop's: reads every entry of db into memory; false when db holds no store or could
+    // not be read.
+    bool ReadFrom(Database& db);
 
     std::filesystem::path file_;
     std::shared_ptr<Database> db_;

@@ -7,6 +7,7 @@
 
 #include "app/game_app.h"
 #include "app/sim/board_model.h"
+#include "app/sim/heap_use.h"
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
 #include "board/game_board.h"
@@ -326,6 +327,8 @@ int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std
                   {"score", r.score},     {"moves", r.moves},
                   {"highest", r.highest}, {"seconds", std::round(r.seconds * 1000) / 1000},
                   {"board", r.board}};
+        if (options.printMemory)
+            line["heap"] = HeapInUse();
         out << line.dump() << std::endl;
     }
     double wall =

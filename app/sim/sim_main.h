@@ -24,6 +24,8 @@ struct SimOptions {
     double backgroundEvery = 0;
     // Bots: print every save of the store, when it begins and once it is on disk.
     bool printSaves = false;
+    // Bots: each game's line also gives "heap", the bytes of heap in use once the game has ended.
+    bool printMemory = false;
 };
 
 // Runs a scenario or the bots; returns the exit code: 0 done, 2 for a malformed line or an

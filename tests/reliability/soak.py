@@ -2,17 +2,27 @@
 """Soak: many whole games in one process, every invariant checked after every frame.
 
     soak.py TESSALY [--games N] [--seed S] [--restart] [--tolerance-mb MB]
+            [--heap-tolerance-mb MB] [--sanitized]
 
-Runs `TESSALY sim --bot greedy --games N --seed S --check` (with --restart, every game after the
-first starts in place through the restart control instead of a scene load) and reads the
-process's resident memory (VmRSS) after every tenth of the games. TESSALY should be built with
+Runs `TESSALY sim --bot greedy --games N --seed S --check --print-memory` (with --restart, every
+game after the first starts in place through the restart control instead of a scene load) and
+reads, after every tenth of the games, the process's resident memory (VmRSS) and the heap in use
+that the game's line gives. TESSALY should be built with
 AddressSanitizer and UBSan (make soak builds build-soak/): a leak is reported when the program
 ends, any other error stops it at once.
 
 Passes when the program ends with 0 (no broken invariant, no sanitizer error, no leak), nothing a
-sanitizer writes is on standard error, and memory is flat: the resident size after the last
-tenth is within --tolerance-mb (default 16 MB) or 5 % of the one after the first tenth, whichever
-is more. Prints one line per tenth (games, resident MB, wall seconds) and a summary line.
+sanitizer writes is on standard error, and memory is flat: after the last tenth the resident
+size is within --tolerance-mb (default 16 MB) and the heap in use within --heap-tolerance-mb
+(default 1 MB), or 5 %, whichever is more, of what they were after the first tenth. Prints one
+line per tenth (games, resident MB, heap MB, wall seconds) and a summary line.
+
+With --sanitized (a build with AddressSanitizer) the resident size is shown but not checked: the
+sanitizer's allocator holds back freed blocks (a quarantine of 256 MB) and keeps each size class
+at the most it ever held, so its resident size climbs for thousands of games before it levels
+off, whatever the program does; the heap in use, which it counts itself, is checked as always.
+`make soak` therefore also runs an optimised build without sanitizers, whose resident size is
+checked.
 """
 import argparse
 import json
@@ -41,10 +51,13 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--restart", action="store_true")
     parser.add_argument("--tolerance-mb", type=float, default=16.0)
+    parser.add_argument("--heap-tolerance-mb", type=float, default=1.0)
+    parser.add_argument("--sanitized", action="store_true")
     args = parser.parse_args()
 
     command = [args.tessaly, "sim", "--bot", "greedy", "--games", str(args.games),
-               "--seed", str(args.seed), "--check"] + (["--restart"] if args.restart else [])
+               "--seed", str(args.seed), "--check", "--print-memory"] + \
+        (["--restart"] if args.restart else [])
     env = dict(os.environ)
     env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0")
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1")
@@ -56,7 +69,7 @@ def main():
     reader.start()
 
     step = max(1, args.games // 10)
-    samples = []  # (games, resident MB, wall seconds)
+    samples = []  # (games, resident MB, wall seconds, heap MB)
     scores = []
     summary = None
     for line in proc.stdout:
@@ -64,9 +77,10 @@ def main():
         if "game" in event:
             scores.append(event["score"])
             if event["game"] % step == 0:
-                samples.append((event["game"], resident_mb(proc.pid), time.monotonic() - started))
-                print(f"soak: {samples[-1][0]:6d} games  {samples[-1][1]:8.1f} MB  "
-                      f"{samples[-1][2]:8.0f} s", flush=True)
+                samples.append((event["game"], resident_mb(proc.pid), time.monotonic() - started,
+                                event.get("heap", 0) / 1048576.0))
+                print(f"soak: {samples[-1][0]:6d} games  {samples[-1][1]:8.1f} MB resident  "
+                      f"{samples[-1][3]:8.2f} MB heap  {samples[-1][2]:8.0f} s", flush=True)
         elif "summary" in event:
             summary = event["summary"]
     code = proc.wait()
@@ -80,15 +94,22 @@ def main():
         problems.append("sanitizer reports: " + " | ".join(reports[:5]))
     if len(scores) != args.games:
         problems.append(f"{len(scores)} games played, not {args.games}")
-    growth = None
+    growth = heap_growth = None
     if len(samples) >= 2:
         first, last = samples[0][1], samples[-1][1]
         growth = last - first
-        if growth > max(args.tolerance_mb, 0.05 * first):
+        if not args.sanitized and growth > max(args.tolerance_mb, 0.05 * first):
             problems.append(f"memory grew by {growth:.1f} MB from game {samples[0][0]} "
                             f"to game {samples[-1][0]}")
+        first_heap, last_heap = samples[0][3], samples[-1][3]
+        heap_growth = last_heap - first_heap
+        if heap_growth > max(args.heap_tolerance_mb, 0.05 * first_heap):
+            problems.append(f"the heap in use grew by {heap_growth:.2f} MB from game "
+                            f"{samples[0][0]} to game {samples[-1][0]}")
     wall = time.monotonic() - started
     mode = "restarts in place" if args.restart else "a scene load per game"
+    if args.sanitized:
+        mode += ", sanitizers"
     if problems:
         print(f"soak: FAILED ({mode}): " + "; ".join(problems))
         if errors:
@@ -97,7 +118,8 @@ def main():
     mean = sum(scores) / len(scores) if scores else 0
     print(f"soak: ok ({mode}): {args.games} games in {wall:.0f} s, mean score {mean:.1f}, "
           f"memory {samples[0][1]:.1f} MB after {samples[0][0]} games and {samples[-1][1]:.1f} MB "
-          f"after {samples[-1][0]} ({growth:+.1f} MB); speed {summary and summary.get('speed')}")
+          f"after {samples[-1][0]} ({growth:+.1f} MB), heap in use {samples[0][3]:.2f} MB and "
+          f"{samples[-1][3]:.2f} MB ({heap_growth:+.2f} MB); speed {summary and summary.get('speed')}")
     return 0
 
 
