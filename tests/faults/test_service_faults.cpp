@@ -40,6 +40,7 @@ class ServiceFaults : public GameFixture {
     using GameFixture::DragObject;
     using GameFixture::engine;
     using GameFixture::extra;
+    using GameFixture::FillTheTrash;
     using GameFixture::Frames;
     using GameFixture::Offer;
     using GameFixture::OfferSingle;
@@ -50,14 +51,6 @@ class ServiceFaults : public GameFixture {
     using GameFixture::Seconds;
     using GameFixture::TileCentre;
 
-    void FillTheTrash() {
-        for (int use = 0; use < 2; ++use) {
-            OfferSingle(PieceValue::levelTwo);
-            Frames(1);
-            Click("trash");
-        }
-        ASSERT_EQ(extra().trashNum, 10);
-    }
     // A new game from the settings panel, as a player makes one mid-game.
     void RestartFromTheSettings() {
         Click("options");

@@ -46,14 +46,6 @@ class RewardedAds : public GameFixture {
         Click("ad-close");
         Frames(1);
     }
-    void FillTheTrash() {
-        for (int use = 0; use < 2; ++use) {
-            OfferSingle(PieceValue::levelTwo);
-            Frames(1);
-            Click("trash");
-        }
-        ASSERT_EQ(extra().trashNum, 10);
-    }
     std::vector<std::string> AdsEvents() {
         std::vector<std::string> names;
         for (const auto& e : analytics->Events()) {

@@ -115,6 +115,15 @@ void GameFixture::Tap(const engine::GameObject& obj) {
     Frames(1);
 }
 
+void GameFixture::FillTheTrash() {
+    for (int use = 0; use < 2; ++use) {
+        OfferSingle(PieceValue::levelTwo);
+        Frames(1);
+        Click("trash");
+    }
+    EXPECT_EQ(extra().trashNum, 10);
+}
+
 void GameFixture::Click(std::string_view controlId) {
     const engine::GameObject* found = nullptr;
     engine->ForEachObject([&](engine::GameObject& obj) {

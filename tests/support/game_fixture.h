@@ -145,6 +145,8 @@ class GameFixture : public ::testing::Test {
     void Click(std::string_view controlId);
     // The open panels' names, in drawing order.
     std::vector<std::string> Panels() const;
+    // Throws two pieces away through the trash control, which leaves it full (its counter at 10).
+    void FillTheTrash();
 
     engine::HeadlessBackend backend{1080, 1920};
     // --- the local services the scene runs with (made afresh by every SetUp)
