@@ -84,17 +84,24 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     return *this;
 }
 
+bool Statement::Bound(int rc) {
+    if (rc != SQLITE_OK && db_) {
+        db_->NoteError();  // so that the caller's error line gives the reason
+    }
+    return rc == SQLITE_OK;
+}
+
 bool Statement::Bind(int index, int64_t value) {
-    return stmt_ && sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
+    return stmt_ && Bound(sqlite3_bind_int64(stmt_, index, value));
 }
 
 bool Statement::Bind(int index, std::string_view value) {
-    return stmt_ && sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
-                                      SQLITE_TRANSIENT) == SQLITE_OK;
+    return stmt_ && Bound(sqlite3_bind_text(stmt_, index, value.data(),
+                                            static_cast<int>(value.size()), SQLITE_TRANSIENT));
 }
 
 bool Statement::BindNull(int index) {
-    return stmt_ && sqlite3_bind_null(stmt_, index) == SQLITE_OK;
+    return stmt_ && Bound(sqlite3_bind_null(stmt_, index));
 }
 
 Statement::Step Statement::Next() {
@@ -166,6 +173,7 @@ std::shared_ptr<Database> Database::Open(const std::filesystem::path& file) {
     if (ec) {
         db->error_ = file.string() + " is unusable (" + reason +
                      ") and could not be moved aside: " + ec.message();
+        db->unusable_ = true;
         return db;
     }
     // A journal left beside a fresh file would be replayed into it, so it must go too.
@@ -208,6 +216,10 @@ std::shared_ptr<Database> Database::OpenToRead(const std::filesystem::path& file
             Statement probe = db->Prepare("SELECT count(*) FROM sqlite_master");
             if (probe.Ok() && probe.Next() == Statement::Step::Row) {
                 db->error_.clear();
+                // Read as immutable, the file gives what its last checkpoint holds; saves after
+                // it wait in the journal beside it.
+                db->stale_ = name != names[0] &&
+                             std::filesystem::file_size(WithSuffix(file, "-wal"), ec) > 0 && !ec;
                 return db;
             }
         } else {

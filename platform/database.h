@@ -48,6 +48,8 @@ class Statement {
   private:
     friend class Database;
     Statement(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    // True for SQLITE_OK; otherwise notes the database's error.
+    bool Bound(int rc);
 
     Database* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
@@ -77,6 +79,11 @@ class Database {
     const std::string& LastError() const { return error_; }
     // Where the unusable file was moved by Open; empty when nothing was moved.
     const std::filesystem::path& MovedAside() const { return movedAside_; }
+    // From Open: the file is unusable and could not be moved aside (so it is not to be read).
+    bool Unusable() const { return unusable_; }
+    // From OpenToRead: what it reads may be older than the file's latest saves (it was read as
+    // immutable while its journal holds later ones).
+    bool Stale() const { return stale_; }
 
     // Prepares one statement; check Ok() on the result.
     Statement Prepare(std::string_view sql);
@@ -103,6 +110,8 @@ class Database {
 
     std::filesystem::path file_;
     std::filesystem::path movedAside_;
+    bool unusable_ = false;
+    bool stale_ = false;
     sqlite3* db_ = nullptr;
     std::string error_;
 };

@@ -1,5 +1,6 @@
 #include "platform/prefs.h"
 
+#include <chrono>
 #include <climits>
 
 #include "platform/database.h"
@@ -11,6 +12,12 @@ namespace {
 constexpr int64_t kTypeInt = 0;
 constexpr int64_t kTypeString = 1;
 
+bool CreateTable(Database& db) {
+    return db.Exec(
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, "
+        "type INTEGER NOT NULL, ival INTEGER, sval TEXT)");
+}
+
 }  // namespace
 
 Prefs::Prefs() = default;
@@ -19,22 +26,61 @@ Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
     std::shared_ptr<Database> db = Database::Open(file);
     if (db->Ok()) {
         db_ = std::move(db);
-        if (db_->Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, "
-                      "type INTEGER NOT NULL, ival INTEGER, sval TEXT)")) {
+        if (CreateTable(*db_)) {
             ReadFrom(*db_);
         } else {
             Log::Error("Could not read preferences from " + file_.string() + ": " +
                        db_->LastError());
+            failing_ = true;  // said; the saves that fail with it stay quiet
         }
         return;
     }
     // What the file holds still counts for this session (a best score, the language), even
-    // though nothing can be written to it.
-    std::shared_ptr<Database> reader = Database::OpenToRead(file);
-    const bool read = reader->Ok() && ReadFrom(*reader);
+    // though nothing can be written to it for now. A damaged file is not to be believed.
+    std::string what = "; settings are kept in memory for this session";
+    if (!db->Unusable()) {
+        std::shared_ptr<Database> reader = Database::OpenToRead(file);
+        if (reader->Ok() && ReadFrom(*reader)) {
+            if (reader->Stale()) {
+                what =
+                    "; its settings were read as of its last checkpoint (later saves wait in "
+                    "its journal), and changes are kept in memory for this session";
+            } else {
+                // Read whole, so a later save may write it once the disk lets it.
+                reopen_ = true;
+                what =
+                    "; its settings were read, and changes are kept in memory until it can "
+                    "be written";
+            }
+        }
+    }
     Log::Error("Could not open the preferences store " + file.string() + ": " + db->LastError() +
-               (read ? "; its settings were read, and changes are kept in memory for this session"
-                     : "; settings are kept in memory for this session"));
+               what);
+    failing_ = true;
+}
+
+bool Prefs::Reopen() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!reopen_ || now < nextReopen_) {
+        return false;
+    }
+    std::shared_ptr<Database> db = Database::Open(file_);
+    if (!db->Ok() || !CreateTable(*db)) {
+        // A full or read-only disk refuses at once; a locked file makes Open wait for it, and
+        // trying that at every save would stall every one.
+        if (std::chrono::steady_clock::now() - now > std::chrono::milliseconds(100)) {
+            nextReopen_ = now + kReopenInterval;
+        }
+        return false;
+    }
+    if (!db->MovedAside().empty()) {
+        for (const auto& [key, value] : values_) {  // a fresh file: everything goes in
+            changed_.insert(key);
+        }
+    }
+    db_ = std::move(db);
+    reopen_ = false;
+    return true;
 }
 
 Prefs::~Prefs() = default;
@@ -132,7 +178,9 @@ bool Prefs::Save() {
             return true;
         }
         // The store could not be opened; that was said once, when it happened.
-        return false;
+        if (!Reopen()) {
+            return false;
+        }
     }
 
     const std::vector<std::string> keys(changed_.begin(), changed_.end());

@@ -1,6 +1,7 @@
 // The persistent key-value store.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -46,7 +47,9 @@ class Prefs {
     // this save is written, one error line names the file and the reason (once, for a run of
     // failures: the first save that works again says so in an information line), and the keys
     // stay changed so that the next Save tries again. A store whose file could not be opened
-    // returns false without further lines (the open said so once).
+    // returns false without further lines (the open said so once); when that file was read whole
+    // at the start, a save tries to open it again (see Reopen) and, once it
+    // opens, writes what changed, with the information line.
     bool Save();
     // True while keys have changed since the last successful save.
     bool Dirty() const { return !changed_.empty(); }
@@ -70,12 +73,19 @@ class Prefs {
     // The desktop's: reads every entry of db into memory; false when db holds no store or could
     // not be read.
     bool ReadFrom(Database& db);
+    // For a store whose file could not be opened at the start but was read whole: opens it
+    // again (after an attempt that had to wait for a lock, not before kReopenInterval); true when
+    // saves can go to it now.
+    bool Reopen();
+    static constexpr std::chrono::seconds kReopenInterval{30};
 
     std::filesystem::path file_;
     std::shared_ptr<Database> db_;
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> changed_;
     bool failing_ = false;  // the latest save failed
+    bool reopen_ = false;   // the file could not be opened, was read whole, and may be later
+    std::chrono::steady_clock::time_point nextReopen_{};
     SaveListener saveListener_;
 };
 

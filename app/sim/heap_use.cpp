@@ -16,7 +16,13 @@ __sanitizer_get_current_allocated_bytes();  // NOLINT(bugprone-reserved-identifi
 #include <malloc.h>
 #endif
 
+#include <sqlite3.h>
+
 namespace tessaly_app::sim {
+
+std::size_t StoreHeapInUse() {
+    return static_cast<std::size_t>(sqlite3_memory_used());
+}
 
 std::size_t HeapInUse() {
 #if defined(TESSALY_HEAP_FROM_SANITIZER)

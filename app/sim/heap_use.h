@@ -9,5 +9,8 @@ namespace tessaly_app::sim {
 // sanitizer's under AddressSanitizer, which leaves out its own bookkeeping and the freed blocks
 // it holds back; glibc's otherwise). 0 where neither can tell.
 std::size_t HeapInUse();
+// The part of it SQLite holds (its page caches, which grow with the store's file up to their
+// configured size, and its statements); 0 when SQLite keeps no count.
+std::size_t StoreHeapInUse();
 
 }  // namespace tessaly_app::sim

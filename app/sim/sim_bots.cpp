@@ -327,8 +327,10 @@ int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std
                   {"score", r.score},     {"moves", r.moves},
                   {"highest", r.highest}, {"seconds", std::round(r.seconds * 1000) / 1000},
                   {"board", r.board}};
-        if (options.printMemory)
+        if (options.printMemory) {
             line["heap"] = HeapInUse();
+            line["storeHeap"] = StoreHeapInUse();
+        }
         out << line.dump() << std::endl;
     }
     double wall =

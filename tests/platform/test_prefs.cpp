@@ -406,6 +406,38 @@ TEST_F(PrefsTest, StoreLockedByAnotherProgramIsNotMovedAside) {
     EXPECT_EQ(prefs.GetInt("precious"), 42);
 }
 
+// A file another program holds locked at the start is read; once the lock is gone, a save writes
+// to it, unless what was read came from an older checkpoint than the file's journal holds
+// (writing then could put a lower best score over a higher one).
+TEST_F(PrefsTest, AFileLockedAtTheStartIsWrittenOnceFreeUnlessItWasReadStale) {
+    for (const bool journalled : {false, true}) {
+        SCOPED_TRACE(journalled ? "the other program's writes wait in the journal" : "no writes");
+        fs::remove_all(file_.parent_path());
+        {
+            Prefs prefs(file_);
+            prefs.SetInt("best", 42);
+            ASSERT_TRUE(prefs.Save());
+        }
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+        const std::string lock = std::string("PRAGMA locking_mode = EXCLUSIVE; ") +
+                                 (journalled ? "UPDATE prefs SET ival = 43" : "BEGIN EXCLUSIVE");
+        ASSERT_EQ(sqlite3_exec(other, lock.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        LogCapture capture;
+        Prefs prefs(file_);
+        EXPECT_EQ(prefs.GetInt("best"), 42);
+        EXPECT_EQ(capture.Contains("last checkpoint"), journalled);
+        prefs.SetInt("best", 50);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        EXPECT_EQ(prefs.Save(), !journalled);
+        EXPECT_EQ(ErrorLines(capture), 1);
+        EXPECT_EQ(capture.Contains("again"), !journalled);
+        EXPECT_EQ(Prefs(file_).GetInt("best"), journalled ? 43 : 50);
+    }
+}
+
 TEST_F(PrefsTest, FolderThatCannotBeMadeFallsBackToMemory) {
     WriteFile(dir_ / "occupied", "a file where the folder should be");
     const fs::path impossible = dir_ / "occupied" / "prefs.sqlite3";

@@ -101,6 +101,9 @@ def main():
         if not args.sanitized and growth > max(args.tolerance_mb, 0.05 * first):
             problems.append(f"memory grew by {growth:.1f} MB from game {samples[0][0]} "
                             f"to game {samples[-1][0]}")
+        if any(sample[3] <= 0 for sample in samples):
+            problems.append("a game's line gave no heap figure (--print-memory), so the heap "
+                            "could not be checked")
         first_heap, last_heap = samples[0][3], samples[-1][3]
         heap_growth = last_heap - first_heap
         if heap_growth > max(args.heap_tolerance_mb, 0.05 * first_heap):

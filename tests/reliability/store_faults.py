@@ -7,7 +7,8 @@ Cases (all by default):
   garbage      prefs.sqlite3 (and its journal) replaced by garbage before the game starts
   read-only    the data folder is read-only (a read-only mount; needs root, or a plain folder
                without write permission for another user)
-  full         the disk is full before the game starts (a small tmpfs; needs root)
+  full         the disk is full before the game starts, and frees while it runs (a small tmpfs;
+               needs root)
   full-later   the disk fills while the game runs, and frees again later (a small tmpfs; needs root)
 
 Each case drives `TESSALY sim --scenario - --check --data-dir DIR` through a pipe: it earns points,
@@ -152,6 +153,17 @@ def fill(folder):
             os.close(fd)
 
 
+def kept_whole(name, tessaly, data):
+    """After a fault: the store still holds its best of 30, and nothing was moved aside."""
+    aside = [f for f in os.listdir(data) if ".corrupt-" in f]
+    best = stored_best(tessaly, data)
+    if best != 30 or aside:
+        print(f"store_faults: {name}:   afterwards the store holds a best of {best} (not 30), "
+              f"moved aside: {aside}")
+        return False
+    return True
+
+
 def case_garbage(tessaly, work):
     data = os.path.join(work, "garbage")
     os.makedirs(data)
@@ -181,15 +193,17 @@ def case_read_only(tessaly, work):
             print("store_faults: read-only: skipped (cannot make a read-only mount here)")
             return True
         try:
-            return check_play("read-only", *play(tessaly, view), os.path.join(view, "prefs.sqlite3"),
-                              best_before=30)
+            ok = check_play("read-only", *play(tessaly, view), os.path.join(view, "prefs.sqlite3"),
+                            best_before=30)
         finally:
             umount(view)
-    os.chmod(data, 0o555)
-    try:
-        return check_play("read-only", *play(tessaly, data), store, best_before=30)
-    finally:
-        os.chmod(data, 0o755)
+    else:
+        os.chmod(data, 0o555)
+        try:
+            ok = check_play("read-only", *play(tessaly, data), store, best_before=30)
+        finally:
+            os.chmod(data, 0o755)
+    return kept_whole("read-only", tessaly, data) and ok
 
 
 def small_disk(work, name):
@@ -206,10 +220,24 @@ def case_full(tessaly, work):
     if not data:
         return True
     try:
-        play(tessaly, data)  # a best of 30 on disk
+        store = os.path.join(data, "prefs.sqlite3")
+        Game(tessaly, data).finish()  # a store of its own, without a best
         fill(data)
-        return check_play("full", *play(tessaly, data), os.path.join(data, "prefs.sqlite3"),
-                          best_before=30)
+        game = Game(tessaly, data)
+        game.start = game.send([])
+        over = game.send(EARN)
+        after = game.send(PLAY_ON)
+        # Room again: the store, read whole at the start, is opened at the next save.
+        for name in ("filler", "filler2"):
+            os.remove(os.path.join(data, name))
+        game.send([{"cmd": "pause", "paused": True}, {"cmd": "pause", "paused": False}])
+        code, err = game.finish()
+        ok = check_play("full", game, over, after, code, err, store)
+        best = stored_best(tessaly, data)
+        if best != 30:
+            print(f"store_faults: full:   once there was room the store kept {best}, not 30")
+            ok = False
+        return ok
     finally:
         umount(data)
 
