@@ -13,8 +13,10 @@ ends, any other error stops it at once.
 
 Passes when the program ends with 0 (no broken invariant, no sanitizer error, no leak), nothing a
 sanitizer writes is on standard error, and memory is flat: after the last tenth the resident
-size is within --tolerance-mb (default 16 MB) and the heap in use within --heap-tolerance-mb
-(default 1 MB), or 5 %, whichever is more, of what they were after the first tenth. Prints one
+size is within --tolerance-mb (default 16 MB) and the game's heap in use within
+--heap-tolerance-mb (default 1 MB), or 5 %, whichever is more, of what they were after the first
+tenth. The game's heap is the heap in use less SQLite's part, which grows with the store's file
+(a row of analytics a game) up to the size of its page caches, and must stay within that. Prints one
 line per tenth (games, resident MB, heap MB, wall seconds) and a summary line.
 
 With --sanitized (a build with AddressSanitizer) the resident size is shown but not checked: the
@@ -31,6 +33,10 @@ import subprocess
 import sys
 import threading
 import time
+
+# SQLite's own heap: a page cache of 2000 KiB for each of the store's connections (the store, and
+# the reminders' and analytics' tables, which share its file), its statements and schemas.
+SQLITE_BOUND_MB = 8.0
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                    "SUMMARY: UndefinedBehaviorSanitizer", "SUMMARY: AddressSanitizer")
@@ -69,7 +75,7 @@ def main():
     reader.start()
 
     step = max(1, args.games // 10)
-    samples = []  # (games, resident MB, wall seconds, heap MB)
+    samples = []  # (games, resident MB, wall seconds, heap MB, SQLite's part of it in MB)
     scores = []
     summary = None
     for line in proc.stdout:
@@ -78,9 +84,11 @@ def main():
             scores.append(event["score"])
             if event["game"] % step == 0:
                 samples.append((event["game"], resident_mb(proc.pid), time.monotonic() - started,
-                                event.get("heap", 0) / 1048576.0))
+                                event.get("heap", 0) / 1048576.0,
+                                event.get("storeHeap", 0) / 1048576.0))
                 print(f"soak: {samples[-1][0]:6d} games  {samples[-1][1]:8.1f} MB resident  "
-                      f"{samples[-1][3]:8.2f} MB heap  {samples[-1][2]:8.0f} s", flush=True)
+                      f"{samples[-1][3]:8.2f} MB heap, {samples[-1][4]:5.2f} MB of it SQLite's  "
+                      f"{samples[-1][2]:8.0f} s", flush=True)
         elif "summary" in event:
             summary = event["summary"]
     code = proc.wait()
@@ -95,6 +103,7 @@ def main():
     if len(scores) != args.games:
         problems.append(f"{len(scores)} games played, not {args.games}")
     growth = heap_growth = None
+    first_heap = last_heap = 0.0
     if len(samples) >= 2:
         first, last = samples[0][1], samples[-1][1]
         growth = last - first
@@ -104,10 +113,15 @@ def main():
         if any(sample[3] <= 0 for sample in samples):
             problems.append("a game's line gave no heap figure (--print-memory), so the heap "
                             "could not be checked")
-        first_heap, last_heap = samples[0][3], samples[-1][3]
+        # SQLite's page cache grows with the store's file (a row of analytics a game) up to its
+        # configured size; the rest is the game's own and must not grow.
+        first_heap, last_heap = samples[0][3] - samples[0][4], samples[-1][3] - samples[-1][4]
         heap_growth = last_heap - first_heap
+        if samples[-1][4] > SQLITE_BOUND_MB:
+            problems.append(f"SQLite holds {samples[-1][4]:.2f} MB, more than its caches may "
+                            f"({SQLITE_BOUND_MB} MB)")
         if heap_growth > max(args.heap_tolerance_mb, 0.05 * first_heap):
-            problems.append(f"the heap in use grew by {heap_growth:.2f} MB from game "
+            problems.append(f"the game's heap in use grew by {heap_growth:.2f} MB from game "
                             f"{samples[0][0]} to game {samples[-1][0]}")
     wall = time.monotonic() - started
     mode = "restarts in place" if args.restart else "a scene load per game"
@@ -121,8 +135,9 @@ def main():
     mean = sum(scores) / len(scores) if scores else 0
     print(f"soak: ok ({mode}): {args.games} games in {wall:.0f} s, mean score {mean:.1f}, "
           f"memory {samples[0][1]:.1f} MB after {samples[0][0]} games and {samples[-1][1]:.1f} MB "
-          f"after {samples[-1][0]} ({growth:+.1f} MB), heap in use {samples[0][3]:.2f} MB and "
-          f"{samples[-1][3]:.2f} MB ({heap_growth:+.2f} MB); speed {summary and summary.get('speed')}")
+          f"after {samples[-1][0]} ({growth:+.1f} MB), the game's heap in use {first_heap:.2f} MB "
+          f"and {last_heap:.2f} MB ({heap_growth:+.2f} MB), SQLite's {samples[0][4]:.2f} MB and "
+          f"{samples[-1][4]:.2f} MB; speed {summary and summary.get('speed')}")
     return 0
 
 
