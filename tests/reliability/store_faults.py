@@ -215,57 +215,44 @@ def small_disk(work, name):
     return data
 
 
-def case_full(tessaly, work):
-    data = small_disk(work, "full")
+def fills_and_frees(name, tessaly, work, fill_before_start):
+    """The disk full before the game starts, or from just after; it frees while the game runs."""
+    data = small_disk(work, name)
     if not data:
         return True
     try:
         store = os.path.join(data, "prefs.sqlite3")
-        Game(tessaly, data).finish()  # a store of its own, without a best
-        fill(data)
+        if fill_before_start:
+            Game(tessaly, data).finish()  # a store of its own, without a best
+            fill(data)
         game = Game(tessaly, data)
         game.start = game.send([])
+        if not fill_before_start:
+            fill(data)
         over = game.send(EARN)
         after = game.send(PLAY_ON)
-        # Room again: the store, read whole at the start, is opened at the next save.
-        for name in ("filler", "filler2"):
-            os.remove(os.path.join(data, name))
+        # Room again: the next save puts everything kept in memory on disk (a store that could not
+        # be opened at the start, but was read whole, is opened then).
+        for filler in ("filler", "filler2"):
+            os.remove(os.path.join(data, filler))
         game.send([{"cmd": "pause", "paused": True}, {"cmd": "pause", "paused": False}])
         code, err = game.finish()
-        ok = check_play("full", game, over, after, code, err, store)
+        ok = check_play(name, game, over, after, code, err, store)
         best = stored_best(tessaly, data)
         if best != 30:
-            print(f"store_faults: full:   once there was room the store kept {best}, not 30")
+            print(f"store_faults: {name}:   once there was room the store kept {best}, not 30")
             ok = False
         return ok
     finally:
         umount(data)
+
+
+def case_full(tessaly, work):
+    return fills_and_frees("full", tessaly, work, fill_before_start=True)
 
 
 def case_full_later(tessaly, work):
-    data = small_disk(work, "full-later")
-    if not data:
-        return True
-    try:
-        store = os.path.join(data, "prefs.sqlite3")
-        game = Game(tessaly, data)
-        game.send([])
-        fill(data)
-        over = game.send(EARN)
-        after = game.send(PLAY_ON)
-        # Room again: the next save puts everything kept in memory on disk.
-        for name in ("filler", "filler2"):
-            os.remove(os.path.join(data, name))
-        game.send([{"cmd": "pause", "paused": True}, {"cmd": "pause", "paused": False}])
-        code, err = game.finish()
-        ok = check_play("full-later", game, over, after, code, err, store)
-        best = stored_best(tessaly, data)
-        if best != 30:
-            print(f"store_faults: full-later:   once there was room the store kept {best}, not 30")
-            ok = False
-        return ok
-    finally:
-        umount(data)
+    return fills_and_frees("full-later", tessaly, work, fill_before_start=False)
 
 
 CASES = {"garbage": case_garbage, "read-only": case_read_only, "full": case_full,
