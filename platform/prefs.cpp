@@ -38,7 +38,12 @@ Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
     // What the file holds still counts for this session (a best score, the language), even
     // though nothing can be written to it for now. A damaged file is not to be believed.
     std::string what = "; settings are kept in memory for this session";
-    if (!db->Unusable()) {
+    std::error_code ec;
+    if (!db->Unusable() && !std::filesystem::exists(file, ec) && !ec) {
+        // Nothing on disk to lose: a later save may make the file once the disk lets it.
+        reopen_ = true;
+        what = "; settings are kept in memory until it can be written";
+    } else if (!db->Unusable()) {
         std::shared_ptr<Database> reader = Database::OpenToRead(file);
         if (reader->Ok() && ReadFrom(*reader)) {
             if (reader->Stale()) {

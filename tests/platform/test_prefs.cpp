@@ -438,7 +438,7 @@ TEST_F(PrefsTest, AFileLockedAtTheStartIsWrittenOnceFreeUnlessItWasReadStale) {
     }
 }
 
-TEST_F(PrefsTest, FolderThatCannotBeMadeFallsBackToMemory) {
+TEST_F(PrefsTest, FolderThatCannotBeMadeFallsBackToMemoryUntilItCanBe) {
     WriteFile(dir_ / "occupied", "a file where the folder should be");
     const fs::path impossible = dir_ / "occupied" / "prefs.sqlite3";
     LogCapture capture;
@@ -454,6 +454,12 @@ TEST_F(PrefsTest, FolderThatCannotBeMadeFallsBackToMemory) {
     EXPECT_EQ(prefs.GetInt("score"), 10);
     EXPECT_TRUE(prefs.Dirty());
     EXPECT_EQ(capture.Lines().size(), 1u);
+
+    // Once the folder can be made, the next save makes the store and writes what changed.
+    fs::remove(dir_ / "occupied");
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_TRUE(capture.Contains("again"));
+    EXPECT_EQ(Prefs(impossible).GetInt("score"), 10);
 }
 
 TEST_F(PrefsTest, ReadOnlyFolderKeepsPlayGoing) {
