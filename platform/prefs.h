@@ -38,6 +38,14 @@ class Prefs {
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    // Every key held, in order.
+    std::vector<std::string> Keys() const {
+        std::vector<std::string> keys;
+        keys.reserve(values_.size());
+        for (const auto& entry : values_)
+            keys.push_back(entry.first);
+        return keys;
+    }
     // True when key holds a string; false for an integer or a missing key.
     bool IsString(std::string_view key) const;
     void DeleteKey(std::string_view key);

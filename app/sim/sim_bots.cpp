@@ -285,22 +285,30 @@ int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std
     SimSession session(backend, app, nullptr);
     if (options.check)
         session.EnableChecks();
-    if (options.printSaves)
+    // The keys' values as the store holds them now (a deleted key reads null).
+    auto valuesOf = [&app](const std::vector<std::string>& keys) {
+        const engine::Prefs& prefs = app.engine().prefs();
+        Json values = Json::object();
+        for (const std::string& key : keys) {
+            if (!prefs.HasKey(key))
+                values[key] = nullptr;
+            else if (prefs.IsString(key))
+                values[key] = prefs.GetString(key);
+            else
+                values[key] = prefs.GetInt(key);
+        }
+        return values;
+    };
+    if (options.printSaves) {
+        // What the store read at the start, before the game runs: a crash test compares it
+        // with what the file held.
+        out << Json{{"loaded", valuesOf(app.engine().prefs().Keys())}}.dump() << std::endl;
         app.engine().prefs().SetSaveListener(
-            [&app, &out](engine::Prefs::SaveStep step, const std::vector<std::string>& keys) {
-                const engine::Prefs& prefs = app.engine().prefs();
-                Json values = Json::object();
-                for (const std::string& key : keys) {
-                    if (!prefs.HasKey(key))
-                        values[key] = nullptr;
-                    else if (prefs.IsString(key))
-                        values[key] = prefs.GetString(key);
-                    else
-                        values[key] = prefs.GetInt(key);
-                }
+            [valuesOf, &out](engine::Prefs::SaveStep step, const std::vector<std::string>& keys) {
                 const char* what = step == engine::Prefs::SaveStep::Writing ? "saving" : "saved";
-                out << Json{{what, values}}.dump() << std::endl;
+                out << Json{{what, valuesOf(keys)}}.dump() << std::endl;
             });
+    }
     double totalScore = 0, gameSeconds = 0;
     int best = 0;
     int games = options.games;

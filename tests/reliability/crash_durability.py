@@ -22,7 +22,8 @@ that the next round meets the journal the kill left behind, as a restarted game 
   - every value whose save had returned ({"saved":...} printed) must be there, unless a later save
     of that key had begun ({"saving":...}) and so may have reached the file too;
   - the save the kill caught in flight reached the file whole or not at all;
-  - nothing may have been moved aside as unusable.
+  - nothing may have been moved aside as unusable;
+  - the next round's game must have read at its start ({"loaded":...}) every value the file held.
 
 Exits 1 at the first round that fails, keeping the data folder and naming it; prints a summary
 line at the end: rounds, saves acknowledged, kills that fell inside a save, time.
@@ -93,6 +94,7 @@ def main():
     os.makedirs(data, exist_ok=True)
     acked = {}  # key -> the value of its latest save that returned
     saves = in_save = 0
+    held = None  # what the file held after the previous kill
     started = time.monotonic()
 
     for round_no in range(args.kills):
@@ -124,9 +126,12 @@ def main():
             return 1
 
         pending = {}  # the save that had begun and not returned when the kill came
+        loaded = None  # what the game read from the store at its start
         for line in lines:
             event = json.loads(line)
-            if "saving" in event:
+            if "loaded" in event:
+                loaded = event["loaded"]
+            elif "saving" in event:
                 pending = dict(event["saving"])
             elif "saved" in event:
                 acked.update(event["saved"])
@@ -134,8 +139,15 @@ def main():
                 pending = {}
         in_save += 1 if pending else 0
 
-        verdict, stored = stored_values(copy_store(data, scratch))
         problems = []
+        # The game read what the previous kill left in the file, every key of it.
+        if loaded is not None and held is not None:
+            for key, value in held.items():
+                if loaded.get(key) != value:
+                    problems.append(f"the game read {key} as {loaded.get(key)!r} at its start, "
+                                    f"but the file held {value!r}")
+        verdict, stored = stored_values(copy_store(data, scratch))
+        held = stored
         if verdict != "ok":
             problems.append(f"integrity check: {verdict}")
         for key, value in acked.items():
