@@ -2,8 +2,9 @@
 #include <algorithm>
 #include <map>
 #include <string>
-#include <type_traits>
 #include <typeinfo>
+#include <utility>
+#include <utility>
 #include <vector>
 
 #include "app/sim/sim_registry.h"
@@ -157,39 +158,36 @@ class PiecesInPlace final : public Invariant {
     }
 };
 
-// The score never falls within a game; a restart or a new scene begins a new one.
-class ScoreNeverFalls final : public Invariant {
+// A count that never falls within a game: the score (a restart or a new scene begins a new
+// one), and totalPieces, the count of dealt cells (only a restart resets it). Read(), Name: what
+// is counted and how the report names it.
+template <int (*Read)(), const char* Name>
+class NeverFallsWithinAGame final : public Invariant {
   public:
-    void Rebase(SimSession&, Baseline) override { last_ = T::GameStats::Instance().playerScore; }
+    void Rebase(SimSession&, Baseline) override { last_ = Read(); }
     std::string Check(SimSession&, const FrameFacts& frame) override {
-        int score = T::GameStats::Instance().playerScore;
-        bool fell = !frame.restarted && score < last_;
-        std::string problem = "the score fell from " + std::to_string(last_) + " to " +
-                              std::to_string(score) + " with no restart";
-        last_ = score;
-        return fell ? problem : "";
+        const int now = Read();
+        const int before = std::exchange(last_, now);
+        if (frame.restarted || now >= before)
+            return "";
+        return std::string(Name) + " fell from " + std::to_string(before) + " to " +
+               std::to_string(now) + " with no restart";
     }
 
   private:
     int last_ = 0;
 };
 
-// totalPieces, the count of dealt cells, never falls except when a restart resets it.
-class DealtCountNeverFalls final : public Invariant {
-  public:
-    void Rebase(SimSession&, Baseline) override { last_ = T::GeneratePieces::totalPieces; }
-    std::string Check(SimSession&, const FrameFacts& frame) override {
-        int total = T::GeneratePieces::totalPieces;
-        bool fell = !frame.restarted && total < last_;
-        std::string problem = "totalPieces fell from " + std::to_string(last_) + " to " +
-                              std::to_string(total) + " with no restart";
-        last_ = total;
-        return fell ? problem : "";
-    }
-
-  private:
-    int last_ = 0;
-};
+int PlayerScore() {
+    return T::GameStats::Instance().playerScore;
+}
+int DealtCells() {
+    return T::GeneratePieces::totalPieces;
+}
+constexpr char kScoreName[] = "the score";
+constexpr char kDealtName[] = "totalPieces";
+using ScoreNeverFalls = NeverFallsWithinAGame<PlayerScore, kScoreName>;
+using DealtCountNeverFalls = NeverFallsWithinAGame<DealtCells, kDealtName>;
 
 // Nothing of a game outlives it: once the frame of a restart has ended, the scene holds exactly
 // the objects it held when it was loaded. What comes and goes on its own is left out: the piece
