@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
-#include <utility>
 #include <utility>
 #include <vector>
 
