@@ -88,15 +88,18 @@ install(FILES ${desktop_out}/copyright ${desktop_out}/changelog.gz
 # The Debian package: `make package` (build-package/tessaly_<version>_<arch>.deb).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessaly)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR ${TESSALY_VENDOR})
 set(CPACK_PACKAGE_CONTACT ${TESSALY_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "merge puzzle on a five by five board")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Beside the board lies the piece on offer: drag it onto empty tiles. When three or more\n"
-    "touching pieces share a level they merge into one piece a level higher, and merges chain.\n"
-    "The top level clears the block around it and earns a bomb; the trash throws away a piece\n"
-    "you do not want. Music and sounds, fourteen interface languages, and a headless simulator\n"
-    "with bots (tessaly sim).")
+# One string (lines of at most 80 characters), not a list, or CPack joins the lines with ';'.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Beside the board lies the piece on offer: drag it onto empty tiles. When\n"
+       "three or more touching pieces share a level they merge into one piece a\n"
+       "level higher, and merges chain. The top level clears the block around it\n"
+       "and earns a bomb; the trash throws away a piece you do not want. Music and\n"
+       "sounds, fourteen interface languages, and a headless simulator with bots\n"
+       "(tessaly sim).")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TESSALY_HOMEPAGE})
