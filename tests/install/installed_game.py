@@ -52,7 +52,11 @@ def log_lines(store):
 
 def check_run(build_dir, version):
     with tempfile.TemporaryDirectory(prefix="tessaly-install-") as work:
-        prefix = install(build_dir, os.path.join(work, "root"))
+        root = os.path.join(work, "root")
+        prefix = install(build_dir, root)
+        outside = [name for name in os.listdir(root) if name != "usr"]
+        if outside:
+            fail(f"the install put files outside its prefix: {outside}")
         home = os.path.join(work, "home")
         os.makedirs(home)
         env = player_env(home)
