@@ -85,6 +85,12 @@ install(FILES ${desktop_out}/tessaly.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ma
 install(FILES ${desktop_out}/copyright ${desktop_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# `cmake --build build --target uninstall` removes what `cmake --install build` installed.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake
+  COMMENT "Removing what was installed from ${CMAKE_BINARY_DIR}"
+  VERBATIM)
+
 # The Debian package: `make package` (build-package/tessaly_<version>_<arch>.deb).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessaly)
@@ -127,5 +133,7 @@ if(TESSALY_TESTS)
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-package ${PROJECT_SOURCE_DIR}/build-package
                    ${PROJECT_VERSION} --skip-missing)
   set_tests_properties(install.package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
-  set_tests_properties(install.run install.desktop_files PROPERTIES TIMEOUT 100)
+  # Both write the build's install_manifest.txt, which the uninstall target reads.
+  set_tests_properties(install.run install.desktop_files PROPERTIES TIMEOUT 100
+                       RESOURCE_LOCK install_manifest)
 endif()

@@ -2,7 +2,8 @@
 """The game as a player or a packager installs it: `cmake --install` into a temporary DESTDIR.
 
     installed_game.py run   BUILD_DIR VERSION   the installed program runs on the installed data
-    installed_game.py files BUILD_DIR           the installed desktop files pass their validators
+    installed_game.py files BUILD_DIR           the installed desktop files pass their validators,
+                                                and the uninstall target removes every file
 
 `run` starts the program from DESTDIR/usr/bin with nothing of the source or build tree reachable
 (no TESSALY_SOURCE_DIR, the working folder outside the trees), so the data it reads can only be
@@ -143,6 +144,14 @@ def check_files(build_dir):
                 fail(f"the manual page has faults:\n{result.stderr}")
         elif not os.path.exists(manual):
             fail(f"no manual page at {manual}")
+
+        # The uninstall target takes away every file the install put there.
+        root = os.path.join(work, "root")
+        result = subprocess.run(["cmake", "--build", build_dir, "--target", "uninstall"],
+                                env=dict(os.environ, DESTDIR=root), capture_output=True, text=True)
+        left = [os.path.join(d, f) for d, _, files in os.walk(root) for f in files]
+        if result.returncode != 0 or left:
+            fail(f"uninstall (status {result.returncode}) left {left[:5]}:\n{result.stderr}")
 
 
 def main():
