@@ -28,6 +28,27 @@ test:
 	ctest --preset test -j $(JOBS)
 	$(MAKE) --no-print-directory test-web
 
+# The Debian package: build-package/tessaly_<version>_<arch>.deb, a release build with the desktop
+# backend and Debian's hardening flags, then checked (files under /usr, dependencies, lintian);
+# and the web site as a tarball of static files, build-web/tessaly-web-<version>.tar.gz. See
+# docs/desktop.md.
+.PHONY: package package-web
+PACKAGE_DIR := build-package
+package:
+	scripts/install-deps
+	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DTESSALY_SDL=ON -DTESSALY_TESTS=OFF -DTESSALY_WERROR=OFF \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack
+	scripts/check-package $(PACKAGE_DIR) \
+		$$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$$/\1/p' $(PACKAGE_DIR)/CPackConfig.cmake)
+
+package-web: web-build
+	cmake --build $(WEB_DIR) --target tessaly_web_tarball
+
 # The browser build: make web, make test-web (see web/web.mk and docs/web.md).
 include web/web.mk
 

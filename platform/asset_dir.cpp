@@ -7,6 +7,12 @@
 
 #include "platform/log.h"
 
+// Where an installed game keeps its data, seen from the folder of its program (the build gives
+// the path of its install layout: ../share/tessaly for bin/ and share/).
+#ifndef TESSALY_INSTALLED_DATA
+#define TESSALY_INSTALLED_DATA "../share/tessaly"
+#endif
+
 namespace engine {
 
 namespace {
@@ -44,6 +50,8 @@ std::filesystem::path Find() {
     if (auto p = FromEnv("TESSALY_SOURCE_DIR", "data"); !p.empty())
         candidates.push_back(p);
     if (auto exe = ExecutableDir(); !exe.empty()) {
+        // Relative to the program, so a package's prefix, a DESTDIR or a moved prefix all work.
+        candidates.push_back((exe / TESSALY_INSTALLED_DATA).lexically_normal());
         candidates.push_back(exe / "data");
         candidates.push_back(exe.parent_path() / "data");
     }
