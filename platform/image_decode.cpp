@@ -31,6 +31,33 @@ uint32_t BigEndian(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
+// The file without its empty IDAT chunks (legal, but stb_image copies zero bytes to a null pointer
+// for one that comes first, which is undefined), or nullopt when it has none. The chunks are
+// walked as far as they are whole; stb_image judges the rest.
+std::optional<std::vector<uint8_t>> WithoutEmptyData(std::span<const uint8_t> file) {
+    std::vector<size_t> empty;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        uint32_t length = BigEndian(&file[at]);
+        if (length > file.size() - at - 12)
+            break;
+        if (length == 0 && std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            empty.push_back(at);
+        at += 12 + size_t{length};
+    }
+    if (empty.empty())
+        return std::nullopt;
+    std::vector<uint8_t> copy;
+    copy.reserve(file.size());
+    size_t from = 0;
+    for (size_t at : empty) {
+        copy.insert(copy.end(), file.begin() + static_cast<std::ptrdiff_t>(from),
+                    file.begin() + static_cast<std::ptrdiff_t>(at));
+        from = at + 12;
+    }
+    copy.insert(copy.end(), file.begin() + static_cast<std::ptrdiff_t>(from), file.end());
+    return copy;
+}
+
 struct StbFree {
     void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
@@ -45,7 +72,6 @@ std::optional<Texture> DecodePng(std::span<const uint8_t> file, std::string* err
         return Fail(error, "not a PNG file");
     if (file.size() > static_cast<size_t>(INT32_MAX))
         return Fail(error, "unsupported size");
-    auto length = static_cast<int>(file.size());
 
     // The size in the header first (PNG puts its header chunk first): a picture too large is
     // refused before anything is allocated.
@@ -55,9 +81,12 @@ std::optional<Texture> DecodePng(std::span<const uint8_t> file, std::string* err
             return Fail(error, "unsupported size");
     }
 
+    auto cleaned = WithoutEmptyData(file);
+    if (cleaned)
+        file = *cleaned;
     int w = 0, h = 0, channels = 0;
-    std::unique_ptr<stbi_uc, StbFree> pixels(
-        stbi_load_from_memory(file.data(), length, &w, &h, &channels, STBI_rgb_alpha));
+    std::unique_ptr<stbi_uc, StbFree> pixels(stbi_load_from_memory(
+        file.data(), static_cast<int>(file.size()), &w, &h, &channels, STBI_rgb_alpha));
     if (!pixels) {
         const char* reason = stbi_failure_reason();
         return Fail(error,
