@@ -174,4 +174,18 @@ TEST(ImageDecode, DamagedForeignAndOversizedFilesFailWithAReason) {
     }
 }
 
+TEST(ImageDecode, EmptyDataChunksAreSkipped) {
+    // Legal PNG: an IDAT chunk may be empty, also the first one. The CRC of an empty IDAT.
+    auto good = Read(Data("c6d8i1.png"));
+    size_t idat = ChunkAt(good, "IDAT") - 4;
+    const std::vector<uint8_t> empty = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    auto file = good;
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(idat), empty.begin(), empty.end());
+    file.insert(file.end() - 12, empty.begin(), empty.end());
+    auto want = DecodePng(good), got = DecodePng(file);
+    ASSERT_TRUE(want);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->pixels(), want->pixels());
+}
+
 }  // namespace
