@@ -1,22 +1,24 @@
-// Reading picture files into textures, with no library beyond the standard one.
+// Reading picture files into textures (stb_image does the decoding).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "platform/texture.h"
 
 namespace engine {
 
-// The data of a zlib stream, inflated; nullopt when the stream is malformed, fails its checksum
-// or would inflate past maxSize bytes (so a hostile file cannot exhaust memory).
-std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> zlib, size_t maxSize);
+// The most pixels a picture may have (any side at most 16384): far beyond any screen, so a
+// hostile header cannot ask for gigabytes.
+inline constexpr uint32_t kMaxPictureSide = 16384;
+inline constexpr uint32_t kMaxPicturePixels = 1u << 26;
 
-// A PNG file (every colour type and bit depth, interlaced or not) as an RGBA32 texture, rows
-// bottom up. On failure returns nullopt and says why in error.
+// A PNG file (every colour type and bit depth, interlaced or not; 16-bit samples keep their high
+// byte) as an RGBA32 texture, rows bottom up. On failure returns nullopt and says why in error:
+// "not a PNG file", "JPEG pictures are not supported, only PNG", "unsupported size", or "the
+// picture is damaged (<the decoder's reason>)".
 std::optional<Texture> DecodePng(std::span<const uint8_t> file, std::string* error = nullptr);
 
 }  // namespace engine

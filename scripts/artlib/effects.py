@@ -15,18 +15,17 @@ def puff():
     blobs = [(0, 0, 58), (-52, 12, 42), (52, 14, 44), (-24, -38, 40), (30, -40, 38),
              (-6, 44, 40), (-70, -24, 24), (72, -20, 24), (0, -76, 22)]
     cloud = r.union(*(r.circle(c + x, c + y, rad) for x, y, rad in blobs))
-    field = pic.field(cloud)
-    pic.paint(field, (1, 1, 1, 0.9), blur=14,
+    pic.paint(cloud, (1, 1, 1, 0.9), blur=14,
               shade=r.vertical((1, 1, 1, 0.95), (0.78, 0.8, 0.92, 0.85), 40, 220))
-    pic.paint(field, (1, 1, 1, 0.5), grow=-16, blur=24)
+    pic.paint(cloud, (1, 1, 1, 0.5), grow=-16, blur=24)
     return pic
 
 
 def _star(pic, x, y, size, angle=90.0, bright=1.0):
     shape = r.polygon(r.star_points(x, y, size, size * 0.45, 5, angle), size * 0.12)
-    pic.paint_shape(shape, (1.0, 0.85, 0.3, 0.5 * bright), grow=size * 0.15, blur=size * 0.4)
-    pic.paint_shape(shape, GOLD_DARK)
-    pic.paint(pic.field(shape), r.WHITE, grow=-max(1.5, size * 0.08),
+    pic.paint(shape, (1.0, 0.85, 0.3, 0.5 * bright), grow=size * 0.15, blur=size * 0.4)
+    pic.paint(shape, GOLD_DARK)
+    pic.paint(shape, r.WHITE, grow=-max(1.5, size * 0.08),
               shade=r.vertical(r.hex_color("#fff6b8"), GOLD, y - size, y + size))
 
 
@@ -34,7 +33,7 @@ def _sparkle(pic, x, y, size):
     shape = r.union(r.segment(x - size, y, x + size, y, size * 0.12),
                     r.segment(x, y - size, x, y + size, size * 0.12))
     pic.radial(x, y, size * 0.8, (1, 1, 0.85, 1), power=2, opacity=0.7)
-    pic.paint_shape(shape, (1, 1, 0.9, 0.95), blur=2)
+    pic.paint(shape, (1, 1, 0.9, 0.95), blur=2)
 
 
 def stars(kind):
@@ -71,7 +70,7 @@ def glow():
 def particle():
     pic = r.Picture(32, 32)
     pic.radial(16, 16, 15.5, r.WHITE, power=1.6)
-    pic.paint_shape(r.union(r.segment(4, 16, 28, 16, 1.2), r.segment(16, 4, 16, 28, 1.2)),
+    pic.paint(r.union(r.segment(4, 16, 28, 16, 1.2), r.segment(16, 4, 16, 28, 1.2)),
                     (1, 1, 1, 0.8), blur=2)
     return pic
 

@@ -43,23 +43,15 @@ def silhouette(kind):
 
 def gem(pic, shape, color, dark):
     """A glossy, softly shaded body with a rim and a drop shadow."""
-    body = pic.field(shape)
-    shadow = pic.field(shape, 0, 7)
-    pic.paint(shadow, (0.05, 0.04, 0.12, 0.45), grow=1, blur=14)
-    pic.paint(body, r.scale_rgb(dark, 1.15))
+    pic.paint(shape, (0.05, 0.04, 0.12, 0.45), grow=1, blur=14, offset=(0, 7))
+    pic.paint(shape, r.scale_rgb(dark, 1.15))
     top = r.mix(color, r.WHITE, 0.35)
     bottom = r.scale_rgb(color, 0.82)
     shade = r.vertical(top, bottom, C - R, C + R)
-
-    def bevel(x, y, d):
-        c = shade(x, y, d)
-        # A darker band just inside the rim gives the body its roundness.
-        k = 0.88 + 0.12 * min(1.0, -d / 10)
-        return (c[0] * k, c[1] * k, c[2] * k, 1.0)
-
-    pic.paint(body, color, grow=-5, shade=bevel)
+    # A darker band just inside the rim gives the body its roundness.
+    pic.paint(shape, color, grow=-5, shade=r.bevel(shade, shape, -5, 10, 0.88))
     gloss = r.intersect(r.ellipse(C - 10, C - R * 0.52, R * 0.62, R * 0.3), shape)
-    pic.paint(pic.field(gloss), (1, 1, 1, 0.32), grow=-6, blur=6)
+    pic.paint(gloss, (1, 1, 1, 0.32), grow=-6, blur=6)
 
 
 def piece(level):
@@ -68,9 +60,9 @@ def piece(level):
     pic = r.Picture(SIZE, SIZE)
     gem(pic, silhouette(kind), color, dark)
     cx, cy = C, C + dy
-    pic.paint_shape(digits.digit(level, cx, cy + 3, height, extra=2), (0, 0, 0, 0.25), blur=5)
-    pic.paint_shape(digits.digit(level, cx, cy, height, extra=5), dark)
-    pic.paint_shape(digits.digit(level, cx, cy, height), r.WHITE)
+    pic.paint(digits.digit(level, cx, cy + 3, height, extra=2), (0, 0, 0, 0.25), blur=5)
+    pic.paint(digits.digit(level, cx, cy, height, extra=5), dark)
+    pic.paint(digits.digit(level, cx, cy, height), r.WHITE)
     return pic
 
 
@@ -93,27 +85,27 @@ def _arrow(pic, x0, y0, x1, y1, color, width=7, head=30):
         parts.append(r.polygon([(tx, ty), (bx + nx * wing, by + ny * wing),
                                 (bx - nx * wing, by - ny * wing)], 3))
     shape = r.union(*parts)
-    pic.paint_shape(shape, (0, 0, 0, 0.3), grow=3, blur=6)
-    pic.paint_shape(shape, color)
+    pic.paint(shape, (0, 0, 0, 0.3), grow=3, blur=6)
+    pic.paint(shape, color)
 
 
 def powerup(kind):
     if kind == "Bomb":
         pic = r.Picture(SIZE, SIZE)
         body = r.circle(C - 4, C + 10, R - 10)
-        pic.paint(pic.field(body, 0, 7), (0.05, 0.04, 0.12, 0.45), blur=14)
+        pic.paint(body, (0.05, 0.04, 0.12, 0.45), blur=14, offset=(0, 7))
         fuse_cap = r.box(C + 34, C - 44, 16, 12, 4, angle=35)
-        pic.paint_shape(fuse_cap, r.hex_color("#5b5f73"))
+        pic.paint(fuse_cap, r.hex_color("#5b5f73"))
         fuse = r.arc(C + 62, C - 40, 30, 100, 170, 5)
-        pic.paint_shape(fuse, r.hex_color("#c79a5b"))
-        pic.paint_shape(body, r.hex_color("#1d1f2e"))
-        pic.paint(pic.field(body), r.WHITE, grow=-4,
+        pic.paint(fuse, r.hex_color("#c79a5b"))
+        pic.paint(body, r.hex_color("#1d1f2e"))
+        pic.paint(body, r.WHITE, grow=-4,
                   shade=r.vertical(r.hex_color("#50566e"), r.hex_color("#16171f"), C - 60, C + 80))
         gloss = r.ellipse(C - 26, C - 14, 22, 14)
-        pic.paint_shape(gloss, (1, 1, 1, 0.45), blur=8)
+        pic.paint(gloss, (1, 1, 1, 0.45), blur=8)
         spark = r.polygon(r.star_points(C + 62, C - 72, 22, 8, 6, 90), 2)
         pic.radial(C + 62, C - 72, 34, r.hex_color("#ffe27a"), power=2, opacity=0.8)
-        pic.paint_shape(spark, r.hex_color("#fff3b0"))
+        pic.paint(spark, r.hex_color("#fff3b0"))
         return pic
     if kind == "ClearRow":
         pic = _badge("#22c1c3", "#0d6466")

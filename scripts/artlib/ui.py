@@ -9,7 +9,7 @@ def background():
     w, h = 270, 480
     pic = r.Picture(w, h)
     full = r.box(w / 2, h / 2, w, h)
-    pic.paint(pic.field(full), r.WHITE,
+    pic.paint(full, r.WHITE,
               shade=r.vertical(r.hex_color("#2b3680"), r.hex_color("#5c388c"), 0, h))
     # Soft lights drifting in the backdrop.
     for (x, y, rad, a) in ((40, 70, 60, 0.07), (230, 150, 80, 0.05), (60, 330, 90, 0.05),
@@ -21,22 +21,20 @@ def background():
 def board():
     pic = r.Picture(192, 192)
     shape = r.box(96, 96, 88, 88, 56)
-    pic.paint(pic.field(shape, 0, 4), (0.03, 0.02, 0.1, 0.35), blur=10)
-    pic.paint_shape(shape, r.hex_color("#151a45", 0.72))
-    pic.paint_shape(r.ring(shape, 3), (1, 1, 1, 0.14), grow=-2)
+    pic.paint(shape, (0.03, 0.02, 0.1, 0.35), blur=10, offset=(0, 4))
+    pic.paint(shape, r.hex_color("#151a45", 0.72))
+    pic.paint(r.ring(shape, 3), (1, 1, 1, 0.14), grow=-2)
     return pic
 
 
 def tile():
     pic = r.Picture(192, 192)
     shape = r.box(96, 96, 88, 88, 32)
-    field = pic.field(shape)
-    pic.paint(field, r.hex_color("#5566c4"))
-    pic.paint(field, r.WHITE, grow=-3,
+    pic.paint(shape, r.hex_color("#5566c4"))
+    pic.paint(shape, r.WHITE, grow=-3,
               shade=r.vertical(r.hex_color("#2f3a86"), r.hex_color("#3d4aa0"), 8, 184))
     # A recessed cell: a shadow along the top inside edge.
-    inner = pic.field(shape, 0, 10)
-    lip = [max(a, -b) for a, b in zip(field, inner)]
+    lip = r.subtract(shape, r.moved(shape, 0, 10))
     pic.paint(lip, (0.02, 0.02, 0.1, 0.3), grow=-3, blur=8)
     return pic
 
@@ -44,9 +42,9 @@ def tile():
 def box():
     pic = r.Picture(192, 192)
     shape = r.box(96, 96, 84, 84, 34)
-    pic.paint_shape(shape, (1, 1, 1, 0.08))
-    pic.paint_shape(r.ring(shape, 7), (0.7, 0.8, 1.0, 0.35), blur=10)
-    pic.paint_shape(r.ring(shape, 5), (1, 1, 1, 0.75))
+    pic.paint(shape, (1, 1, 1, 0.08))
+    pic.paint(r.ring(shape, 7), (0.7, 0.8, 1.0, 0.35), blur=10)
+    pic.paint(r.ring(shape, 5), (1, 1, 1, 0.75))
     return pic
 
 
@@ -54,10 +52,9 @@ def panel():
     """A light window with a soft rim, for dark text."""
     pic = r.Picture(192, 192)
     shape = r.box(96, 96, 86, 86, 48)
-    pic.paint(pic.field(shape, 0, 6), (0.02, 0.0, 0.08, 0.45), blur=12)
-    field = pic.field(shape)
-    pic.paint(field, r.hex_color("#b9b3ea"))
-    pic.paint(field, r.WHITE, grow=-4,
+    pic.paint(shape, (0.02, 0.0, 0.08, 0.45), blur=12, offset=(0, 6))
+    pic.paint(shape, r.hex_color("#b9b3ea"))
+    pic.paint(shape, r.WHITE, grow=-4,
               shade=r.vertical(r.hex_color("#ffffff"), r.hex_color("#e9ebf5"), 10, 182))
     return pic
 
@@ -67,13 +64,12 @@ def button():
     w, h = 240, 128
     pic = r.Picture(w, h)
     shape = r.box(w / 2, 58, 112, 50, 50)
-    pic.paint(pic.field(shape, 0, 10), (0.02, 0.0, 0.08, 0.35), blur=10)
-    pic.paint(pic.field(shape, 0, 6), r.hex_color("#9aa1b3"))
-    field = pic.field(shape)
-    pic.paint(field, r.WHITE,
+    pic.paint(shape, (0.02, 0.0, 0.08, 0.35), blur=10, offset=(0, 10))
+    pic.paint(shape, r.hex_color("#9aa1b3"), offset=(0, 6))
+    pic.paint(shape, r.WHITE,
               shade=r.vertical(r.hex_color("#ffffff"), r.hex_color("#c9cfdc"), 10, 106))
     gloss = r.intersect(r.box(w / 2, 30, 96, 16, 16), shape)
-    pic.paint_shape(gloss, (1, 1, 1, 0.35), blur=4)
+    pic.paint(gloss, (1, 1, 1, 0.35), blur=4)
     return pic
 
 
@@ -82,13 +78,12 @@ def button_round():
     n = 192
     pic = r.Picture(n, n)
     shape = r.circle(n / 2, 90, 80)
-    pic.paint(pic.field(shape, 0, 10), (0.02, 0.0, 0.08, 0.35), blur=10)
-    pic.paint(pic.field(shape, 0, 6), r.hex_color("#9aa1b3"))
-    field = pic.field(shape)
-    pic.paint(field, r.WHITE,
+    pic.paint(shape, (0.02, 0.0, 0.08, 0.35), blur=10, offset=(0, 10))
+    pic.paint(shape, r.hex_color("#9aa1b3"), offset=(0, 6))
+    pic.paint(shape, r.WHITE,
               shade=r.vertical(r.hex_color("#ffffff"), r.hex_color("#c9cfdc"), 10, 170))
     gloss = r.intersect(r.ellipse(n / 2, 46, 50, 20), shape)
-    pic.paint_shape(gloss, (1, 1, 1, 0.35), blur=4)
+    pic.paint(gloss, (1, 1, 1, 0.35), blur=4)
     return pic
 
 
@@ -249,6 +244,6 @@ ICONS = {
 def icon(name):
     pic = r.Picture(S, S)
     shape = ICONS[name]()
-    pic.paint(pic.field(shape, 0, 4), (0.05, 0.03, 0.15, 0.45), grow=1, blur=8)
-    pic.paint_shape(shape, r.WHITE)
+    pic.paint(shape, (0.05, 0.03, 0.15, 0.45), grow=1, blur=8, offset=(0, 4))
+    pic.paint(shape, r.WHITE)
     return pic

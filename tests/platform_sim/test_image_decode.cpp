@@ -2,10 +2,12 @@
 // damaged files that must fail cleanly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "platform/image_decode.h"
 #include "platform/sim/png.h"
@@ -116,55 +118,74 @@ TEST(ImageDecode, ReadsBackWhatTheShareSheetWrites) {
     EXPECT_EQ(back->pixels()[3], 255);
 }
 
-TEST(ImageDecode, DamagedFilesFailWithAReason) {
+// Where chunk type (e.g. "IDAT") begins in a PNG file; its data follows four bytes on.
+size_t ChunkAt(const std::vector<uint8_t>& png, std::string_view type) {
+    auto it = std::search(png.begin(), png.end(), type.begin(), type.end());
+    return it == png.end() ? 0 : static_cast<size_t>(it - png.begin());
+}
+
+void PutBigEndian(std::vector<uint8_t>& file, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        file[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+TEST(ImageDecode, DamagedForeignAndOversizedFilesFailWithAReason) {
     auto good = Read(Data("c2d8i0.png"));
     ASSERT_TRUE(DecodePng(good));
+    size_t idat = ChunkAt(good, "IDAT");
+    ASSERT_GT(idat, 0u);
+    auto truncated = good;
+    truncated.resize(idat + 40);
+    auto badBlock = good;
+    badBlock[idat + 6] = 0x07;  // after the zlib header: a final block of the reserved type 3
+    auto noData = good;
+    noData.erase(noData.begin() + static_cast<std::ptrdiff_t>(idat - 4), noData.end() - 12);
+    auto wide = good;
+    PutBigEndian(wide, 16, 0x7FFFFFFF);  // width of 2 billion pixels
+    auto tooMany = good;                 // each side allowed, but 2^28 pixels together
+    PutBigEndian(tooMany, 16, 16384);
+    PutBigEndian(tooMany, 20, 16384);
+    const std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0};
+    const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'};
     struct Case {
         std::string what;
         std::vector<uint8_t> file;
-        std::string error;
+        std::string error;  // a message ending in "(" is followed by the decoder's reason
     };
-    auto flipped = good;
-    flipped[flipped.size() - 20] ^= 0x10;  // inside the last IDAT chunk
-    auto truncated = good;
-    truncated.resize(good.size() / 2);
-    auto huge = good;
-    huge[16] = 0x7F;  // width of 2 billion pixels; the header's CRC is fixed below
-    uint32_t crc = Crc32({&huge[12], 17});
-    for (int i = 0; i < 4; ++i)
-        huge[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
-    // Damaged picture data under a chunk CRC that matches it.
-    auto stored = EncodePng(2, 2, 3, std::vector<uint8_t>(12, 9));
-    uint32_t idatLength =
-        (uint32_t{stored[33]} << 24) | (stored[34] << 16) | (stored[35] << 8) | stored[36];
-    stored[43] = 0x07;  // final block of the reserved type 3
-    uint32_t idatCrc = Crc32({&stored[37], idatLength + 4});
-    for (int i = 0; i < 4; ++i)
-        stored[41 + idatLength + i] = static_cast<uint8_t>(idatCrc >> (24 - 8 * i));
     const Case cases[] = {
-        {"bad deflate", stored, "the picture data is damaged"},
         {"empty", {}, "not a PNG file"},
-        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a PNG file"},
-        {"bit flip", flipped, "the IDAT chunk is damaged"},
-        {"truncated", truncated, "the file ends early"},
-        {"huge", huge, "unsupported size"},
+        {"text", text, "not a PNG file"},
+        {"only the signature", {good.begin(), good.begin() + 8}, "the picture is damaged ("},
+        {"jpeg", jpeg, "JPEG pictures are not supported, only PNG"},
+        {"truncated", truncated, "the picture is damaged ("},
+        {"bad deflate block", badBlock, "the picture is damaged ("},
+        {"no picture data", noData, "the picture is damaged ("},
+        {"too wide", wide, "unsupported size"},
+        {"too many pixels", tooMany, "unsupported size"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(DecodePng(c.file, &error)) << c.what;
-        EXPECT_EQ(error, c.error) << c.what;
+        if (c.error.ends_with("("))
+            EXPECT_TRUE(error.starts_with(c.error) && error.ends_with(")"))
+                << c.what << ": " << error;
+        else
+            EXPECT_EQ(error, c.error) << c.what;
     }
 }
 
-TEST(ImageDecode, InflateRefusesBadStreamsAndOversizedOutput) {
-    std::vector<uint8_t> data(5000, 'a');
-    auto z = ZlibStored(data);
-    EXPECT_EQ(Inflate(z, 5000), data);
-    EXPECT_FALSE(Inflate(z, 4999)) << "output beyond the limit";
-    z.back() ^= 1;
-    EXPECT_FALSE(Inflate(z, 5000)) << "checksum";
-    EXPECT_FALSE(Inflate(std::vector<uint8_t>{0x78, 0x9C, 0xFF, 0xFF, 0, 0, 0, 0}, 100))
-        << "reserved block type";
+TEST(ImageDecode, EmptyDataChunksAreSkipped) {
+    // Legal PNG: an IDAT chunk may be empty, also the first one. The CRC of an empty IDAT.
+    auto good = Read(Data("c6d8i1.png"));
+    size_t idat = ChunkAt(good, "IDAT") - 4;
+    const std::vector<uint8_t> empty = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    auto file = good;
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(idat), empty.begin(), empty.end());
+    file.insert(file.end() - 12, empty.begin(), empty.end());
+    auto want = DecodePng(good), got = DecodePng(file);
+    ASSERT_TRUE(want);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->pixels(), want->pixels());
 }
 
 }  // namespace

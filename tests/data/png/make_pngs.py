@@ -79,7 +79,8 @@ def write(name, w, h, colour, depth, interlace, level=9):
     png += chunk(b"tEXt", b"Comment\0made for the decoder tests")
     if colour == 3:
         png += chunk(b"PLTE", b"".join(bytes(e) for e in palette()[: 1 << depth]))
-        png += chunk(b"tRNS", bytes(255 - i * 5 for i in range(16)))
+        # No more alpha values than palette entries, as PNG requires.
+        png += chunk(b"tRNS", bytes(255 - i * 5 for i in range(min(16, 1 << depth))))
     if colour == 0:
         png += chunk(b"tRNS", struct.pack(">H", sample(0, 0, 0, depth)))
     if colour == 2:
