@@ -58,7 +58,7 @@ void DragHandler::OnBeginDrag(engine::PointerEventData& /*data*/) {
             pivot = rightPivot;
         else
             return;
-        // The holder moves by its pivot, so the grabbed end stays under the pointer.
+        // The holder moves by its pivot, so the grabbed cell's centre stays under the pointer.
         SetPivotAndAnchors(holder.transform(), pivot);
         SetHits(holder, false);
         return;

@@ -14,7 +14,8 @@ class UIManager;
 
 // One per draggable object, with its own drag state; only gameObjectBeingDragged is shared.
 // A drag lifts the object (or the holder of a two-cell piece) out of the pointer's hit test and
-// moves it by its pivot under the pointer; the tile under the pointer takes it on release, and
+// moves it by its pivot under the pointer (for a two-cell piece, the centre of the grabbed cell);
+// the tile under that point takes it on release, and
 // what no tile took returns to where it was, pivot centred. A tap turns a two-cell piece.
 class DragHandler final : public engine::Component,
                           public engine::IBeginDragHandler,
@@ -33,9 +34,11 @@ class DragHandler final : public engine::Component,
     engine::Ref<engine::GameObject> gameObjectToMove;
     // The plane on which pointer positions become world positions.
     engine::Ref<engine::RectTransform> backgroundPanelRectTransform;
-    engine::Vec2 leftPivot{0, 0.5f};
+    // The centre of the holder's left cell (piece1) and of its right cell (piece2): the holder is
+    // two cells wide, so the cell that is drawn under the pointer is the one the tile there takes.
+    engine::Vec2 leftPivot{0.25f, 0.5f};
     engine::Vec2 centerPivot{0.5f, 0.5f};
-    engine::Vec2 rightPivot{1, 0.5f};
+    engine::Vec2 rightPivot{0.75f, 0.5f};
 
     // Finds the interface on "Canvas" and the rectangle of "BackgroundPanel".
     void Start() override;
