@@ -1,5 +1,7 @@
 #include "platform/sdl/desktop_loop.h"
 
+#include "platform/sdl/key_names.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -105,6 +107,12 @@ void Loop::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             quit_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (std::string key = KeyName(event.key.keysym.sym); !key.empty()) {
+                engine_.input().QueueKey(key, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+                input_ = true;
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             SetPaused(true);

@@ -182,7 +182,7 @@ TEST_F(Drops, RefusedDropsChangeNothingAndThePieceReturnsToItsStart) {
         Snapshot before = Take(Board(), *moved);
         engine::Vec2 to = r.offBoard ? OffBoard() : TileCentre(r.row, r.column);
         DragObject(*grabbed, to);
-        Frames(1);
+        Seconds(DragHandler::kShakeSeconds);  // it shakes on the way back
         EXPECT_EQ(Board(), before.board) << r.name;
         EXPECT_EQ(audio().Count("GamePieceDropped"), 0) << r.name;
         ExpectUnchanged(before, *moved, r.name);
@@ -272,6 +272,7 @@ TEST_F(Drops, AFailedPairDropReturnsTheHolderToItsStartPivotCentred) {
         Release(to);
         Frames(1);
         EXPECT_EQ(holder.transform().pivot, (engine::Vec2{0.5f, 0.5f})) << name;
+        Seconds(DragHandler::kShakeSeconds);  // it shakes on the way back
         EXPECT_EQ(holder.transform().position(), start) << name;
         EXPECT_TRUE(holder.GetComponent<engine::HitTestSwitch>()->blocksHits) << name;
     }
@@ -361,6 +362,7 @@ TEST_F(Drops, TheWaitingBombClearsItsBlockAndTheNextOneWaits) {
     engine::Vec3 home = next.transform().position();
     Frames(1);
     DragObject(next, OffBoard());
+    Seconds(DragHandler::kShakeSeconds);  // it shakes on the way back
     EXPECT_EQ(next.parent(), extra().holder.get());
     EXPECT_EQ(next.transform().position(), home);
     EXPECT_EQ(extra().bombNum, 1);
