@@ -9,12 +9,26 @@
 
 namespace Velmora::Tessaly {
 
+void BuildBackdrop(engine::Engine& e) {
+    engine::GameObject& backdrop = e.CreateObject("Backdrop");
+    backdrop.AddComponent<engine::Canvas>();
+    backdrop.AddComponent<engine::CanvasScaler>().referenceResolution = layout::kCanvasSize;
+    engine::GameObject& picture = e.CreateObject("BackdropPicture", &backdrop);
+    picture.transform().Stretch();
+    auto& image = picture.AddComponent<engine::Image>();
+    image.sprite = "background";
+    image.raycastTarget = false;
+}
+
 GameSceneParts BuildCanvas(engine::Engine& e) {
     GameSceneParts parts;
+    BuildBackdrop(e);
     engine::GameObject& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
     scaler.referenceResolution = layout::kCanvasSize;
+    // A window wider than the game shows it as a centred portrait column over the backdrop.
+    scaler.keepReferenceShape = true;
     parts.canvas = &canvas;
     parts.ui = &canvas.AddComponent<UIManager>();
 

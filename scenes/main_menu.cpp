@@ -12,9 +12,12 @@
 namespace Velmora::Tessaly {
 
 void BuildMainMenu(engine::Engine& e) {
+    BuildBackdrop(e);
     engine::GameObject& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<engine::CanvasScaler>().referenceResolution = layout::kCanvasSize;
+    auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
+    scaler.referenceResolution = layout::kCanvasSize;
+    scaler.keepReferenceShape = true;
     engine::GameObject& background = e.CreateObject("BackgroundPanel", &canvas);
     background.transform().Stretch();
     background.AddComponent<engine::Image>().sprite = "background";
