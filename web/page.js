@@ -115,11 +115,11 @@
         event.altKey)
       return;
     event.preventDefault();
-    const size = event.key.length * 4 + 1;
-    const text = Module._malloc(size);
-    Module.stringToUTF8(event.key, text, size);
-    Module._tessaly_key(text, event.shiftKey ? 1 : 0);
-    Module._free(text);
+    const bytes = new TextEncoder().encode(event.key + "\0");
+    const p = Module._malloc(bytes.length);
+    HEAPU8.set(bytes, p);
+    Module._tessaly_key(p, event.shiftKey ? 1 : 0);
+    Module._free(p);
   });
   document.addEventListener("touchmove", (e) => e.preventDefault(), { passive: false });
 
