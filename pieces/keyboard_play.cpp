@@ -231,17 +231,15 @@ void KeyboardPlay::Refresh() {
     auto* mark = GetComponent<engine::Image>();
     if (control_ && !control_->activeInHierarchy())
         control_ = nullptr;  // its panel closed
-    engine::GameObject* over = nullptr;
-    if (control_ && control_->activeInHierarchy())
-        over = control_.get();
-    else if (Tile* tile = FocusedTile(); tile && !TopPanel())
-        over = &tile->gameObject();
+    const bool panelOpen = TopPanel() != nullptr;
+    Tile* tile = panelOpen ? nullptr : FocusedTile();
+    engine::GameObject* over = control_ ? control_.get() : tile ? &tile->gameObject() : nullptr;
     if (mark)
         mark->SetEnabled(over != nullptr);
     if (over) {
         const auto c = over->transform().GetWorldCorners();
         const float w = (c[2] - c[1]).Length(), h = (c[1] - c[0]).Length();
-        // The mark is drawn in canvas units; the corners are on screen.
+        // The mark is sized in canvas units; the corners are on screen.
         const auto mine = transform().GetWorldCorners();
         const float scale = (mine[2] - mine[1]).Length() / transform().size().x;
         transform().SetSize({w / scale + 24, h / scale + 24});
@@ -252,8 +250,7 @@ void KeyboardPlay::Refresh() {
     if (!preview || engine().input().dragging())
         return;
     engine::GameObject* grabbed = OfferGrabbed();
-    Tile* tile = FocusedTile();
-    if (tile && grabbed && !control_ && !TopPanel()) {
+    if (tile && grabbed && !control_) {
         preview->ShowOn(*grabbed, *tile);
         showing_ = true;
     } else if (showing_) {

@@ -109,7 +109,9 @@ void Loop::HandleEvent(const SDL_Event& event) {
             quit_ = true;
             break;
         case SDL_KEYDOWN:
-            if (std::string key = KeyName(event.key.keysym.sym); !key.empty()) {
+            // A held arrow or Tab repeats; a held Enter or letter does not drop again and again.
+            if (std::string key = KeyName(event.key.keysym.sym);
+                !key.empty() && (!event.key.repeat || key.rfind("Arrow", 0) == 0 || key == "Tab")) {
                 engine_.input().QueueKey(key, (event.key.keysym.mod & KMOD_SHIFT) != 0);
                 input_ = true;
             }
