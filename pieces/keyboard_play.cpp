@@ -24,8 +24,8 @@ engine::Ref<KeyboardPlay> KeyboardPlay::instance;
 namespace {
 
 // The control that closes each panel that can be closed (the game-over panel cannot).
-constexpr std::array<const char*, 4> kClosers = {"options-close", "language-close", "rate-later",
-                                                 "review-close"};
+constexpr std::array<const char*, 5> kClosers = {"options-close", "language-close", "rate-later",
+                                                 "review-close", "ad-close"};
 
 engine::Vec2 Centre(const engine::GameObject& obj) {
     const auto c = obj.transform().GetWorldCorners();

@@ -2,7 +2,6 @@
 #include "board/game_board.h"
 #include "board/tile.h"
 #include "pieces/drop_preview.h"
-#include "pieces/keyboard_play.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 #include "scenes/effect_templates.h"
@@ -52,15 +51,7 @@ void BuildBoardArea(engine::Engine& e, GameSceneParts& parts) {
         mark.SetActive(false);
     }
 
-    // What has the keyboard's focus, above every panel; unseen until a key moves the focus.
-    engine::GameObject& focus = e.CreateObject("KeyFocus", parts.canvas);
-    focus.transform().PlaceAt({0.5f, 0.5f}, {layout::kTileSize + 24, layout::kTileSize + 24});
-    layout::DrawInLayer(focus, layout::kPanelsLayer + 1);
-    auto& mark = focus.AddComponent<engine::Image>();
-    mark.sprite = "focus";
-    mark.raycastTarget = false;
-    mark.SetEnabled(false);
-    focus.AddComponent<KeyboardPlay>();
+    BuildKeyFocus(e, *parts.canvas);
 }
 
 }  // namespace Velmora::Tessaly

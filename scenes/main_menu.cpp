@@ -55,6 +55,8 @@ void BuildMainMenu(engine::Engine& e) {
         ui::Style::Secondary);
 
     BuildLanguagePanel(e, canvas);
+    // Tab and Enter reach the play button and the language panel from the keyboard.
+    BuildKeyFocus(e, canvas);
     // The audio component: kept from the game scene when the player comes from there, made here
     // when the game starts in the menu.
     BuildSurvivors(e);

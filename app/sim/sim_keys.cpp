@@ -42,7 +42,7 @@ Json Focus(SimSession&) {
 }
 
 const CommandRegistrar kKey{"key", Key};
-const StateFieldRegistrar kFocus{120, "focus", Focus};
+const StateFieldRegistrar kFocus{120, "focus", Focus, false};
 
 }  // namespace
 
