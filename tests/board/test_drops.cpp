@@ -217,6 +217,7 @@ TEST_F(Drops, EachCellOfADraggedPairLandsOnTheTileWhereItIsDrawn) {
     const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
     for (const TurnCase& c : kTurnCases) {
         SetUp();
+        backend.SetScreenSize(540, 960);  // a quarter of the pixels to read back
         TwoPiece& pair = OfferPair(PV::levelOne, PV::levelTwo);
         Frames(1);
         Turn(pair, c.taps);
