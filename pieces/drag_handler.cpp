@@ -1,9 +1,9 @@
 #include "pieces/drag_handler.h"
 
 #include <cmath>
+
 #include "flow/sound_manager.h"
 #include "flow/ui_manager.h"
-
 #include "pieces/drop_preview.h"
 #include "pieces/game_piece.h"
 #include "pieces/two_piece.h"
