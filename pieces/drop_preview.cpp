@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "board/game_board.h"
 #include "board/pair_cells.h"
@@ -21,6 +22,7 @@ engine::Ref<DropPreview> DropPreview::instance;
 namespace {
 
 constexpr int kLine = NUM_OF_TILES_PER_LINE;
+constexpr const char* kRefuse = "preview_refuse";
 
 bool OnBoard(BoardCoord c) {
     return c.row >= 0 && c.row < kLine && c.column >= 0 && c.column < kLine;
@@ -184,9 +186,9 @@ void DropPreview::ShowOn(const engine::GameObject& dragged, const Tile& target) 
     for (BoardCoord c : shown_.merge)
         Mark(c, "preview_merge", used);
     for (BoardCoord c : shown_.take)
-        Mark(c, shown_.refused() ? "preview_refuse" : "preview_take", used);
+        Mark(c, shown_.refused() ? kRefuse : "preview_take", used);
     for (BoardCoord c : shown_.refuse)
-        Mark(c, "preview_refuse", used);
+        Mark(c, kRefuse, used);
     for (size_t i = used; i < marks_.size(); ++i)
         if (marks_[i])
             marks_[i]->SetActive(false);
@@ -216,6 +218,8 @@ void DropPreview::Mark(BoardCoord at, const char* picture, size_t& used) {
     engine::GameObject& mark = *marks_[used++];
     mark.SetActive(true);
     mark.GetComponent<engine::Image>()->sprite = picture;
+    if (auto* layer = mark.GetComponent<engine::Canvas>())
+        layer->overrideSorting = std::string_view(picture) == kRefuse;
     mark.transform().SetPosition(where);
 }
 

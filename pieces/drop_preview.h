@@ -31,7 +31,8 @@ DropForecast ForecastDrop(const GameBoard& board, const Tile& target,
 // that would take the piece ("preview_take"), a refusal with a cross in a dashed frame
 // ("preview_refuse", which reads without colour), the pieces that would merge
 // ("preview_merge") and the tiles a power-up would clear ("preview_clear"). The marks never
-// catch pointer hits.
+// catch pointer hits. A refusal is drawn over the dragged piece (each mark carries a Canvas whose
+// sorting it turns on for a refusal), so its cross is not hidden under the piece.
 class DropPreview final : public engine::Component {
   public:
     static engine::Ref<DropPreview> instance;

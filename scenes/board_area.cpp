@@ -48,6 +48,10 @@ void BuildBoardArea(engine::Engine& e, GameSceneParts& parts) {
         engine::GameObject& mark = e.CreateObject("PreviewMark", &preview);
         mark.transform().PlaceAt({0.5f, 0.5f}, {layout::kTileSize, layout::kTileSize});
         mark.AddComponent<engine::Image>().raycastTarget = false;
+        // A refusal is drawn over the dragged piece, in the effects' layer (see DropPreview).
+        auto& layer = mark.AddComponent<engine::Canvas>();
+        layer.sortingOrder = layout::kEffectsLayer;
+        layer.overrideSorting = false;
         mark.SetActive(false);
     }
 

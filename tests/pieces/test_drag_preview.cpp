@@ -9,6 +9,7 @@
 #include "pieces/drag_handler.h"
 #include "pieces/drop_preview.h"
 #include "pieces/powerup.h"
+#include "platform/headless_backend.h"
 #include "platform/widgets.h"
 #include "support/game_fixture.h"
 
@@ -157,6 +158,27 @@ TEST_F(DragPreview, EachKindOfTargetIsMarkedAsTheDropWouldGo) {
         EXPECT_EQ(MarksShowing("preview_take") + MarksShowing("preview_refuse"), 0)
             << c.name << ": gone when the drag ends";
         EXPECT_EQ(audio().played().empty(), refused) << c.name << ": the drop did what was shown";
+    }
+}
+
+TEST_F(DragPreview, ARefusalIsDrawnOverTheDraggedPieceATakeUnderIt) {
+    for (bool occupied : {false, true}) {
+        SetUp();
+        backend.SetScreenSize(540, 960);  // a quarter of the pixels to read back
+        PlaceBoard({occupied ? "1...." : "....."});
+        GamePiece& piece = OfferSingle(PV::levelTwo);
+        Frames(1);
+        piece.GetComponent<engine::Image>()->color = {1, 0, 0, 1};
+        Hold(piece.gameObject(), TileCentre(0, 0));
+        std::vector<uint8_t> rgba;
+        engine::PaintFlat(*engine, 540, 960, rgba);
+        engine::Vec2 at = TileCentre(0, 0);
+        const uint8_t* p = &rgba[(static_cast<size_t>(at.y) * 540 + static_cast<size_t>(at.x)) * 4];
+        const bool pieceOnTop = p[0] == 255 && p[1] == 0 && p[2] == 0;
+        EXPECT_EQ(pieceOnTop, !occupied)
+            << (occupied ? "the cross over the piece" : "the frame under the piece");
+        Release(at);
+        Frames(1);
     }
 }
 
