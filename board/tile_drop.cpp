@@ -1,7 +1,6 @@
 // What a drop on a tile does: power-ups clear, pieces land and start the merge cascade.
-#include <cmath>
-
 #include "board/game_board.h"
+#include "board/pair_cells.h"
 #include "board/tile.h"
 #include "flow/sound_manager.h"
 #include "pieces/drag_handler.h"
@@ -19,41 +18,6 @@ namespace {
 void Play(const char* name) {
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlaySoundEffect(name, true, 0);
-}
-
-// The holder's turn as a multiple of 90 in 0..270: the holder is dealt at 0 and every tap adds
-// -90, so rounding only absorbs the float error of repeated turns.
-int HolderTurn(const engine::GameObject& holder) {
-    float turn = holder.transform().localRotationZ();
-    int quarter = static_cast<int>(std::lround(turn / 90.0f)) % 4;
-    return quarter * 90;
-}
-
-struct Offset {
-    int dr, dc;
-};
-
-// Where the other cell goes from the dragged cell, by the holder's turn (0, 90, 180, 270).
-// Rows grow downward, so "up" on screen is row - 1.
-Offset OtherCellOffset(int turn, bool piece1Dragged) {
-    Offset fromPiece1;  // where piece2 lies relative to piece1
-    switch (turn) {
-        case 90:
-            fromPiece1 = {-1, 0};
-            break;
-        case 180:
-            fromPiece1 = {0, -1};
-            break;
-        case 270:
-            fromPiece1 = {1, 0};
-            break;
-        default:
-            fromPiece1 = {0, 1};
-            break;
-    }
-    if (piece1Dragged)
-        return fromPiece1;
-    return {-fromPiece1.dr, -fromPiece1.dc};
 }
 
 }  // namespace
@@ -141,7 +105,7 @@ void Tile::DropTwoPiece(engine::GameObject& dragged, GamePiece& piece, engine::G
     GamePiece* otherPiece = other ? other->GetComponent<GamePiece>() : nullptr;
     if (!otherPiece)
         return;
-    Offset off = OtherCellOffset(HolderTurn(holder), piece1Dragged);
+    CellOffset off = OtherCellOffset(HolderTurn(holder), piece1Dragged);
     int otherRow = row + off.dr, otherColumn = column + off.dc;
     if (!gameBoard->CanPlacePieceOnTile(otherRow, otherColumn) ||
         !gameBoard->CanPlacePieceOnTile(row, column))

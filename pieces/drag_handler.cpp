@@ -1,7 +1,10 @@
 #include "pieces/drag_handler.h"
 
+#include <cmath>
+
 #include "flow/sound_manager.h"
 #include "flow/ui_manager.h"
+#include "pieces/drop_preview.h"
 #include "pieces/game_piece.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
@@ -44,8 +47,14 @@ bool DragHandler::Ignored() const {
     return piece && !piece->isGamePieceDraggable();
 }
 
-void DragHandler::OnBeginDrag(engine::PointerEventData& /*data*/) {
+void DragHandler::OnBeginDrag(engine::PointerEventData& data) {
     gameObjectBeingDragged = &gameObject();
+    StopShake();  // a piece grabbed again while it shakes starts from where it belongs
+    lift_ = {0, 0};
+    if (data.touch) {
+        const auto corners = transform().GetWorldCorners();
+        lift_ = {0, kTouchLift * (corners[1] - corners[0]).Length()};
+    }
     if (TwoPiece* two = gameObject().GetComponentInParent<TwoPiece>()) {
         engine::GameObject& holder = *gameObject().parent();
         startPosition = holder.transform().position();
@@ -58,8 +67,9 @@ void DragHandler::OnBeginDrag(engine::PointerEventData& /*data*/) {
             pivot = rightPivot;
         else
             return;
-        // The holder moves by its pivot, so the grabbed end stays under the pointer.
+        // The holder moves by its pivot, so the grabbed cell's centre stays under the pointer.
         SetPivotAndAnchors(holder.transform(), pivot);
+        data.dropOffset = lift_;
         SetHits(holder, false);
         return;
     }
@@ -72,19 +82,26 @@ void DragHandler::OnBeginDrag(engine::PointerEventData& /*data*/) {
     startParent = gameObject().parent();
     gameObjectToMove = &gameObject();
     SetHits(gameObject(), false);
+    data.dropOffset = lift_;
 }
 
 void DragHandler::OnDrag(engine::PointerEventData& data) {
     if (Ignored() || !gameObjectToMove)
         return;
-    engine::Vec3 world{data.position.x, data.position.y, 0};
+    const engine::Vec2 held = data.position + lift_;
+    engine::Vec3 world{held.x, held.y, 0};
     if (backgroundPanelRectTransform &&
-        !backgroundPanelRectTransform->ScreenPointToWorldPointInRectangle(data.position, world))
+        !backgroundPanelRectTransform->ScreenPointToWorldPointInRectangle(held, world))
         return;
     gameObjectToMove->transform().SetPosition(world);
+    if (DropPreview* preview = DropPreview::instance.get())
+        preview->Show(gameObject(), held);
 }
 
 void DragHandler::OnEndDrag(engine::PointerEventData& /*data*/) {
+    // Also when the event is ignored below: a cell that landed is no longer draggable.
+    if (DropPreview* preview = DropPreview::instance.get(); preview && gameObjectToMove)
+        preview->Hide();
     if (Ignored())
         return;
     gameObjectBeingDragged = nullptr;
@@ -95,8 +112,37 @@ void DragHandler::OnEndDrag(engine::PointerEventData& /*data*/) {
     if (moved.parent() == startParent.get()) {
         SetPivotAndAnchors(moved.transform(), centerPivot);
         moved.transform().SetPosition(startPosition);
+        shaken_ = &moved;
+        shakeHome_ = startPosition;
+        shakeLeft_ = kShakeSeconds;
     }
     gameObjectToMove = nullptr;
+}
+
+void DragHandler::Update() {
+    if (shakeLeft_ <= 0)
+        return;
+    shakeLeft_ -= engine().time().unscaledDeltaTime;
+    if (!shaken_ || gameObjectToMove) {
+        shakeLeft_ = 0;
+        shaken_ = nullptr;
+        return;
+    }
+    if (shakeLeft_ <= 0) {
+        StopShake();
+        return;
+    }
+    // Three swings that die away, ending where the piece belongs.
+    const float t = 1 - shakeLeft_ / kShakeSeconds;
+    const float dx = kShakeAmplitude * (1 - t) * std::sin(t * 6 * 3.14159265f);
+    shaken_->transform().SetPosition(shakeHome_ + engine::Vec3{dx, 0, 0});
+}
+
+void DragHandler::StopShake() {
+    if (shaken_ && shaken_->parent() == startParent.get())
+        shaken_->transform().SetPosition(shakeHome_);
+    shakeLeft_ = 0;
+    shaken_ = nullptr;
 }
 
 void DragHandler::OnPointerClick(engine::PointerEventData& /*data*/) {

@@ -14,7 +14,8 @@ class UIManager;
 
 // One per draggable object, with its own drag state; only gameObjectBeingDragged is shared.
 // A drag lifts the object (or the holder of a two-cell piece) out of the pointer's hit test and
-// moves it by its pivot under the pointer; the tile under the pointer takes it on release, and
+// moves it by its pivot under the pointer (for a two-cell piece, the centre of the grabbed cell);
+// the tile under that point takes it on release, and
 // what no tile took returns to where it was, pivot centred. A tap turns a two-cell piece.
 class DragHandler final : public engine::Component,
                           public engine::IBeginDragHandler,
@@ -33,18 +34,33 @@ class DragHandler final : public engine::Component,
     engine::Ref<engine::GameObject> gameObjectToMove;
     // The plane on which pointer positions become world positions.
     engine::Ref<engine::RectTransform> backgroundPanelRectTransform;
-    engine::Vec2 leftPivot{0, 0.5f};
+    // The centre of the holder's left cell (piece1) and of its right cell (piece2): the holder is
+    // two cells wide, so the cell that is drawn under the pointer is the one the tile there takes.
+    engine::Vec2 leftPivot{0.25f, 0.5f};
     engine::Vec2 centerPivot{0.5f, 0.5f};
-    engine::Vec2 rightPivot{1, 0.5f};
+    engine::Vec2 rightPivot{0.75f, 0.5f};
+
+    // How far above a finger a dragged piece is held, in heights of the grabbed piece; the
+    // tile under the piece, not under the finger, takes it. A mouse drags with no offset.
+    static constexpr float kTouchLift = 0.75f;
+    // A refused drop shakes the piece sideways on its way back: how long, and how far.
+    static constexpr float kShakeSeconds = 0.3f;
+    static constexpr float kShakeAmplitude = 18.0f;
 
     // Finds the interface on "Canvas" and the rectangle of "BackgroundPanel".
     void Start() override;
+    // Runs the shake of a refused drop.
+    void Update() override;
+    // True while the moved object shakes after a refused drop.
+    bool shaking() const { return shakeLeft_ > 0; }
 
-    // Records the start and lifts the piece; a piece lying on the board does not move.
+    // Records the start and lifts the piece; a piece lying on the board does not move. On a
+    // touch the piece is held kTouchLift above the finger, and the drop aims there.
     void OnBeginDrag(engine::PointerEventData& data) override;
-    // The moved object's pivot follows the pointer.
+    // The moved object's pivot follows the pointer; the board shows where the piece would land.
     void OnDrag(engine::PointerEventData& data) override;
-    // Puts the moved object back, pivot centred, unless a tile took it (its parent changed).
+    // Puts the moved object back, pivot centred, unless a tile took it (its parent changed); a
+    // piece that goes back shakes on the way, silently.
     void OnEndDrag(engine::PointerEventData& data) override;
     // On a cell of a two-cell piece: "GamePieceRotate", the holder -90, each cell +90, the boxes.
     void OnPointerClick(engine::PointerEventData& data) override;
@@ -52,6 +68,13 @@ class DragHandler final : public engine::Component,
   private:
     // True when the event is to be ignored: a piece (not a power-up) that may not be dragged.
     bool Ignored() const;
+    void StopShake();
+
+    // From the pointer to where the grabbed piece is held (above a finger, else nothing).
+    engine::Vec2 lift_{0, 0};
+    engine::Ref<engine::GameObject> shaken_;
+    engine::Vec3 shakeHome_{0, 0, 0};
+    float shakeLeft_ = 0;
 };
 
 }  // namespace Velmora::Tessaly

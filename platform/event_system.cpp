@@ -44,8 +44,8 @@ void Deliver(GameObject* obj, Call call) {
 }
 }  // namespace
 
-void EventSystem::Queue(PointerAction action, Vec2 screen, int pointerId) {
-    queue_.push_back({action, screen, pointerId});
+void EventSystem::Queue(PointerAction action, Vec2 screen, int pointerId, bool touch) {
+    queue_.push_back({action, screen, pointerId, touch});
 }
 
 GameObject* EventSystem::Raycast(Vec2 screen) const {
@@ -91,6 +91,29 @@ void EventSystem::Process() {
                 break;
         }
     }
+    DeliverKeys();
+}
+
+// --- keys
+void EventSystem::QueueKey(std::string key, bool shift) {
+    keys_.push_back({std::move(key), shift});
+}
+
+void EventSystem::DeliverKeys() {
+    while (!keys_.empty()) {
+        KeyEventData key = keys_.front();
+        keys_.pop_front();
+        // The handlers are gathered first: a handler may open or close panels.
+        std::vector<Ref<GameObject>> targets;
+        VisitDrawOrder(engine_, [&](GameObject& obj) {
+            if (HandlerOf<IKeyHandler>(&obj) == &obj)
+                targets.emplace_back(&obj);
+            return true;
+        });
+        for (Ref<GameObject>& t : targets)
+            if (t)
+                Deliver<IKeyHandler>(t.get(), [&](auto& h) { h.OnKey(key); });
+    }
 }
 
 void EventSystem::HandlePress(const Raw& raw) {
@@ -102,6 +125,7 @@ void EventSystem::HandlePress(const Raw& raw) {
     data_ = PointerEventData{};
     data_.position = data_.pressPosition = raw.screen;
     data_.pointerId = raw.pointerId;
+    data_.touch = raw.touch;
     GameObject* hit = Raycast(raw.screen);
     pressHit_ = HandlerOf<IPointerDownHandler>(hit);
     data_.pointerPress = HandlerOf<IPointerClickHandler>(hit);
@@ -133,7 +157,7 @@ void EventSystem::HandleRelease(const Raw& raw) {
     Deliver<IPointerUpHandler>(pressHit_.get(), [&](auto& h) { h.OnPointerUp(data_); });
     if (dragging_) {
         dragging_ = false;
-        GameObject* target = HandlerOf<IDropHandler>(Raycast(raw.screen));
+        GameObject* target = HandlerOf<IDropHandler>(Raycast(raw.screen + data_.dropOffset));
         Deliver<IDropHandler>(target, [&](auto& h) { h.OnDrop(data_); });
         Deliver<IEndDragHandler>(data_.pointerDrag.get(), [&](auto& h) { h.OnEndDrag(data_); });
     } else if (data_.pointerPress) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "platform/math.h"
 #include "platform/object.h"
@@ -17,6 +18,10 @@ struct PointerEventData {
     Vec2 pressPosition;  // where the press began
     Vec2 delta;          // movement since the last event
     int pointerId = 0;
+    bool touch = false;  // the pointer is a finger (not a mouse or the simulator's pointer)
+    // Where the drop is aimed from the pointer: a drag handler may set it (a piece held above a
+    // finger); the drop goes to the object under position + dropOffset.
+    Vec2 dropOffset{0, 0};
     Ref<GameObject> pointerPress;  // the object that took the press (its tap handler)
     Ref<GameObject> pointerDrag;   // the object being dragged
 };
@@ -58,6 +63,20 @@ class IDropHandler {
     virtual void OnDrop(PointerEventData& data) = 0;
 };
 
+// A key press, named as the browser's KeyboardEvent.key names it ("ArrowLeft", "Enter", " ",
+// "Tab", "Escape", "r", ...), with the shift key's state.
+struct KeyEventData {
+    std::string key;
+    bool shift = false;
+};
+
+// Receives every key press while its object is drawn (active under a canvas).
+class IKeyHandler {
+  public:
+    virtual ~IKeyHandler() = default;
+    virtual void OnKey(const KeyEventData& key) = 0;
+};
+
 enum class PointerAction { Press, Move, Release };
 
 // Turns queued raw pointer input into events, in the input step of the frame. Handlers are found
@@ -73,12 +92,20 @@ class EventSystem {
     explicit EventSystem(Engine& engine) : engine_(engine) {}
 
     // Queues raw input in screen pixels (origin lower left); processed in the next input step.
-    void Queue(PointerAction action, Vec2 screen, int pointerId = 0);
-    void Press(Vec2 screen, int pointerId = 0) { Queue(PointerAction::Press, screen, pointerId); }
-    void Move(Vec2 screen, int pointerId = 0) { Queue(PointerAction::Move, screen, pointerId); }
-    void Release(Vec2 screen, int pointerId = 0) {
-        Queue(PointerAction::Release, screen, pointerId);
+    // touch: the pointer is a finger.
+    void Queue(PointerAction action, Vec2 screen, int pointerId = 0, bool touch = false);
+    void Press(Vec2 screen, int pointerId = 0, bool touch = false) {
+        Queue(PointerAction::Press, screen, pointerId, touch);
     }
+    void Move(Vec2 screen, int pointerId = 0, bool touch = false) {
+        Queue(PointerAction::Move, screen, pointerId, touch);
+    }
+    void Release(Vec2 screen, int pointerId = 0, bool touch = false) {
+        Queue(PointerAction::Release, screen, pointerId, touch);
+    }
+    // Queues a key press; delivered in the next input step, after the pointer input, to every
+    // key handler of the drawn objects in drawing order.
+    void QueueKey(std::string key, bool shift = false);
 
     // Distance in pixels the pointer must travel before a press becomes a drag.
     float dragThreshold = 10;
@@ -91,13 +118,14 @@ class EventSystem {
     // True while a pointer is held down.
     bool pointerHeld() const { return held_; }
     bool dragging() const { return dragging_; }
-    bool hasQueuedInput() const { return !queue_.empty(); }
+    bool hasQueuedInput() const { return !queue_.empty() || !keys_.empty(); }
 
   private:
     struct Raw {
         PointerAction action;
         Vec2 screen;
         int pointerId;
+        bool touch;
     };
     void HandlePress(const Raw& raw);
     void HandleMove(const Raw& raw);
@@ -105,6 +133,8 @@ class EventSystem {
 
     Engine& engine_;
     std::deque<Raw> queue_;
+    std::deque<KeyEventData> keys_;
+    void DeliverKeys();
     bool held_ = false;
     bool dragging_ = false;
     int pointerId_ = 0;

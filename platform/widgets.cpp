@@ -64,6 +64,9 @@ void CanvasScaler::Fit() {
     float h = static_cast<float>(engine().backend().ScreenHeight());
     if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0)
         return;
+    const float screenW = w;
+    if (keepReferenceShape)
+        w = std::min(w, h * referenceResolution.x / referenceResolution.y);
     float logW = std::log2(w / referenceResolution.x);
     float logH = std::log2(h / referenceResolution.y);
     scale_ = std::exp2(logW + (logH - logW) * match_);
@@ -73,7 +76,7 @@ void CanvasScaler::Fit() {
     rect.sizeDelta = {w / scale_, h / scale_};
     rect.localScale = {scale_, scale_, 1};
     rect.localEulerAngles = {0, 0, 0};
-    rect.anchoredPosition = {w / 2, h / 2};
+    rect.anchoredPosition = {screenW / 2, h / 2};
 }
 
 }  // namespace engine

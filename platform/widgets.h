@@ -119,13 +119,17 @@ class Canvas final : public Component {
 class CanvasScaler final : public Component {
   public:
     Vec2 referenceResolution{1080, 1920};
+    // When set, the canvas is never wider than the reference shape: on a screen wider than that
+    // it covers a centred column of the reference shape, the whole height (other canvases may
+    // fill the sides); a narrower screen is covered whole, as without it.
+    bool keepReferenceShape = false;
 
     float matchWidthOrHeight() const { return match_; }
     // Sets the weight and refits the canvas at once.
     void SetMatchWidthOrHeight(float weight);
     // Pixels per canvas unit for the current screen.
     float scaleFactor() const { return scale_; }
-    // Lays the canvas's rectangle over the whole screen.
+    // Lays the canvas's rectangle over the whole screen (or its centred column, see above).
     void Fit();
 
     void Awake() override { Fit(); }

@@ -1,6 +1,7 @@
 // The board: "GameBoardPanel" and its 25 tiles, row 0 at the top, column 0 at the left.
 #include "board/game_board.h"
 #include "board/tile.h"
+#include "pieces/drop_preview.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 #include "scenes/effect_templates.h"
@@ -38,6 +39,23 @@ void BuildBoardArea(engine::Engine& e, GameSceneParts& parts) {
             tile.superStars = effects.superStars;
         }
     }
+
+    // Over the board and its pieces, under the piece being dragged (the offer draws later).
+    engine::GameObject& preview = e.CreateObject("DropPreview", parts.background);
+    preview.transform().Stretch();
+    preview.AddComponent<DropPreview>();
+    for (int i = 0; i < DropPreview::kMarks; ++i) {
+        engine::GameObject& mark = e.CreateObject("PreviewMark", &preview);
+        mark.transform().PlaceAt({0.5f, 0.5f}, {layout::kTileSize, layout::kTileSize});
+        mark.AddComponent<engine::Image>().raycastTarget = false;
+        // A refusal is drawn over the dragged piece, in the effects' layer (see DropPreview).
+        auto& layer = mark.AddComponent<engine::Canvas>();
+        layer.sortingOrder = layout::kEffectsLayer;
+        layer.overrideSorting = false;
+        mark.SetActive(false);
+    }
+
+    BuildKeyFocus(e, *parts.canvas);
 }
 
 }  // namespace Velmora::Tessaly

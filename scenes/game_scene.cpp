@@ -1,5 +1,6 @@
 // The game scene: the canvas and its areas, plus the objects that outlive it.
 #include "flow/ui_manager.h"
+#include "pieces/keyboard_play.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 #include "scenes/flow_areas.h"
@@ -9,12 +10,38 @@
 
 namespace Velmora::Tessaly {
 
+void BuildBackdrop(engine::Engine& e) {
+    engine::GameObject& backdrop = e.CreateObject("Backdrop");
+    backdrop.AddComponent<engine::Canvas>();
+    backdrop.AddComponent<engine::CanvasScaler>().referenceResolution = layout::kCanvasSize;
+    engine::GameObject& picture = e.CreateObject("BackdropPicture", &backdrop);
+    picture.transform().Stretch();
+    auto& image = picture.AddComponent<engine::Image>();
+    image.sprite = "background";
+    image.raycastTarget = false;
+}
+
+void BuildKeyFocus(engine::Engine& e, engine::GameObject& canvas) {
+    // Unseen until a key moves the focus.
+    engine::GameObject& focus = e.CreateObject("KeyFocus", &canvas);
+    focus.transform().PlaceAt({0.5f, 0.5f}, {layout::kTileSize + 24, layout::kTileSize + 24});
+    layout::DrawInLayer(focus, layout::kPanelsLayer + 1);
+    auto& mark = focus.AddComponent<engine::Image>();
+    mark.sprite = "focus";
+    mark.raycastTarget = false;
+    mark.SetEnabled(false);
+    focus.AddComponent<KeyboardPlay>();
+}
+
 GameSceneParts BuildCanvas(engine::Engine& e) {
     GameSceneParts parts;
+    BuildBackdrop(e);
     engine::GameObject& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
     scaler.referenceResolution = layout::kCanvasSize;
+    // A window wider than the game shows it as a centred portrait column over the backdrop.
+    scaler.keepReferenceShape = true;
     parts.canvas = &canvas;
     parts.ui = &canvas.AddComponent<UIManager>();
 

@@ -23,6 +23,12 @@ struct GameSceneParts {
 // The whole game scene.
 void BuildGameScene(engine::Engine& e);
 
+// "Backdrop": a canvas of its own over the whole screen, drawn first, showing the backdrop
+// picture beside the game's portrait column on a wide window; it catches no hits.
+void BuildBackdrop(engine::Engine& e);
+// "KeyFocus" under canvas: the keyboard's focus mark, in a layer above the panels, and
+// KeyboardPlay.
+void BuildKeyFocus(engine::Engine& e, engine::GameObject& canvas);
 // "Canvas" (scaler, interface) and its stretched "BackgroundPanel".
 GameSceneParts BuildCanvas(engine::Engine& e);
 // "GameBoardPanel" with the board and its 25 tiles, inside "BackgroundPanel".

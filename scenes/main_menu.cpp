@@ -12,9 +12,12 @@
 namespace Velmora::Tessaly {
 
 void BuildMainMenu(engine::Engine& e) {
+    BuildBackdrop(e);
     engine::GameObject& canvas = e.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<engine::CanvasScaler>().referenceResolution = layout::kCanvasSize;
+    auto& scaler = canvas.AddComponent<engine::CanvasScaler>();
+    scaler.referenceResolution = layout::kCanvasSize;
+    scaler.keepReferenceShape = true;
     engine::GameObject& background = e.CreateObject("BackgroundPanel", &canvas);
     background.transform().Stretch();
     background.AddComponent<engine::Image>().sprite = "background";
@@ -52,6 +55,8 @@ void BuildMainMenu(engine::Engine& e) {
         ui::Style::Secondary);
 
     BuildLanguagePanel(e, canvas);
+    // Tab and Enter reach the play button and the language panel from the keyboard.
+    BuildKeyFocus(e, canvas);
     // The audio component: kept from the game scene when the player comes from there, made here
     // when the game starts in the menu.
     BuildSurvivors(e);

@@ -98,7 +98,7 @@
       if (action !== 1 && audio && audio.state === "suspended" && !document.hidden)
         audio.resume();
       const [x, y] = toCanvas(event);
-      Module._tessaly_pointer(action, x, y, event.pointerId);
+      Module._tessaly_pointer(action, x, y, event.pointerId, event.pointerType === "touch" ? 1 : 0);
     };
   }
   canvas.addEventListener("pointerdown", pointer(0));
@@ -106,6 +106,21 @@
   canvas.addEventListener("pointerup", pointer(2));
   canvas.addEventListener("pointercancel", pointer(2));
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+
+  // --- keys: the game's own keys, by KeyboardEvent.key; the rest stay the browser's.
+  const GAME_KEYS = new Set(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Enter", " ",
+                             "Tab", "Escape", "r", "R", "t", "T", "b", "B", "p", "P"]);
+  document.addEventListener("keydown", (event) => {
+    if (!Module._tessaly_key || !GAME_KEYS.has(event.key) || event.ctrlKey || event.metaKey ||
+        event.altKey)
+      return;
+    event.preventDefault();
+    const bytes = new TextEncoder().encode(event.key + "\0");
+    const p = Module._malloc(bytes.length);
+    HEAPU8.set(bytes, p);
+    Module._tessaly_key(p, event.shiftKey ? 1 : 0);
+    Module._free(p);
+  });
   document.addEventListener("touchmove", (e) => e.preventDefault(), { passive: false });
 
   // --- the application's pause: hidden page, and the save when it goes away.

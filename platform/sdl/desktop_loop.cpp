@@ -1,5 +1,7 @@
 #include "platform/sdl/desktop_loop.h"
 
+#include "platform/sdl/key_names.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -105,6 +107,14 @@ void Loop::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             quit_ = true;
+            break;
+        case SDL_KEYDOWN:
+            // A held arrow or Tab repeats; a held Enter or letter does not drop again and again.
+            if (std::string key = KeyName(event.key.keysym.sym);
+                !key.empty() && (!event.key.repeat || key.rfind("Arrow", 0) == 0 || key == "Tab")) {
+                engine_.input().QueueKey(key, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+                input_ = true;
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             SetPaused(true);

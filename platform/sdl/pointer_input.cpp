@@ -63,7 +63,7 @@ bool PointerInput::FingerDown(int64_t finger, float x, float y) {
     touch_ = true;
     finger_ = finger;
     last_ = FromFinger(x, y);
-    input_->Press(last_, kTouchId);
+    input_->Press(last_, kTouchId, true);
     return true;
 }
 
@@ -71,7 +71,7 @@ bool PointerInput::FingerMove(int64_t finger, float x, float y) {
     if (!held_ || !touch_ || finger != finger_)
         return false;
     last_ = FromFinger(x, y);
-    input_->Move(last_, kTouchId);
+    input_->Move(last_, kTouchId, true);
     return true;
 }
 
@@ -80,7 +80,7 @@ bool PointerInput::FingerUp(int64_t finger, float x, float y) {
         return false;
     held_ = false;
     last_ = FromFinger(x, y);
-    input_->Release(last_, kTouchId);
+    input_->Release(last_, kTouchId, true);
     return true;
 }
 
@@ -113,7 +113,7 @@ bool PointerInput::Cancel() {
     if (!held_ || !input_)
         return false;
     held_ = false;
-    input_->Release(last_, touch_ ? kTouchId : kMouseId);
+    input_->Release(last_, touch_ ? kTouchId : kMouseId, touch_);
     return true;
 }
 

@@ -166,12 +166,19 @@ void WebLoop::OnTimer() {
     Wake();
 }
 
-void WebLoop::OnPointer(int action, float x, float y, int pointerId) {
+void WebLoop::OnPointer(int action, float x, float y, int pointerId, bool touch) {
     if (action < 0 || action > 2)
         return;
     // The page measures from the upper left; the engine's screen starts at the lower left.
     Vec2 screen{x, static_cast<float>(backend_.ScreenHeight()) - y};
-    engine_.input().Queue(static_cast<PointerAction>(action), screen, pointerId);
+    engine_.input().Queue(static_cast<PointerAction>(action), screen, pointerId, touch);
+    Wake();
+}
+
+void WebLoop::OnKey(const char* key, bool shift) {
+    if (!key || !*key)
+        return;
+    engine_.input().QueueKey(key, shift);
     Wake();
 }
 
@@ -216,9 +223,14 @@ EMSCRIPTEN_KEEPALIVE void tessaly_timer() {
         loop->OnTimer();
 }
 
-EMSCRIPTEN_KEEPALIVE void tessaly_pointer(int action, float x, float y, int pointerId) {
+EMSCRIPTEN_KEEPALIVE void tessaly_pointer(int action, float x, float y, int pointerId, int touch) {
     if (auto* loop = engine::web::WebLoop::Current())
-        loop->OnPointer(action, x, y, pointerId);
+        loop->OnPointer(action, x, y, pointerId, touch != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tessaly_key(const char* key, int shift) {
+    if (auto* loop = engine::web::WebLoop::Current())
+        loop->OnKey(key, shift != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void tessaly_visibility(int hidden) {

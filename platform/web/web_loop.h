@@ -33,7 +33,10 @@ class WebLoop {
     void OnAnimationFrame(double nowMs);
     void OnTimer();
     // Pointer input in canvas pixels, origin upper left (as the page measures it).
-    void OnPointer(int action, float x, float y, int pointerId);
+    // touch: the pointer is a finger.
+    void OnPointer(int action, float x, float y, int pointerId, bool touch);
+    // A key press named as KeyboardEvent.key names it.
+    void OnKey(const char* key, bool shift);
     void OnVisibility(bool hidden);
     void OnResize();
     void OnPageHide();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "flow/ui_manager.h"
 #include "pieces/drag_handler.h"
 #include "pieces/powerup.h"
+#include "platform/headless_backend.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 #include "scenes/piece_templates.h"
@@ -180,7 +182,7 @@ TEST_F(Drops, RefusedDropsChangeNothingAndThePieceReturnsToItsStart) {
         Snapshot before = Take(Board(), *moved);
         engine::Vec2 to = r.offBoard ? OffBoard() : TileCentre(r.row, r.column);
         DragObject(*grabbed, to);
-        Frames(1);
+        Seconds(DragHandler::kShakeSeconds);  // it shakes on the way back
         EXPECT_EQ(Board(), before.board) << r.name;
         EXPECT_EQ(audio().Count("GamePieceDropped"), 0) << r.name;
         ExpectUnchanged(before, *moved, r.name);
@@ -189,26 +191,89 @@ TEST_F(Drops, RefusedDropsChangeNothingAndThePieceReturnsToItsStart) {
     }
 }
 
-TEST_F(Drops, TheGrabbedEndOfAPairStaysUnderThePointer) {
+// The centre of the pixels painted exactly in colour, from the headless read-back.
+engine::Vec2 PaintedCentre(engine::Engine& e, const engine::Color& colour) {
+    const int w = e.backend().ScreenWidth(), h = e.backend().ScreenHeight();
+    std::vector<uint8_t> rgba;
+    engine::PaintFlat(e, w, h, rgba);
+    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
+    double sx = 0, sy = 0;
+    long n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            if (p[0] == byte(colour.r) && p[1] == byte(colour.g) && p[2] == byte(colour.b)) {
+                sx += x + 0.5;
+                sy += y + 0.5;
+                ++n;
+            }
+        }
+    if (n == 0)
+        return {-1, -1};
+    return {static_cast<float>(sx / n), static_cast<float>(sy / n)};
+}
+
+TEST_F(Drops, EachCellOfADraggedPairLandsOnTheTileWhereItIsDrawn) {
+    const engine::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    for (const TurnCase& c : kTurnCases) {
+        SetUp();
+        backend.SetScreenSize(540, 960);  // a quarter of the pixels to read back
+        TwoPiece& pair = OfferPair(PV::levelOne, PV::levelTwo);
+        Frames(1);
+        Turn(pair, c.taps);
+        pair.piece1->GetComponent<engine::Image>()->color = red;
+        pair.piece2->GetComponent<engine::Image>()->color = blue;
+        engine::GameObject& dragged = c.dragPiece1 ? *pair.piece1 : *pair.piece2;
+        std::string name = "taps " + std::to_string(c.taps) +
+                           (c.dragPiece1 ? ", piece1 grabbed" : ", piece2 grabbed");
+        // Grabbed off its centre, held a few pixels beside the centre of (2, 2).
+        engine::Vec2 pointer = TileCentre(2, 2) + engine::Vec2{7, -5};
+        Press(CenterOf(dragged) + engine::Vec2{12, 9});
+        Frames(1);
+        for (int i = 1; i <= 4; ++i) {
+            Move(CenterOf(dragged) + (pointer - CenterOf(dragged)) * (i / 4.0f));
+            Frames(1);
+        }
+        Move(pointer);
+        Frames(1);
+        engine::Vec2 drawn1 = PaintedCentre(*engine, red), drawn2 = PaintedCentre(*engine, blue);
+        engine::Vec2 grabbedDrawn = c.dragPiece1 ? drawn1 : drawn2;
+        engine::Vec2 otherDrawn = c.dragPiece1 ? drawn2 : drawn1;
+        EXPECT_NEAR(grabbedDrawn.x, pointer.x, 1.0f) << name << ": grabbed cell under the pointer";
+        EXPECT_NEAR(grabbedDrawn.y, pointer.y, 1.0f) << name;
+        Release(pointer);
+        Frames(1);
+        ASSERT_TRUE(tile(2, 2).gamePiece) << name;
+        EXPECT_EQ(&tile(2, 2).gamePiece->gameObject(), &dragged) << name;
+        // The other cell lands on the tile it was drawn over.
+        Tile& other = tile(c.otherRow, c.otherColumn);
+        EXPECT_TRUE(other.transform().ContainsScreenPoint(otherDrawn)) << name;
+        EXPECT_TRUE(other.gamePiece) << name;
+    }
+}
+
+TEST_F(Drops, AFailedPairDropReturnsTheHolderToItsStartPivotCentred) {
     for (bool right : {false, true}) {
         SetUp();
         TwoPiece& pair = OfferPair(PV::levelOne, PV::levelTwo);
         Frames(1);
         engine::GameObject& holder = pair.gameObject();
         engine::Vec3 start = holder.transform().position();
-        engine::Vec2 from = CenterOf(right ? *pair.piece2 : *pair.piece1);
+        engine::GameObject& grabbed = right ? *pair.piece2 : *pair.piece1;
+        engine::Vec2 from = CenterOf(grabbed);
         engine::Vec2 to = from + engine::Vec2{40, 150};  // below the board
         Press(from);
         Frames(1);
         Move(to);
         Frames(1);
         const char* name = right ? "piece2 grabbed" : "piece1 grabbed";
-        EXPECT_EQ(holder.transform().pivot, (engine::Vec2{right ? 1.0f : 0.0f, 0.5f})) << name;
-        EXPECT_EQ(holder.transform().position().xy(), to) << name << ": that edge's middle";
+        EXPECT_EQ(holder.transform().pivot, (engine::Vec2{right ? 0.75f : 0.25f, 0.5f})) << name;
+        EXPECT_EQ(CenterOf(grabbed), to) << name << ": the grabbed cell's centre";
         EXPECT_FALSE(holder.GetComponent<engine::HitTestSwitch>()->blocksHits) << name;
         Release(to);
         Frames(1);
         EXPECT_EQ(holder.transform().pivot, (engine::Vec2{0.5f, 0.5f})) << name;
+        Seconds(DragHandler::kShakeSeconds);  // it shakes on the way back
         EXPECT_EQ(holder.transform().position(), start) << name;
         EXPECT_TRUE(holder.GetComponent<engine::HitTestSwitch>()->blocksHits) << name;
     }
@@ -298,6 +363,7 @@ TEST_F(Drops, TheWaitingBombClearsItsBlockAndTheNextOneWaits) {
     engine::Vec3 home = next.transform().position();
     Frames(1);
     DragObject(next, OffBoard());
+    Seconds(DragHandler::kShakeSeconds);  // it shakes on the way back
     EXPECT_EQ(next.parent(), extra().holder.get());
     EXPECT_EQ(next.transform().position(), home);
     EXPECT_EQ(extra().bombNum, 1);

@@ -156,3 +156,60 @@ TEST(CanvasScalerTest, WidthOrHeightWeightSetsThePixelsPerUnit) {
 }
 
 }  // namespace
+
+// Aims its drop 400 pixels up when the pointer is a finger, as the game holds a piece above one.
+struct Lifter : Component, IBeginDragHandler, IDragHandler, IEndDragHandler {
+    std::vector<bool> touches;
+    void OnBeginDrag(PointerEventData& data) override {
+        touches.push_back(data.touch);
+        if (data.touch)
+            data.dropOffset = {0, 400};
+        GetComponent<HitTestSwitch>()->blocksHits = false;
+    }
+    void OnDrag(PointerEventData&) override {}
+    void OnEndDrag(PointerEventData&) override {}
+};
+
+TEST_F(InputTest, AFingersDropGoesWhereItsHandlerAimsAMouseDropUnderThePointer) {
+    GameObject& carried = engine.CreateObject("carried", &canvas);
+    carried.transform().PlaceAt({0, 0}, {100, 100}, {1000, 1000});
+    carried.AddComponent<Image>();
+    carried.AddComponent<HitTestSwitch>();
+    auto& lifter = carried.AddComponent<Lifter>();
+    for (bool touch : {true, false}) {
+        log.clear();
+        engine.input().Press({1000, 1000}, 0, touch);
+        engine.input().Move({300, 100}, 0, touch);
+        engine.input().Release({300, touch ? -100.0f : 300.0f}, 0, touch);
+        Frame();
+        EXPECT_EQ(log, (std::vector<std::string>{"drop tile"})) << (touch ? "finger" : "mouse");
+        carried.GetComponent<HitTestSwitch>()->blocksHits = true;
+    }
+    EXPECT_EQ(lifter.touches, (std::vector<bool>{true, false}));
+}
+
+// Writes down every key it hears, with its object's name.
+struct KeyListener : Component, IKeyHandler {
+    std::vector<std::string>* log;
+    void OnKey(const KeyEventData& key) override {
+        log->push_back(gameObject().name + " " + key.key + (key.shift ? "+shift" : ""));
+    }
+};
+
+TEST_F(InputTest, KeysReachTheDrawnKeyHandlersInDrawingOrderInTheInputStep) {
+    GameObject& first = engine.CreateObject("first", &canvas);
+    first.AddComponent<KeyListener>().log = &log;
+    GameObject& hidden = engine.CreateObject("hidden", &canvas);
+    hidden.AddComponent<KeyListener>().log = &log;
+    hidden.SetActive(false);
+    GameObject& second = engine.CreateObject("second", &canvas);
+    second.AddComponent<KeyListener>().log = &log;
+    engine.input().QueueKey("ArrowLeft");
+    engine.input().QueueKey("Tab", true);
+    EXPECT_TRUE(engine.input().hasQueuedInput());
+    EXPECT_TRUE(log.empty()) << "nothing before the input step";
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"first ArrowLeft", "second ArrowLeft",
+                                             "first Tab+shift", "second Tab+shift"}));
+    EXPECT_FALSE(engine.input().hasQueuedInput());
+}

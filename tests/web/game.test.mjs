@@ -9,7 +9,7 @@ import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import {
   centre, colourDistance, load, meanColour, openPhone, pixelAt, rectOf, setPageHidden, state,
-  tapControl, touchDrag, until, useBrowser, web,
+  fingerFor, tapControl, touchDrag, until, useBrowser, web,
 } from "./support.mjs";
 
 useBrowser();
@@ -64,7 +64,7 @@ async function playMove(page, cdp, tiles, wantMerge) {
     s = await until(page, (x) => x.offer && x.offer.rotation !== before, "the pair turning");
   }
   for (const m of rankMoves(s, wantMerge).slice(0, 6)) {
-    await touchDrag(page, cdp, m.grab, centre(tiles[m.r][m.c]));
+    await touchDrag(page, cdp, m.grab, fingerFor(tiles[m.r][m.c]));
     const after = await until(page, (x) => x.score !== s.score || cellCount(x) !== cellCount(s) ||
                                            (x.offer && x.offer.rect &&
                                             Math.abs(x.offer.rect.centerX - s.offer.rect.centerX) < 1 &&
@@ -156,7 +156,7 @@ test("the game on a phone: options, review, trash video, drops, merges, a turn, 
   // A finger drags the piece on offer onto the board.
   const emptyLook = await meanColour(page, tiles[2][2]);
   await touchDrag(page, cdp, s.offer.twoCell ? centre(s.offer.cells[0].rect) : centre(s.offer.rect),
-                  centre(tiles[2][2]));
+                  fingerFor(tiles[2][2]));
   s = await until(page, (x) => x.board[2][2] > 0, "the dropped piece on TileRow3Column3");
   // Without the pieces' pictures a piece and a tile are both plain white shapes.
   if (await page.evaluate(() => self.TESSALY_ASSETS.art.includes("piece1"))) {

@@ -102,6 +102,13 @@ export async function touchDrag(page, cdp, from, to, steps = 3) {
 
 export const centre = (r) => ({ x: r.centerX, y: r.centerY });
 
+// In the game a finger holds a dragged piece three quarters of the piece's height above itself,
+// and the tile under the piece takes it (the backend's own scene drags with no offset). Pieces are 170 / 180 of a tile: where the finger goes to bring a piece
+// over the tile of that rectangle.
+export const TOUCH_LIFT = 0.75;
+export const fingerFor = (tile) => ({ x: tile.centerX,
+                                      y: tile.centerY + TOUCH_LIFT * tile.height * 170 / 180 });
+
 // The page as the browser shows it when another tab or app comes to the front, or back.
 export function setPageHidden(page, hidden) {
   return page.evaluate((h) => {

@@ -1,0 +1,267 @@
+#include "pieces/keyboard_play.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "board/game_board.h"
+#include "board/tile.h"
+#include "core/sim_tags.h"
+#include "pieces/drag_handler.h"
+#include "pieces/drop_preview.h"
+#include "pieces/extra_manager.h"
+#include "pieces/generate_pieces.h"
+#include "pieces/two_piece.h"
+#include "platform/draw_order.h"
+#include "platform/engine.h"
+#include "platform/rect_transform.h"
+#include "platform/widgets.h"
+
+namespace Velmora::Tessaly {
+
+engine::Ref<KeyboardPlay> KeyboardPlay::instance;
+
+namespace {
+
+// The control that closes each panel that can be closed (the game-over panel cannot).
+constexpr std::array<const char*, 5> kClosers = {"options-close", "language-close", "rate-later",
+                                                 "review-close", "ad-close"};
+
+engine::Vec2 Centre(const engine::GameObject& obj) {
+    const auto c = obj.transform().GetWorldCorners();
+    return (c[0] + c[2]) * 0.5f;
+}
+
+bool Inside(const engine::GameObject& obj, const engine::GameObject& root) {
+    for (const engine::GameObject* o = &obj; o; o = o->parent())
+        if (o == &root)
+            return true;
+    return false;
+}
+
+bool InAPanel(const engine::GameObject& obj) {
+    for (const engine::GameObject* o = &obj; o; o = o->parent())
+        if (o->GetComponent<PanelId>())
+            return true;
+    return false;
+}
+
+template <class I, class Call>
+void DeliverTo(engine::GameObject& obj, Call call) {
+    std::vector<engine::Component*> comps;
+    for (auto& c : obj.components())
+        comps.push_back(c.get());
+    for (engine::Component* c : comps)
+        if (auto* h = dynamic_cast<I*>(c); h && c->enabled())
+            call(*h);
+}
+
+}  // namespace
+
+void KeyboardPlay::Awake() {
+    instance = this;
+}
+
+void KeyboardPlay::OnDestroy() {
+    if (instance.get() == this)
+        instance = nullptr;
+}
+
+Tile* KeyboardPlay::FocusedTile() const {
+    GameBoard* board = GameBoard::instance.get();
+    return board && onTile_ ? board->GetTileAt(tile_.row, tile_.column) : nullptr;
+}
+
+engine::GameObject* KeyboardPlay::TopPanel() const {
+    engine::GameObject* top = nullptr;
+    engine::VisitDrawOrder(engine(), [&](engine::GameObject& obj) {
+        if (obj.GetComponent<PanelId>())
+            top = &obj;
+        return true;
+    });
+    return top;
+}
+
+std::vector<engine::GameObject*> KeyboardPlay::Controls() const {
+    std::vector<engine::GameObject*> controls;
+    engine::GameObject* panel = TopPanel();
+    engine::VisitDrawOrder(engine(), [&](engine::GameObject& obj) {
+        if (obj.GetComponent<ControlId>() && (panel ? Inside(obj, *panel) : !InAPanel(obj)))
+            controls.push_back(&obj);
+        return true;
+    });
+    return controls;
+}
+
+engine::GameObject* KeyboardPlay::OfferGrabbed() const {
+    GeneratePieces* generator = GeneratePieces::instance.get();
+    if (!generator || !generator->startingTile || generator->startingTile->childCount() < 3)
+        return nullptr;
+    engine::GameObject* offer = generator->startingTile->GetChild(2);
+    if (TwoPiece* two = offer->GetComponent<TwoPiece>())
+        return two->piece1.get();
+    return offer;
+}
+
+void KeyboardPlay::OnKey(const engine::KeyEventData& key) {
+    if (engine().input().pointerHeld())
+        return;
+    std::string k = key.key;
+    if (k.size() == 1)
+        k[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(k[0])));
+    const bool panelOpen = TopPanel() != nullptr;
+    if (k == "ArrowLeft" || k == "ArrowRight" || k == "ArrowUp" || k == "ArrowDown") {
+        if (panelOpen) {
+            StepControls(k == "ArrowLeft" || k == "ArrowUp");
+        } else {
+            MoveFocus(k == "ArrowUp"     ? -1
+                      : k == "ArrowDown" ? 1
+                                         : 0,
+                      k == "ArrowLeft"    ? -1
+                      : k == "ArrowRight" ? 1
+                                          : 0);
+        }
+    } else if (k == "Tab") {
+        StepControls(key.shift);
+    } else if (k == "Enter" || k == " ") {
+        if (control_ && control_->activeInHierarchy())
+            Press(*control_);
+        else if (!panelOpen)
+            DropOnFocus(OfferGrabbed());
+    } else if (k == "Escape") {
+        CloseTopPanel();
+    } else if (panelOpen) {
+        // The game's keys wait while a panel covers the board.
+    } else if (k == "r") {
+        if (engine::GameObject* cell = OfferGrabbed();
+            cell && cell->GetComponentInParent<TwoPiece>())
+            DeliverTo<engine::IPointerClickHandler>(*cell, [&](auto& h) {
+                engine::PointerEventData data;
+                data.position = data.pressPosition = Centre(*cell);
+                h.OnPointerClick(data);
+            });
+    } else if (k == "t") {
+        for (engine::GameObject* c : Controls())
+            if (c->GetComponent<ControlId>()->id == "trash") {
+                Press(*c);
+                break;
+            }
+    } else if (k == "b") {
+        ExtraManager* tools = ExtraManager::instance.get();
+        if (tools && tools->holder && tools->holder->childCount() > 0)
+            DropOnFocus(tools->holder->GetChild(0));
+    } else if (k == "p") {
+        GeneratePieces* generator = GeneratePieces::instance.get();
+        if (generator && generator->powerupTile && generator->powerupTile->childCount() > 0)
+            DropOnFocus(generator->powerupTile->GetChild(0));
+    }
+    Refresh();
+}
+
+void KeyboardPlay::MoveFocus(int dr, int dc) {
+    control_ = nullptr;
+    if (!onTile_) {
+        onTile_ = true;
+        tile_ = {2, 2};
+        return;
+    }
+    tile_.row = std::clamp(tile_.row + dr, 0, NUM_OF_TILES_PER_LINE - 1);
+    tile_.column = std::clamp(tile_.column + dc, 0, NUM_OF_TILES_PER_LINE - 1);
+}
+
+void KeyboardPlay::StepControls(bool backwards) {
+    std::vector<engine::GameObject*> controls = Controls();
+    if (controls.empty())
+        return;
+    auto at = std::find(controls.begin(), controls.end(), control_.get());
+    int n = static_cast<int>(controls.size());
+    int i;
+    if (at == controls.end())
+        i = backwards ? n - 1 : 0;
+    else
+        i = (static_cast<int>(at - controls.begin()) + (backwards ? n - 1 : 1)) % n;
+    control_ = controls[static_cast<size_t>(i)];
+    onTile_ = false;
+}
+
+void KeyboardPlay::Press(engine::GameObject& control) {
+    // As a tap: down, up, then the click.
+    engine::PointerEventData data;
+    data.position = data.pressPosition = Centre(control);
+    data.pointerPress = &control;
+    DeliverTo<engine::IPointerDownHandler>(control, [&](auto& h) { h.OnPointerDown(data); });
+    DeliverTo<engine::IPointerUpHandler>(control, [&](auto& h) { h.OnPointerUp(data); });
+    DeliverTo<engine::IPointerClickHandler>(control, [&](auto& h) { h.OnPointerClick(data); });
+}
+
+void KeyboardPlay::DropOnFocus(engine::GameObject* grabbed) {
+    Tile* tile = FocusedTile();
+    if (!grabbed || !tile)
+        return;
+    DragHandler* drag = grabbed->GetComponent<DragHandler>();
+    if (!drag)
+        return;
+    engine::PointerEventData data;
+    data.position = data.pressPosition = Centre(*grabbed);
+    data.pointerDrag = grabbed;
+    engine::Ref<engine::GameObject> keep = grabbed;
+    drag->OnBeginDrag(data);
+    data.position = Centre(tile->gameObject());
+    drag->OnDrag(data);
+    tile->OnDrop(data);
+    if (keep)
+        drag->OnEndDrag(data);
+}
+
+void KeyboardPlay::CloseTopPanel() {
+    engine::GameObject* panel = TopPanel();
+    if (!panel)
+        return;
+    for (engine::GameObject* c : Controls()) {
+        const std::string& id = c->GetComponent<ControlId>()->id;
+        if (std::find(kClosers.begin(), kClosers.end(), id) != kClosers.end()) {
+            Press(*c);
+            control_ = nullptr;
+            return;
+        }
+    }
+}
+
+void KeyboardPlay::Refresh() {
+    auto* mark = GetComponent<engine::Image>();
+    if (control_ && !control_->activeInHierarchy())
+        control_ = nullptr;  // its panel closed
+    const bool panelOpen = TopPanel() != nullptr;
+    Tile* tile = panelOpen ? nullptr : FocusedTile();
+    engine::GameObject* over = control_ ? control_.get() : tile ? &tile->gameObject() : nullptr;
+    if (mark)
+        mark->SetEnabled(over != nullptr);
+    if (over) {
+        const auto c = over->transform().GetWorldCorners();
+        const float w = (c[2] - c[1]).Length(), h = (c[1] - c[0]).Length();
+        // The mark is sized in canvas units; the corners are on screen.
+        const auto mine = transform().GetWorldCorners();
+        const float scale = (mine[2] - mine[1]).Length() / transform().size().x;
+        transform().SetSize({w / scale + 24, h / scale + 24});
+        engine::Vec2 centre = Centre(*over);
+        transform().SetPosition({centre.x, centre.y, 0});
+    }
+    DropPreview* preview = DropPreview::instance.get();
+    if (!preview || engine().input().dragging())
+        return;
+    engine::GameObject* grabbed = OfferGrabbed();
+    if (tile && grabbed && !control_) {
+        preview->ShowOn(*grabbed, *tile);
+        showing_ = true;
+    } else if (showing_) {
+        preview->Hide();
+        showing_ = false;
+    }
+}
+
+void KeyboardPlay::Update() {
+    if (onTile_ || control_)
+        Refresh();
+}
+
+}  // namespace Velmora::Tessaly

@@ -1,0 +1,144 @@
+// A game played by keyboard alone, through the real scene: the focus, the drops, the tools and
+// the panels' controls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/sim_tags.h"
+#include "pieces/drag_handler.h"
+#include "pieces/drop_preview.h"
+#include "pieces/keyboard_play.h"
+#include "platform/widgets.h"
+#include "support/game_fixture.h"
+
+namespace Velmora::Tessaly {
+namespace {
+
+using PV = PieceValue;
+
+class Keyboard : public GameFixture {
+  protected:
+    void Key(const std::string& key, bool shift = false) {
+        engine->input().QueueKey(key, shift);
+        Frames(1);
+    }
+    // Arrows from wherever the focus is to the tile.
+    void FocusOn(int row, int column) {
+        KeyboardPlay& keys = *KeyboardPlay::instance;
+        if (!keys.tileFocused())
+            Key("ArrowUp");  // the first arrow takes the focus to the middle
+        while (keys.focusedTile().row != row)
+            Key(keys.focusedTile().row < row ? "ArrowDown" : "ArrowUp");
+        while (keys.focusedTile().column != column)
+            Key(keys.focusedTile().column < column ? "ArrowRight" : "ArrowLeft");
+    }
+    std::string FocusedId() const {
+        engine::GameObject* c = KeyboardPlay::instance->focusedControl();
+        return c ? c->GetComponent<ControlId>()->id : "";
+    }
+};
+
+TEST_F(Keyboard, AWholeGameIsPlayedAndRestartedByKeys) {
+    // Nearly full and nothing merges: two free tiles side by side and one apart.
+    PlaceBoard({"1212.", "2121.", "12121", "2121.", "12121"});
+    engine::Image& mark = *Object("KeyFocus").GetComponent<engine::Image>();
+    EXPECT_FALSE(mark.enabled()) << "no focus shown before a key";
+
+    // A refused drop on an occupied tile: nothing lands, the piece shakes, nothing is heard.
+    GamePiece& first = OfferSingle(PV::levelThree);
+    Frames(1);
+    FocusOn(0, 0);
+    EXPECT_TRUE(mark.enabled());
+    EXPECT_EQ(CenterOf(Object("KeyFocus")), TileCentre(0, 0)) << "the mark is on the tile";
+    EXPECT_FALSE(DropPreview::instance->shown().refuse.empty()) << "the preview follows the focus";
+    audio().Clear();
+    Key("Enter");
+    EXPECT_TRUE(first.GetComponent<DragHandler>()->shaking());
+    EXPECT_TRUE(audio().played().empty());
+    EXPECT_EQ(Offer(), &first.gameObject());
+
+    // Enter drops on a free tile.
+    FocusOn(0, 4);
+    EXPECT_EQ(DropPreview::instance->shown().take, (std::vector<BoardCoord>{{0, 4}}));
+    Key("Enter");
+    EXPECT_EQ(tile(0, 4).gamePiece.get(), &first);
+    EXPECT_EQ(audio().Count("GamePieceDropped"), 1);
+
+    // r turns a pair as a tap does (turn 270: piece2 below piece1); Space drops it by piece1.
+    Seconds(0.5);
+    TwoPiece& pair = OfferPair(PV::levelFour, PV::levelFive);
+    Frames(1);
+    Key("r");
+    EXPECT_EQ(audio().Count("GamePieceRotate"), 1);
+    FocusOn(1, 4);
+    EXPECT_EQ(DropPreview::instance->shown().refuse, (std::vector<BoardCoord>{{2, 4}}));
+    engine::Ref<engine::GameObject> holder = &pair.gameObject();
+    Key(" ");
+    EXPECT_EQ(Offer(), holder.get()) << "its second cell would land on (2, 4), which is taken";
+    // t throws the pair away through the trash control.
+    Key("t");
+    Frames(1);
+    EXPECT_EQ(extra().trashNum, 5);
+    EXPECT_FALSE(holder);
+
+    // b drops the waiting bomb on the focused tile; it clears its block.
+    extra().AddBomb();
+    Frames(1);
+    FocusOn(3, 4);
+    Key("b");
+    EXPECT_EQ(audio().Count("PowerUpBig"), 1);
+    EXPECT_EQ(extra().bombNum, 0);
+    Seconds(1);
+    EXPECT_EQ(Board()[2], "121..");
+    EXPECT_EQ(Board()[3], "212..");
+
+    // p drops the waiting power-up; Tab goes through the game's controls.
+    generator().GeneratePowerup();
+    Frames(1);
+    FocusOn(4, 4);
+    Key("p");
+    EXPECT_EQ(generator().powerupTile->childCount(), 0);
+    Seconds(1);
+
+    Key("Tab");
+    const std::string firstControl = FocusedId();
+    EXPECT_FALSE(firstControl.empty());
+    Key("Tab");
+    Key("Tab", true);
+    EXPECT_EQ(FocusedId(), firstControl) << "Shift+Tab goes back";
+
+    // Fill every tile by keys until the game is over, in a checker of two levels that never
+    // merge.
+    for (int guard = 0; guard < 30 && Panels().empty(); ++guard) {
+        int free = -1;
+        for (int i = 0; i < 25 && free < 0; ++i)
+            if (!tile(i / 5, i % 5).gamePiece)
+                free = i;
+        ASSERT_GE(free, 0) << "full, yet no game over";
+        const int r = free / 5, c = free % 5;
+        OfferSingle((r + c) % 2 ? PV::levelSix : PV::levelFive);
+        Frames(1);
+        FocusOn(r, c);
+        Key("Enter");
+        ASSERT_TRUE(tile(r, c).gamePiece) << r << "," << c;
+        Seconds(1.5);
+    }
+    ASSERT_EQ(Panels(), std::vector<std::string>{"gameover"});
+    EXPECT_FALSE(mark.enabled() && KeyboardPlay::instance->tileFocused())
+        << "no tile focus under a panel";
+    Key("Escape");
+    EXPECT_EQ(Panels(), std::vector<std::string>{"gameover"}) << "the game-over panel stays";
+
+    // Tab reaches the panel's restart, Enter presses it: a new game.
+    for (int i = 0; i < 10 && FocusedId() != "restart"; ++i)
+        Key("Tab");
+    ASSERT_EQ(FocusedId(), "restart");
+    Key("Enter");
+    Seconds(1);
+    EXPECT_TRUE(Panels().empty());
+    EXPECT_EQ(Board(), Padded({}));
+}
+
+}  // namespace
+}  // namespace Velmora::Tessaly
