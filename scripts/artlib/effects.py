@@ -83,34 +83,35 @@ def star():
 
 
 def _dashed_ring(cx, cy, hw, radius, width, dashes):
-    """A rounded square's outline broken into dashes (cut by spokes from the centre)."""
+    """A rounded square's outline broken into dashes (cut by narrow wedges from the centre)."""
     outline = r.ring(r.box(cx, cy, hw, hw, radius), width)
     step = math.tau / dashes
-
-    def gaps(x, y):
-        a = math.atan2(y - cy, x - cx) % step
-        # Distance-like: negative inside a gap of a quarter of the step.
-        return (abs(a - step / 2) - step / 8) * math.hypot(x - cx, y - cy)
-
-    return r.subtract(outline, gaps)
+    far = hw * 3
+    wedges = []
+    for k in range(dashes):
+        mid = k * step + step / 2
+        a0, a1 = mid - step / 8, mid + step / 8
+        wedges.append(r.polygon([(cx, cy), (cx + math.cos(a0) * far, cy + math.sin(a0) * far),
+                                 (cx + math.cos(a1) * far, cy + math.sin(a1) * far)]))
+    return r.subtract(outline, r.union(*wedges))
 
 
 def preview_take():
     """The tile that would take the piece: a bright solid frame."""
     pic = r.Picture(192, 192)
     shape = r.box(96, 96, 86, 86, 30)
-    pic.paint_shape(shape, (1, 1, 1, 0.18))
-    pic.paint_shape(r.ring(shape, 7), (1, 1, 1, 0.95))
+    pic.paint(shape, (1, 1, 1, 0.18))
+    pic.paint(r.ring(shape, 7), (1, 1, 1, 0.95))
     return pic
 
 
 def preview_refuse():
     """A refused tile: a dashed frame and a cross, readable without colour."""
     pic = r.Picture(192, 192)
-    pic.paint_shape(_dashed_ring(96, 96, 84, 30, 5, 12), (1, 1, 1, 0.9))
+    pic.paint(_dashed_ring(96, 96, 84, 30, 5, 12), (1, 1, 1, 0.9))
     cross = r.union(r.segment(56, 56, 136, 136, 9), r.segment(56, 136, 136, 56, 9))
-    pic.paint_shape(cross, (0.1, 0.05, 0.1, 0.5), grow=4, blur=4)
-    pic.paint_shape(cross, (1, 1, 1, 0.95))
+    pic.paint(cross, (0.1, 0.05, 0.1, 0.5), grow=4, blur=4)
+    pic.paint(cross, (1, 1, 1, 0.95))
     return pic
 
 
@@ -119,8 +120,8 @@ def preview_merge():
     pic = r.Picture(192, 192)
     dots = r.union(*(r.circle(96 + math.cos(a) * 82, 96 + math.sin(a) * 82, 9)
                      for a in [i * math.tau / 12 for i in range(12)]))
-    pic.paint_shape(dots, (1, 0.95, 0.6, 1))
-    pic.paint_shape(r.ring(r.circle(96, 96, 82), 3), (1, 0.95, 0.6, 0.7))
+    pic.paint(dots, (1, 0.95, 0.6, 1))
+    pic.paint(r.ring(r.circle(96, 96, 82), 3), (1, 0.95, 0.6, 0.7))
     return pic
 
 
@@ -129,8 +130,8 @@ def preview_clear():
     pic = r.Picture(192, 192)
     shape = r.box(96, 96, 86, 86, 30)
     stripes = r.union(*(r.segment(x, 0, x + 192, 192, 5) for x in range(-192, 192, 36)))
-    pic.paint_shape(r.intersect(shape, stripes), (1, 1, 1, 0.45))
-    pic.paint_shape(r.ring(shape, 4), (1, 1, 1, 0.8))
+    pic.paint(r.intersect(shape, stripes), (1, 1, 1, 0.45))
+    pic.paint(r.ring(shape, 4), (1, 1, 1, 0.8))
     return pic
 
 
@@ -142,6 +143,6 @@ def focus():
         s.append(r.segment(x, y, x + dx * 52, y, 8))
         s.append(r.segment(x, y, x, y + dy * 52, 8))
     brackets = r.union(*s)
-    pic.paint_shape(brackets, (0, 0, 0, 0.5), grow=4, blur=4)
-    pic.paint_shape(brackets, (1, 0.84, 0.3, 1))
+    pic.paint(brackets, (0, 0, 0, 0.5), grow=4, blur=4)
+    pic.paint(brackets, (1, 0.84, 0.3, 1))
     return pic
