@@ -1,6 +1,9 @@
-# Stages the web site: the page files of web/, data/art and data/sounds, and a list of the
+# Stages the web site: the page files of web/, the pictures of data/art packed into one sheet
+# (scripts/pack-atlas: WebP, and PNG for a browser without WebP), data/sounds, and a list of the
 # assets with a version made of their contents, so the service worker caches exactly this build.
-# Run as: cmake -DSOURCE_DIR=<repo> -DSITE_DIR=<build>/site -P stage_site.cmake
+# Then every file that compresses gets a .br and a .gz beside it (precompress.mjs) for the server.
+# Run as: cmake -DSOURCE_DIR=<repo> -DSITE_DIR=<build>/site -DPYTHON=<python3 with Pillow>
+#               -DNODE=<node> -P stage_site.cmake
 
 file(MAKE_DIRECTORY ${SITE_DIR}/art ${SITE_DIR}/sounds ${SITE_DIR}/icons)
 file(GLOB page_files ${SOURCE_DIR}/web/*.html ${SOURCE_DIR}/web/*.js ${SOURCE_DIR}/web/*.css
@@ -11,26 +14,35 @@ if(icons)
   file(COPY ${icons} DESTINATION ${SITE_DIR}/icons)
 endif()
 file(GLOB art RELATIVE ${SOURCE_DIR}/data/art ${SOURCE_DIR}/data/art/*.png)
-file(GLOB sounds RELATIVE ${SOURCE_DIR}/data/sounds ${SOURCE_DIR}/data/sounds/*.wav)
-# Files of earlier builds that are gone from data/ must not linger in the site.
+file(GLOB sounds RELATIVE ${SOURCE_DIR}/data/sounds ${SOURCE_DIR}/data/sounds/*.mp3)
+# Files of earlier builds that are gone from data/ (or that the sheet replaced) must not linger.
 file(GLOB old_art ${SITE_DIR}/art/*.png)
-file(GLOB old_sounds ${SITE_DIR}/sounds/*.wav)
+list(REMOVE_ITEM old_art ${SITE_DIR}/art/atlas.png)
+file(GLOB old_sounds ${SITE_DIR}/sounds/*)
 if(old_art OR old_sounds)
   file(REMOVE ${old_art} ${old_sounds})
 endif()
+
+execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/pack-atlas ${SOURCE_DIR}/data/art
+                        ${SITE_DIR}/art
+                RESULT_VARIABLE packed)
+if(NOT packed EQUAL 0)
+  message(FATAL_ERROR "The pictures could not be packed into art/atlas (scripts/pack-atlas)")
+endif()
+file(READ ${SITE_DIR}/art/atlas.json atlas_json)
 
 set(names_art "")
 set(names_sounds "")
 set(files "")
 foreach(f ${art})
-  file(COPY ${SOURCE_DIR}/data/art/${f} DESTINATION ${SITE_DIR}/art)
   string(REGEX REPLACE "\\.png$" "" n ${f})
   string(APPEND names_art "\"${n}\",")
-  list(APPEND files art/${f})
 endforeach()
+# The offline copy holds the sheet the browser takes (WebP; PNG only where WebP fails).
+list(APPEND files art/atlas.webp)
 foreach(f ${sounds})
   file(COPY ${SOURCE_DIR}/data/sounds/${f} DESTINATION ${SITE_DIR}/sounds)
-  string(REGEX REPLACE "\\.wav$" "" n ${f})
+  string(REGEX REPLACE "\\.mp3$" "" n ${f})
   string(APPEND names_sounds "\"${n}\",")
   list(APPEND files sounds/${f})
 endforeach()
@@ -40,9 +52,9 @@ if(EXISTS ${SOURCE_DIR}/data/art/slices.txt)
   list(APPEND files art/slices.txt)
   set(has_slices true)
 endif()
-file(GLOB site_icons RELATIVE ${SITE_DIR} ${SITE_DIR}/icons/*.png)
-list(APPEND files index.html page.js page.css manifest.webmanifest tessaly.js tessaly.wasm
-     ${site_icons})
+# The page's own icon; the install icons are fetched by the browser when it installs the game.
+list(APPEND files index.html page.js load.js page.css manifest.webmanifest tessaly.js tessaly.wasm
+     icons/icon-192.png)
 
 # The version: a digest of every file the page needs.
 set(all "")
@@ -52,6 +64,8 @@ foreach(f ${files})
     string(APPEND all "${f}:${h}\n")
   endif()
 endforeach()
+file(SHA256 ${SITE_DIR}/art/atlas.png h)
+string(APPEND all "art/atlas.png:${h}\n")
 string(SHA256 version "${all}")
 string(SUBSTRING ${version} 0 16 version)
 
@@ -69,5 +83,12 @@ file(WRITE ${SITE_DIR}/assets.js
      "  art: [${names_art}],\n"
      "  sounds: [${names_sounds}],\n"
      "  slices: ${has_slices},\n"
+     "  atlas: ${atlas_json},\n"
      "  files: [\"./\", \"assets.js\", ${list_js}]\n"
      "};\n")
+
+execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/precompress.mjs ${SITE_DIR}
+                RESULT_VARIABLE compressed)
+if(NOT compressed EQUAL 0)
+  message(FATAL_ERROR "The site's files could not be compressed (precompress.mjs)")
+endif()
