@@ -52,9 +52,9 @@ if(EXISTS ${SOURCE_DIR}/data/art/slices.txt)
   list(APPEND files art/slices.txt)
   set(has_slices true)
 endif()
-# The page's own icon; the install icons are fetched by the browser when it installs the game.
-list(APPEND files index.html page.js load.js page.css manifest.webmanifest tessaly.js tessaly.wasm
-     icons/icon-192.png)
+# The icons are not kept: the browser fetches them itself (the page's icon, and the install icons
+# when it installs the game).
+list(APPEND files index.html page.js load.js page.css manifest.webmanifest tessaly.js tessaly.wasm)
 
 # The version: a digest of every file the page needs.
 set(all "")
