@@ -1,6 +1,7 @@
-// The page's loading: the pictures from one sheet (art/atlas.webp, or art/atlas.png where the
-// browser takes no WebP) cut into one picture each, the nine-slice borders, and the sounds, which
-// are fetched only after the first frame so that they never hold up the board.
+// The page's loading: the pictures from two sheets (art/atlas.webp with what the first screen
+// draws, art/atlas-more.webp after the first frame; .png where the browser takes no WebP) cut into
+// one picture each, the nine-slice borders, and the sounds, which are fetched only after the first
+// frame so that they never hold up the board.
 "use strict";
 
 self.TessalyLoad = (function () {
@@ -38,19 +39,46 @@ self.TessalyLoad = (function () {
   }
 
   // Fills tessaly.images with every picture of the sheet; resolves once all are cut.
-  function pictures(tessaly, assets) {
-    const atlas = assets.atlas;
-    if (!atlas)
-      return Promise.resolve();
-    return loadSheet(["art/atlas.webp", "art/atlas.png"]).then(function (sheet) {
-      if (!sheet)
+  function loadPictures(tessaly, sheet) {
+    return loadSheet(["art/" + sheet.file + ".webp", "art/" + sheet.file + ".png"]).then(function (img) {
+      if (!img)
+        return null;
+      // Decoded once, as a whole: cutting from the image itself would decode it for every cut.
+      return self.createImageBitmap ? createImageBitmap(img).catch(() => img) : img;
+    }).then(function (whole) {
+      if (!whole)
         return;
-      return Promise.all(Object.keys(atlas.pictures).map(function (name) {
-        const r = atlas.pictures[name];
-        return cut(sheet, r[0], r[1], r[2], r[3]).then(function (picture) {
+      return Promise.all(Object.keys(sheet.pictures).map(function (name) {
+        const r = sheet.pictures[name];
+        return cut(whole, r[0], r[1], r[2], r[3]).then(function (picture) {
           tessaly.images[name] = picture;
+          delete tessaly.pendingImages[name];
         });
-      }));
+      })).then(function () {
+        if (whole.close)
+          whole.close();
+      });
+    });
+  }
+
+  // The first sheet: what the first screen draws. The names of the later sheets' pictures are
+  // pending until they arrive (drawn as nothing meanwhile, never as a missing picture).
+  function pictures(tessaly, assets) {
+    const sheets = assets.atlas || [];
+    sheets.slice(1).forEach(function (sheet) {
+      Object.keys(sheet.pictures).forEach(function (name) { tessaly.pendingImages[name] = true; });
+    });
+    return sheets.length ? loadPictures(tessaly, sheets[0]) : Promise.resolve();
+  }
+
+  // The other sheets, after the first frame; the game draws again as each one arrives.
+  function morePictures(tessaly, assets) {
+    (assets.atlas || []).slice(1).forEach(function (sheet) {
+      loadPictures(tessaly, sheet).then(function () {
+        Object.keys(sheet.pictures).forEach(function (name) { delete tessaly.pendingImages[name]; });
+        if (self.Module && Module._tessaly_wake)
+          Module._tessaly_wake();
+      });
     });
   }
 
@@ -109,5 +137,6 @@ self.TessalyLoad = (function () {
     });
   }
 
-  return { pictures: pictures, slices: slices, sounds: sounds, canDecodeSounds: canDecodeSounds };
+  return { pictures: pictures, morePictures: morePictures, slices: slices, sounds: sounds,
+           canDecodeSounds: canDecodeSounds };
 })();

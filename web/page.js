@@ -13,6 +13,9 @@
   const tessaly = {
     canvas: canvas,
     images: {},
+    // Pictures of a sheet still on its way, and those the game asked for before they came.
+    pendingImages: {},
+    drawnBeforeLoaded: new Set(),
     slices: {},
     sounds: {},
     // The AudioContext, made after the first frame: a browser's first one costs tens of ms.
@@ -46,6 +49,7 @@
   // What waits for the board to be drawn: the sounds and the offline copy.
   function afterFirstFrame() {
     startAudio();
+    load.morePictures(tessaly, assets);
     load.sounds(tessaly);
     registerWorker();
   }

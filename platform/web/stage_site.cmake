@@ -1,4 +1,4 @@
-# Stages the web site: the page files of web/, the pictures of data/art packed into one sheet
+# Stages the web site: the page files of web/, the pictures of data/art packed into two sheets
 # (scripts/pack-atlas: WebP, and PNG for a browser without WebP), data/sounds, and a list of the
 # assets with a version made of their contents, so the service worker caches exactly this build.
 # Then every file that compresses gets a .br and a .gz beside it (precompress.mjs) for the server.
@@ -17,14 +17,20 @@ file(GLOB art RELATIVE ${SOURCE_DIR}/data/art ${SOURCE_DIR}/data/art/*.png)
 file(GLOB sounds RELATIVE ${SOURCE_DIR}/data/sounds ${SOURCE_DIR}/data/sounds/*.mp3)
 # Files of earlier builds that are gone from data/ (or that the sheet replaced) must not linger.
 file(GLOB old_art ${SITE_DIR}/art/*.png)
-list(REMOVE_ITEM old_art ${SITE_DIR}/art/atlas.png)
+list(REMOVE_ITEM old_art ${SITE_DIR}/art/atlas.png ${SITE_DIR}/art/atlas-more.png)
 file(GLOB old_sounds ${SITE_DIR}/sounds/*)
 if(old_art OR old_sounds)
   file(REMOVE ${old_art} ${old_sounds})
 endif()
 
+# The pictures the first screen (the game with its first piece on offer) draws: they come in the
+# first sheet, which the first frame waits for; the other sheet arrives after it. The browser
+# test checks that the first frame drew nothing of the second.
+set(first_pictures background board tile box piece1 piece2 piece3 icon_settings icon_trash
+    icon_video powerup_Bomb)
+string(REPLACE ";" "," first_pictures "${first_pictures}")
 execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/pack-atlas ${SOURCE_DIR}/data/art
-                        ${SITE_DIR}/art
+                        ${SITE_DIR}/art ${first_pictures}
                 RESULT_VARIABLE packed)
 if(NOT packed EQUAL 0)
   message(FATAL_ERROR "The pictures could not be packed into art/atlas (scripts/pack-atlas)")
@@ -38,8 +44,8 @@ foreach(f ${art})
   string(REGEX REPLACE "\\.png$" "" n ${f})
   string(APPEND names_art "\"${n}\",")
 endforeach()
-# The offline copy holds the sheet the browser takes (WebP; PNG only where WebP fails).
-list(APPEND files art/atlas.webp)
+# The offline copy holds the sheets the browser takes (WebP; PNG only where WebP fails).
+list(APPEND files art/atlas.webp art/atlas-more.webp)
 foreach(f ${sounds})
   file(COPY ${SOURCE_DIR}/data/sounds/${f} DESTINATION ${SITE_DIR}/sounds)
   string(REGEX REPLACE "\\.mp3$" "" n ${f})
@@ -64,8 +70,10 @@ foreach(f ${files})
     string(APPEND all "${f}:${h}\n")
   endif()
 endforeach()
-file(SHA256 ${SITE_DIR}/art/atlas.png h)
-string(APPEND all "art/atlas.png:${h}\n")
+foreach(f art/atlas.png art/atlas-more.png)
+  file(SHA256 ${SITE_DIR}/${f} h)
+  string(APPEND all "${f}:${h}\n")
+endforeach()
 string(SHA256 version "${all}")
 string(SUBSTRING ${version} 0 16 version)
 

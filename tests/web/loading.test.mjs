@@ -1,5 +1,5 @@
-// How the page loads on a phone (see support.mjs): the pictures from one sheet before the first
-// frame, the sounds after it, each file fetched once and compressed, no layout shift, a page the
+// How the page loads on a phone (see support.mjs): the pictures the first screen draws from one
+// sheet before the first frame, the other sheet and the sounds after it, each file fetched once and compressed, no layout shift, a page the
 // player can zoom, and a browser that decodes no MP3.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -16,7 +16,7 @@ const watchShifts = () => {
   }).observe({ type: "layout-shift", buffered: true });
 };
 
-test("a first visit: one sheet before the first frame, sounds after it, each file once", async () => {
+test("a first visit: one sheet before the first frame, the rest after it, each file once", async () => {
   const { context, page } = await openPhone();
   const fetched = [];
   page.on("response", (r) => fetched.push({ path: new URL(r.url()).pathname, status: r.status(),
@@ -25,12 +25,18 @@ test("a first visit: one sheet before the first frame, sounds after it, each fil
   const sentBefore = web.sent.length;
   const firstFrame = await load(page);
 
+  // The first sheet holds what the first screen draws; the other comes after the first frame.
+  assert.deepEqual(await page.evaluate(() => [...Module.tessaly.drawnBeforeLoaded]), [],
+                   "the first frame drew only pictures of the first sheet");
+  await page.waitForFunction(() => Object.keys(Module.tessaly.images).length ===
+                                   self.TESSALY_ASSETS.art.length, null, { timeout: 5000 });
   const art = fetched.filter((f) => f.path.startsWith("/art/")).map((f) => f.path);
-  assert.deepEqual(art.sort(), ["/art/atlas.webp", "/art/slices.txt"],
-                   "the pictures come in one sheet, as WebP");
-  const pictures = await page.evaluate(() => Object.keys(Module.tessaly.images).length);
-  assert.equal(pictures, await page.evaluate(() => self.TESSALY_ASSETS.art.length),
-               "every picture is cut from the sheet");
+  assert.deepEqual(art.sort(), ["/art/atlas-more.webp", "/art/atlas.webp", "/art/slices.txt"],
+                   "the pictures come in two sheets, as WebP");
+  const starts = await page.evaluate(() => Object.fromEntries(performance
+    .getEntriesByType("resource").map((e) => [new URL(e.name).pathname, e.startTime])));
+  assert.ok(starts["/art/atlas-more.webp"] >= firstFrame, "the second sheet after the first frame");
+  assert.ok(starts["/art/atlas.webp"] < firstFrame);
   for (const file of ["/tessaly.wasm", "/tessaly.js", "/page.js"])
     assert.match(fetched.find((f) => f.path === file)?.encoding ?? "none", /^(br|gzip)$/,
                  `${file} arrives compressed`);
