@@ -83,10 +83,13 @@ self.TessalyLoad = (function () {
   }
 
   // art/slices.txt: "name left bottom right top [units]" a line, '#' starts a comment.
+  // The build puts the file's text into assets.js (slicesText); without it the file is fetched.
   function slices(tessaly, assets) {
     if (!assets.slices)
       return Promise.resolve();
-    return fetch("art/slices.txt").then((r) => r.ok ? r.text() : "").then(function (text) {
+    const text = typeof assets.slicesText === "string" ? Promise.resolve(assets.slicesText)
+      : fetch("art/slices.txt").then((r) => r.ok ? r.text() : "");
+    return text.then(function (text) {
       const out = {};
       text.split("\n").forEach(function (raw, i) {
         const line = raw.replace(/#.*/, "").trim();

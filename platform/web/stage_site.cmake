@@ -52,11 +52,27 @@ foreach(f ${sounds})
   string(APPEND names_sounds "\"${n}\",")
   list(APPEND files sounds/${f})
 endforeach()
+# The nine-slice borders travel inside assets.js: one request less before the first frame.
 set(has_slices false)
+set(slices_js "null")
+file(REMOVE ${SITE_DIR}/art/slices.txt)
 if(EXISTS ${SOURCE_DIR}/data/art/slices.txt)
-  file(COPY ${SOURCE_DIR}/data/art/slices.txt DESTINATION ${SITE_DIR}/art)
-  list(APPEND files art/slices.txt)
+  file(READ ${SOURCE_DIR}/data/art/slices.txt slices_text)
+  string(REPLACE "\\" "\\\\" slices_text "${slices_text}")
+  string(REPLACE "\"" "\\\"" slices_text "${slices_text}")
+  string(REPLACE "\n" "\\n" slices_text "${slices_text}")
+  set(slices_js "\"${slices_text}\"")
   set(has_slices true)
+endif()
+# The page's icon at the size a tab shows, made from the 192-pixel one (17 KB less to fetch while
+# the program downloads).
+if(EXISTS ${SITE_DIR}/icons/icon-192.png)
+  execute_process(COMMAND ${PYTHON} -c
+    "import sys; from PIL import Image; Image.open(sys.argv[1]).resize((32, 32), Image.LANCZOS).save(sys.argv[2], optimize=True)"
+    ${SITE_DIR}/icons/icon-192.png ${SITE_DIR}/icons/icon-32.png RESULT_VARIABLE icon_made)
+  if(NOT icon_made EQUAL 0)
+    message(FATAL_ERROR "icons/icon-32.png could not be made")
+  endif()
 endif()
 # The icons are not kept: the browser fetches them itself (the page's icon, and the install icons
 # when it installs the game).
@@ -91,6 +107,7 @@ file(WRITE ${SITE_DIR}/assets.js
      "  art: [${names_art}],\n"
      "  sounds: [${names_sounds}],\n"
      "  slices: ${has_slices},\n"
+     "  slicesText: ${slices_js},\n"
      "  atlas: ${atlas_json},\n"
      "  files: [\"./\", \"assets.js\", ${list_js}]\n"
      "};\n")

@@ -31,7 +31,7 @@ test("a first visit: one sheet before the first frame, the rest after it, each f
   await page.waitForFunction(() => Object.keys(Module.tessaly.images).length ===
                                    self.TESSALY_ASSETS.art.length, null, { timeout: 5000 });
   const art = fetched.filter((f) => f.path.startsWith("/art/")).map((f) => f.path);
-  assert.deepEqual(art.sort(), ["/art/atlas-more.webp", "/art/atlas.webp", "/art/slices.txt"],
+  assert.deepEqual(art.sort(), ["/art/atlas-more.webp", "/art/atlas.webp"],
                    "the pictures come in two sheets, as WebP");
   const starts = await page.evaluate(() => Object.fromEntries(performance
     .getEntriesByType("resource").map((e) => [new URL(e.name).pathname, e.startTime])));
