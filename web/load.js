@@ -5,22 +5,36 @@
 "use strict";
 
 self.TessalyLoad = (function () {
-  // Loads the sheet; resolves with its image, or null (said once) when neither copy loads.
-  function loadSheet(names) {
-    return new Promise(function (resolve) {
+  // A picture file's bytes decoded: off the main thread (createImageBitmap of the bytes) where the
+  // browser can, else through an image element.
+  function decode(blob) {
+    if (self.createImageBitmap)
+      return createImageBitmap(blob);
+    return new Promise(function (resolve, reject) {
       const img = new Image();
-      let i = 0;
-      img.onload = function () { resolve(img); };
-      img.onerror = function () {
-        if (++i < names.length) {
-          img.src = names[i];
-          return;
-        }
-        console.error("Art: the pictures (" + names.join(", ") + ") could not be loaded");
-        resolve(null);
-      };
-      img.decoding = "async";
-      img.src = names[0];
+      const url = URL.createObjectURL(blob);
+      img.onload = function () { URL.revokeObjectURL(url); resolve(img); };
+      img.onerror = function () { URL.revokeObjectURL(url); reject(new Error("not decoded")); };
+      img.src = url;
+    });
+  }
+
+  // Loads a sheet, its WebP first and its PNG where that fails; resolves with the decoded
+  // picture, or null (said once) when neither loads.
+  function loadSheet(names) {
+    let chain = Promise.reject(new Error("no file"));
+    names.forEach(function (name) {
+      chain = chain.catch(function () {
+        return fetch(name).then(function (r) {
+          if (!r.ok)
+            throw new Error("HTTP " + r.status);
+          return r.blob();
+        }).then(decode);
+      });
+    });
+    return chain.catch(function (e) {
+      console.error("Art: the pictures (" + names.join(", ") + ") could not be loaded: " + e);
+      return null;
     });
   }
 
@@ -40,12 +54,8 @@ self.TessalyLoad = (function () {
 
   // Fills tessaly.images with every picture of the sheet; resolves once all are cut.
   function loadPictures(tessaly, sheet) {
-    return loadSheet(["art/" + sheet.file + ".webp", "art/" + sheet.file + ".png"]).then(function (img) {
-      if (!img)
-        return null;
-      // Decoded once, as a whole: cutting from the image itself would decode it for every cut.
-      return self.createImageBitmap ? createImageBitmap(img).catch(() => img) : img;
-    }).then(function (whole) {
+    // Decoded once, as a whole (cutting from an undecoded image decodes it for every cut).
+    return loadSheet(["art/" + sheet.file + ".webp", "art/" + sheet.file + ".png"]).then(function (whole) {
       if (!whole)
         return;
       return Promise.all(Object.keys(sheet.pictures).map(function (name) {
