@@ -41,7 +41,9 @@ self.TessalyLoad = (function () {
   // One picture of the sheet: an ImageBitmap, or a canvas where the browser has none.
   function cut(sheet, x, y, w, h) {
     if (self.createImageBitmap)
-      return createImageBitmap(sheet, x, y, w, h).catch(function () { return cutCanvas(sheet, x, y, w, h); });
+      return createImageBitmap(sheet, x, y, w, h).catch(function () {
+        return cutCanvas(sheet, x, y, w, h);
+      });
     return Promise.resolve(cutCanvas(sheet, x, y, w, h));
   }
   function cutCanvas(sheet, x, y, w, h) {
@@ -55,7 +57,8 @@ self.TessalyLoad = (function () {
   // Fills tessaly.images with every picture of the sheet; resolves once all are cut.
   function loadPictures(tessaly, sheet) {
     // Decoded once, as a whole (cutting from an undecoded image decodes it for every cut).
-    return loadSheet(["art/" + sheet.file + ".webp", "art/" + sheet.file + ".png"]).then(function (whole) {
+    const files = ["art/" + sheet.file + ".webp", "art/" + sheet.file + ".png"];
+    return loadSheet(files).then(function (whole) {
       if (!whole)
         return;
       return Promise.all(Object.keys(sheet.pictures).map(function (name) {
@@ -85,7 +88,9 @@ self.TessalyLoad = (function () {
   function morePictures(tessaly, assets) {
     (assets.atlas || []).slice(1).forEach(function (sheet) {
       loadPictures(tessaly, sheet).then(function () {
-        Object.keys(sheet.pictures).forEach(function (name) { delete tessaly.pendingImages[name]; });
+        Object.keys(sheet.pictures).forEach(function (name) {
+          delete tessaly.pendingImages[name];
+        });
         if (self.Module && Module._tessaly_wake)
           Module._tessaly_wake();
       });

@@ -1,6 +1,7 @@
-// The page around the game: loads the pictures and sounds (web/load.js), fits the canvas to the screen, turns
-// the browser's pointer, visibility and resize events into the game's, registers the service
-// worker for offline play, and offers a read-only view of the game as window.tessaly.
+// The page around the game: loads the pictures and sounds (through web/load.js), fits the canvas
+// to the screen, turns the browser's pointer, visibility and resize events into the game's,
+// registers the service worker for offline play, and offers a read-only view of the game as
+// window.tessaly.
 "use strict";
 
 (function () {

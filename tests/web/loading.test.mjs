@@ -1,6 +1,6 @@
 // How the page loads on a phone (see support.mjs): the pictures the first screen draws from one
-// sheet before the first frame, the other sheet and the sounds after it, each file fetched once and compressed, no layout shift, a page the
-// player can zoom, and a browser that decodes no MP3.
+// sheet before the first frame, the other sheet and the sounds after it, each file fetched once
+// and compressed, no layout shift, a page the player can zoom, and a browser that decodes no MP3.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { load, openPhone, placeOffer, state, until, useBrowser, web } from "./support.mjs";
