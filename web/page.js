@@ -1,6 +1,7 @@
-// The page around the game: loads the pictures and sounds, fits the canvas to the screen, turns
-// the browser's pointer, visibility and resize events into the game's, registers the service
-// worker for offline play, and offers a read-only view of the game as window.tessaly.
+// The page around the game: loads the pictures and sounds (through web/load.js), fits the canvas
+// to the screen, turns the browser's pointer, visibility and resize events into the game's,
+// registers the service worker for offline play, and offers a read-only view of the game as
+// window.tessaly.
 "use strict";
 
 (function () {
@@ -8,15 +9,21 @@
   const canvas = document.getElementById("game");
   const status = document.getElementById("status");
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  const load = self.TessalyLoad;
 
   const tessaly = {
     canvas: canvas,
     images: {},
+    // Pictures of a sheet still on its way, and those the game asked for before they came.
+    pendingImages: {},
+    drawnBeforeLoaded: new Set(),
     slices: {},
     sounds: {},
     // The AudioContext, made after the first frame: a browser's first one costs tens of ms.
     audio: null,
     hasAudio: !!AudioContextClass,
+    // False when the browser decodes none of the sound files' formats: the game plays silent.
+    decodesSounds: load.canDecodeSounds(),
     shared: [],
     clipboard: "",
     firstFrameMs: null,
@@ -26,7 +33,7 @@
         tessaly.firstFrameMs = performance.now();
         performance.mark("tessaly-first-frame");
         status.textContent = "";
-        setTimeout(startAudio, 0);
+        setTimeout(afterFirstFrame, 0);
       }
     },
   };
@@ -39,6 +46,14 @@
       status.textContent = "Tessaly stopped: " + what;
     },
   };
+
+  // What waits for the board to be drawn: the sounds and the offline copy.
+  function afterFirstFrame() {
+    startAudio();
+    load.morePictures(tessaly, assets);
+    load.sounds(tessaly);
+    registerWorker();
+  }
 
   function startAudio() {
     if (!AudioContextClass || tessaly.audio)
@@ -121,7 +136,9 @@
     Module._tessaly_key(p, event.shiftKey ? 1 : 0);
     Module._free(p);
   });
-  document.addEventListener("touchmove", (e) => e.preventDefault(), { passive: false });
+  // One finger drags the game's pieces and never scrolls the page; two pinch-zoom it.
+  document.addEventListener("touchmove", (e) => { if (e.touches.length < 2) e.preventDefault(); },
+                            { passive: false });
 
   // --- the application's pause: hidden page, and the save when it goes away.
   document.addEventListener("visibilitychange", function () {
@@ -133,72 +150,20 @@
       Module._tessaly_pagehide();
   });
 
-  // --- offline play
-  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+  // --- offline play, registered after the first frame so that its copy of the files comes
+  // from what the page has loaded (answered 304) instead of competing with it
+  function registerWorker() {
+    if (!("serviceWorker" in navigator) || location.protocol === "file:")
+      return;
     navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(function (e) {
       console.error("Offline play: the service worker could not be registered: " + e);
     });
   }
 
-  // --- loading: every picture and sound first, so the first frame shows the finished board.
-  function loadImage(name) {
-    return new Promise(function (resolve) {
-      const img = new Image();
-      img.onload = function () { tessaly.images[name] = img; resolve(); };
-      img.onerror = function () {
-        console.error("Art: art/" + name + ".png could not be loaded");
-        resolve();
-      };
-      img.src = "art/" + name + ".png";
-    });
-  }
-  function loadSound(name) {
-    return fetch("sounds/" + name + ".wav")
-      .then(function (r) {
-        if (!r.ok)
-          throw new Error("HTTP " + r.status);
-        return r.arrayBuffer();
-      })
-      .then(function (buffer) {
-        tessaly.sounds[name] = buffer;
-        if (tessaly.onSound)
-          tessaly.onSound(name);
-      })
-      .catch(function (e) {
-        tessaly.soundNames.splice(tessaly.soundNames.indexOf(name), 1);
-        console.error("Sound: sounds/" + name + ".wav: " + e);
-      });
-  }
-
-
-  // art/slices.txt: "name left bottom right top [units]" a line, '#' starts a comment.
-  function loadSlices() {
-    if (!assets.slices)
-      return Promise.resolve();
-    return fetch("art/slices.txt").then((r) => r.ok ? r.text() : "").then(function (text) {
-      const slices = {};
-      text.split("\n").forEach(function (raw, i) {
-        const line = raw.replace(/#.*/, "").trim();
-        if (!line)
-          return;
-        const f = line.split(/\s+/);
-        const n = f.slice(1, 5).map(Number);
-        if (f.length < 5 || n.some((v) => !(v >= 0))) {
-          console.error("art/slices.txt line " + (i + 1) + ": expected a name and four borders, skipped");
-          return;
-        }
-        const units = f.length > 5 && Number(f[5]) > 0 ? Number(f[5]) : 1;
-        slices[f[0]] = { left: n[0], bottom: n[1], right: n[2], top: n[3], units: units };
-      });
-      tessaly.slices = slices;
-    }).catch((e) => console.error("art/slices.txt: " + e));
-  }
-
   // The program loads and compiles while the pictures arrive; it starts once they are all here
-  // (so the first frame shows the finished board). Sounds keep arriving after the start.
-  tessaly.soundNames = assets.sounds.slice();
-  const pictures = Promise.all(assets.art.map(loadImage).concat([loadSlices()]));
-  assets.sounds.forEach(loadSound);
+  // (so the first frame shows the finished board). Sounds are fetched after the first frame.
+  tessaly.soundNames = tessaly.hasAudio && tessaly.decodesSounds ? assets.sounds.slice() : [];
+  const pictures = Promise.all([load.pictures(tessaly, assets), load.slices(tessaly, assets)]);
   Module.preRun = [function () {
     addRunDependency("tessaly-pictures");
     pictures.then(function () { removeRunDependency("tessaly-pictures"); });

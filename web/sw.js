@@ -8,7 +8,9 @@ self.addEventListener("install", (event) => {
   event.waitUntil(
     caches.open(CACHE)
       .then((cache) => cache.addAll(
-        self.TESSALY_ASSETS.files.map((f) => new Request(f, { cache: "reload" }))))
+        // "no-cache": asked again of the server, which answers 304 for what the page has
+        // just loaded, so a first visit downloads each file once.
+        self.TESSALY_ASSETS.files.map((f) => new Request(f, { cache: "no-cache" }))))
       .then(() => self.skipWaiting()));
 });
 

@@ -14,6 +14,7 @@
 
 #include "platform/component.h"
 #include "platform/log.h"
+#include "platform/sdl/mp3_length.h"
 
 namespace engine::sdl {
 
@@ -68,8 +69,12 @@ bool Alive(const std::weak_ptr<Life>& life) {
 SdlAudio::SdlAudio(std::filesystem::path soundDir) : dir_(std::move(soundDir)) {}
 
 SdlAudio::~SdlAudio() {
-    if (open_)
+    if (open_) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    if (music_)
+        Mix_FreeMusic(music_);
     for (auto& [name, clip] : clips_)
         if (clip.chunk)
             Mix_FreeChunk(clip.chunk);
@@ -93,6 +98,13 @@ bool SdlAudio::Open() {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
+    if (failure.empty() && (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+        Log::Info(std::string("SDL2_mixer decodes no MP3 (") + Mix_GetError() +
+                  "); the game plays without sound");
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     if (!failure.empty()) {
         Log::Info("No sound device (" + failure + "); the game plays without sound");
         return false;
@@ -109,19 +121,83 @@ bool SdlAudio::Open() {
             continue;
         std::string name = std::move(voice.pending);
         voice.pending.clear();
-        Clip& clip = Load(name);
-        if (!clip.chunk)
-            continue;
-        if (voice.channel < 0)
-            voice.channel = FreeOwnChannel();
-        if (voice.channel < 0)
-            continue;
-        Mix_Volume(voice.channel, MixVolume(voice.volume));
-        Mix_PlayChannel(voice.channel, clip.chunk, -1);
-        channelOwner_[voice.channel] = source;
-        channelClip_[voice.channel] = name;
+        PlayOwn(*source, voice, name, true);
     }
     return true;
+}
+
+std::filesystem::path SdlAudio::FileOf(const std::string& name) const {
+    return dir_ / (name + ".mp3");
+}
+
+bool SdlAudio::StreamMusic(const AudioSource& source, Voice& voice, const std::string& name) {
+    if (musicOwner_ && musicOwner_ != &source && Alive(musicLife_))
+        return false;  // another source's music holds the stream
+    if (unstreamable_.count(name))
+        return false;
+    if (streamed_ != name || !music_) {
+        StopMusic();
+        std::filesystem::path file = FileOf(name);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            Log::Error("Sound file not found: " + file.string());
+            unstreamable_[name] = true;
+            clips_[name].tried = true;  // said once: the channel path stays silent too
+            return true;
+        }
+        music_ = Mix_LoadMUS(file.string().c_str());
+        if (!music_) {
+            Log::Error("Sound file " + file.string() + " could not be read: " + Mix_GetError());
+            unstreamable_[name] = true;
+            clips_[name].tried = true;
+            return true;
+        }
+        streamed_ = name;
+    }
+    musicOwner_ = &source;
+    musicLife_ = voice.life;
+    Mix_VolumeMusic(MixVolume(voice.volume));
+    if (Mix_PlayMusic(music_, -1) != 0)
+        Log::Error("Music " + name + " could not start: " + Mix_GetError());
+    return true;
+}
+
+void SdlAudio::StopMusic() {
+    if (open_)
+        Mix_HaltMusic();
+    if (music_)
+        Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicOwner_ = nullptr;
+    musicLife_.reset();
+    streamed_.clear();
+}
+
+void SdlAudio::PlayOwn(const AudioSource& source, Voice& voice, const std::string& name,
+                       bool loop) {
+    if (loop && StreamMusic(source, voice, name)) {
+        // The source's earlier clip on a channel gives way to its music.
+        if (voice.channel >= 0 && channelOwner_[voice.channel] == &source) {
+            Mix_HaltChannel(voice.channel);
+            channelOwner_[voice.channel] = nullptr;
+            channelClip_[voice.channel].clear();
+        }
+        return;
+    }
+    if (musicOwner_ == &source)
+        StopMusic();
+    Clip& loaded = Load(name);
+    if (!loaded.chunk)
+        return;
+    if (voice.channel < 0)
+        voice.channel = FreeOwnChannel();
+    if (voice.channel < 0)
+        return;
+    Mix_Volume(voice.channel, MixVolume(voice.volume));
+    if (Mix_PlayChannel(voice.channel, loaded.chunk, loop ? -1 : 0) < 0)
+        return;
+    channelOwner_[voice.channel] = &source;
+    channelClip_[voice.channel] = name;
 }
 
 SdlAudio::Clip& SdlAudio::Load(const std::string& name) {
@@ -129,7 +205,7 @@ SdlAudio::Clip& SdlAudio::Load(const std::string& name) {
     if (clip.tried || !open_)
         return clip;
     clip.tried = true;
-    std::filesystem::path file = dir_ / (name + ".wav");
+    std::filesystem::path file = FileOf(name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         Log::Error("Sound file not found: " + file.string());
@@ -149,24 +225,12 @@ SdlAudio::Clip& SdlAudio::Load(const std::string& name) {
 }
 
 float SdlAudio::ClipLength(const std::string& name) {
-    if (open_)
-        return Load(name).length;
-    // Silent game: the length still comes from the file, so a clip ends when it would have.
-    Clip& clip = clips_[name];
-    if (clip.length > 0 || clip.tried)
-        return clip.length;
-    clip.tried = true;
-    SDL_AudioSpec wave;
-    Uint8* data = nullptr;
-    Uint32 bytes = 0;
-    std::string file = (dir_ / (name + ".wav")).string();
-    if (SDL_LoadWAV(file.c_str(), &wave, &data, &bytes)) {
-        int frame = wave.channels * (SDL_AUDIO_BITSIZE(wave.format) / 8);
-        if (frame > 0 && wave.freq > 0)
-            clip.length = static_cast<float>(bytes) / (frame * wave.freq);
-        SDL_FreeWAV(data);
-    }
-    return clip.length;
+    // Read from the file with or without a device (a silent game's clips end when they would
+    // have), and without decoding the music into memory.
+    auto [it, added] = lengths_.try_emplace(name, 0.0f);
+    if (added)
+        it->second = Mp3Length(FileOf(name));
+    return it->second;
 }
 
 SdlAudio::Voice& SdlAudio::VoiceOf(const AudioSource& source) {
@@ -206,24 +270,20 @@ void SdlAudio::Play(const AudioSource& source, const AudioClip& clip, bool oneSh
             voice.pending = clip.name;
         return;
     }
+    if (!oneShot) {
+        PlayOwn(source, voice, clip.name, source.loop);
+        return;
+    }
     Clip& loaded = Load(clip.name);
     if (!loaded.chunk)
         return;
-    int channel = -1;
-    if (!oneShot) {
-        if (voice.channel < 0)
-            voice.channel = FreeOwnChannel();
-        channel = voice.channel;
-    }
-    if (channel < 0) {
-        channel = Mix_GroupAvailable(kShotGroup);
-        if (channel < 0)
-            channel = Mix_GroupOldest(kShotGroup);
-    }
+    int channel = Mix_GroupAvailable(kShotGroup);
+    if (channel < 0)
+        channel = Mix_GroupOldest(kShotGroup);
     if (channel < 0)
         return;
     Mix_Volume(channel, MixVolume(voice.volume));
-    if (Mix_PlayChannel(channel, loaded.chunk, !oneShot && source.loop ? -1 : 0) < 0)
+    if (Mix_PlayChannel(channel, loaded.chunk, 0) < 0)
         return;
     channelOwner_[channel] = &source;
     channelClip_[channel] = clip.name;
@@ -234,6 +294,12 @@ void SdlAudio::Stop(const AudioSource& source) {
         it->second.pending.clear();
     if (!open_)
         return;
+    if (musicOwner_ == &source) {
+        // The file stays open for the next play; the stream is free for any source.
+        Mix_HaltMusic();
+        musicOwner_ = nullptr;
+        musicLife_.reset();
+    }
     for (int ch = 0; ch < kChannels; ++ch) {
         if (channelOwner_[ch] == &source) {
             Mix_HaltChannel(ch);
@@ -247,9 +313,15 @@ void SdlAudio::SetVolume(const AudioSource& source, float volume) {
     VoiceOf(source).volume = volume;
     if (!open_)
         return;
+    if (musicOwner_ == &source)
+        Mix_VolumeMusic(MixVolume(volume));
     for (int ch = 0; ch < kChannels; ++ch)
         if (channelOwner_[ch] == &source)
             Mix_Volume(ch, MixVolume(volume));
+}
+
+float SdlAudio::StreamVolume() const {
+    return open_ ? static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME : 0.0f;
 }
 
 int SdlAudio::ChannelOf(const AudioSource& source) const {
@@ -260,6 +332,8 @@ int SdlAudio::ChannelOf(const AudioSource& source) const {
 bool SdlAudio::IsPlaying(const std::string& clip) const {
     if (!open_)
         return false;
+    if (!streamed_.empty() && streamed_ == clip && Alive(musicLife_) && Mix_PlayingMusic())
+        return true;
     for (int ch = 0; ch < kChannels; ++ch)
         if (channelClip_[ch] == clip && Mix_Playing(ch))
             return true;

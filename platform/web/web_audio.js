@@ -2,7 +2,8 @@
 // source's own clip (looping or not) and any number of one-shot clips over it.
 // Module.tessaly.audio is the page's AudioContext, made only after the first frame (the first
 // one a browser makes costs tens of milliseconds); Module.tessaly.hasAudio says whether the
-// browser has Web Audio at all. Module.tessaly.sounds maps clip names to the fetched files.
+// browser has Web Audio at all, Module.tessaly.decodesSounds whether it decodes MP3.
+// Module.tessaly.sounds maps clip names to the fetched files (fetched after the first frame).
 // Until the context exists, a source's own clip (the music) waits, as one waits for its file.
 mergeInto(LibraryManager.library, {
     $TWA: {
@@ -60,9 +61,12 @@ mergeInto(LibraryManager.library, {
     // Decodes every clip the page has fetched, and each later one as it arrives; a play asked
     // for before its clip is decoded starts once it is.
     tw_audio_init__deps: ['$TWA'],
+    // 1 with sound; 0 without Web Audio, -1 when the browser decodes none of the files' formats.
     tw_audio_init: function() {
         if (!Module.tessaly.hasAudio)
             return 0;
+        if (Module.tessaly.decodesSounds === false)
+            return -1;
         var decode = function(name) {
             var ctx = Module.tessaly.audio;
             if (!ctx || !(name in Module.tessaly.sounds) || name in TWA.buffers ||

@@ -42,15 +42,21 @@ int SourceId(const AudioSource& source) {
 // ---------------------------------------------------------------- sound
 
 WebAudio::WebAudio() {
-    if (!tw_audio_init())
+    int ready = tw_audio_init();
+    silent_ = ready != 1;
+    if (ready == 0)
         Log::Info("Audio: the browser offers no Web Audio; the game plays silent");
+    else if (ready < 0)
+        Log::Info("Audio: the browser decodes no MP3; the game plays silent");
 }
 
 void WebAudio::Play(const AudioSource& source, const AudioClip& clip, bool oneShot) {
+    if (silent_)
+        return;
     if (!tw_audio_has(clip.name.c_str())) {
         if (reportedMissing_.insert(clip.name).second)
             Log::Error("Audio: no sound file for clip " + clip.name + " (data/sounds/" + clip.name +
-                       ".wav)");
+                       ".mp3)");
         return;
     }
     tw_audio_play(SourceId(source), clip.name.c_str(), oneShot ? 1 : 0, source.loop ? 1 : 0,

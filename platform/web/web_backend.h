@@ -18,7 +18,8 @@ class Texture;
 namespace engine::web {
 
 // Plays the clips of data/sounds that the page fetched; one Web Audio gain per audio source.
-// A clip without a file gives one error line per name and silence.
+// A clip without a file gives one error line per name and silence; a browser without Web Audio,
+// or one that decodes no MP3, one info line and a silent game.
 class WebAudio final : public AudioOutput {
   public:
     WebAudio();
@@ -31,6 +32,7 @@ class WebAudio final : public AudioOutput {
 
   private:
     std::set<std::string> reportedMissing_;
+    bool silent_ = false;
 };
 
 // Draws every widget in drawing order on the page's canvas: pictures of data/art tinted by their

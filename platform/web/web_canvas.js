@@ -158,8 +158,14 @@ mergeInto(LibraryManager.library, {
     tw_image: function(id, a, b, c, d, e, f, w, h, r, g, bl, alpha) {
         var name = TW.sprites[id];
         var img = Module.tessaly.images[name];
-        if (!img)
-            return 0;
+        if (!img) {
+            // A picture whose sheet is still on its way is drawn as nothing until it comes.
+            var pending = Module.tessaly.pendingImages;
+            if (!pending || !pending[name])
+                return 0;
+            Module.tessaly.drawnBeforeLoaded.add(name);
+            return 1;
+        }
         var ctx = TW.ctx;
         ctx.setTransform(a, b, c, d, e, f);
         ctx.globalAlpha = alpha;

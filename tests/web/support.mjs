@@ -27,7 +27,8 @@ function findChromium() {
 }
 
 // What the tests of one file share: the server, the browser, and the page errors seen.
-export const web = { origin: null, browser: null, out, pageErrors: [] };
+// web.sent: every answer of the server ({path, bytes, encoding}, bytes 0 for a 304), newest last.
+export const web = { origin: null, browser: null, out, pageErrors: [], sent: [] };
 let server;
 
 // Starts the static server and Chromium before the file's tests, and stops them after.
@@ -38,7 +39,8 @@ export function useBrowser() {
               `no web build in ${site}: run "make web-build" (needs emscripten)`);
     const executablePath = findChromium();
     assert.ok(executablePath, "no chromium on PATH: install Debian's chromium (or set CHROMIUM)");
-    server = await serve({ dir: site, port: 0, quiet: true });
+    server = await serve({ dir: site, port: 0, quiet: true,
+                           onSent: (path, bytes, encoding) => web.sent.push({ path, bytes, encoding }) });
     web.origin = `http://127.0.0.1:${server.address().port}`;
     web.browser = await chromium.launch({
       executablePath,

@@ -1,0 +1,160 @@
+// The page's loading: the pictures from two sheets (art/atlas.webp with what the first screen
+// draws, art/atlas-more.webp after the first frame; .png where the browser takes no WebP) cut into
+// one picture each, the nine-slice borders, and the sounds, which are fetched only after the first
+// frame so that they never hold up the board.
+"use strict";
+
+self.TessalyLoad = (function () {
+  // A picture file's bytes decoded: off the main thread (createImageBitmap of the bytes) where the
+  // browser can, else through an image element.
+  function decode(blob) {
+    if (self.createImageBitmap)
+      return createImageBitmap(blob);
+    return new Promise(function (resolve, reject) {
+      const img = new Image();
+      const url = URL.createObjectURL(blob);
+      img.onload = function () { URL.revokeObjectURL(url); resolve(img); };
+      img.onerror = function () { URL.revokeObjectURL(url); reject(new Error("not decoded")); };
+      img.src = url;
+    });
+  }
+
+  // Loads a sheet, its WebP first and its PNG where that fails; resolves with the decoded
+  // picture, or null (said once) when neither loads.
+  function loadSheet(names) {
+    let chain = Promise.reject(new Error("no file"));
+    names.forEach(function (name) {
+      chain = chain.catch(function () {
+        return fetch(name).then(function (r) {
+          if (!r.ok)
+            throw new Error("HTTP " + r.status);
+          return r.blob();
+        }).then(decode);
+      });
+    });
+    return chain.catch(function (e) {
+      console.error("Art: the pictures (" + names.join(", ") + ") could not be loaded: " + e);
+      return null;
+    });
+  }
+
+  // One picture of the sheet: an ImageBitmap, or a canvas where the browser has none.
+  function cut(sheet, x, y, w, h) {
+    if (self.createImageBitmap)
+      return createImageBitmap(sheet, x, y, w, h).catch(function () {
+        return cutCanvas(sheet, x, y, w, h);
+      });
+    return Promise.resolve(cutCanvas(sheet, x, y, w, h));
+  }
+  function cutCanvas(sheet, x, y, w, h) {
+    const c = document.createElement("canvas");
+    c.width = w;
+    c.height = h;
+    c.getContext("2d").drawImage(sheet, x, y, w, h, 0, 0, w, h);
+    return c;
+  }
+
+  // Fills tessaly.images with every picture of the sheet; resolves once all are cut.
+  function loadPictures(tessaly, sheet) {
+    // Decoded once, as a whole (cutting from an undecoded image decodes it for every cut).
+    const files = ["art/" + sheet.file + ".webp", "art/" + sheet.file + ".png"];
+    return loadSheet(files).then(function (whole) {
+      if (!whole)
+        return;
+      return Promise.all(Object.keys(sheet.pictures).map(function (name) {
+        const r = sheet.pictures[name];
+        return cut(whole, r[0], r[1], r[2], r[3]).then(function (picture) {
+          tessaly.images[name] = picture;
+          delete tessaly.pendingImages[name];
+        });
+      })).then(function () {
+        if (whole.close)
+          whole.close();
+      });
+    });
+  }
+
+  // The first sheet: what the first screen draws. The names of the later sheets' pictures are
+  // pending until they arrive (drawn as nothing meanwhile, never as a missing picture).
+  function pictures(tessaly, assets) {
+    const sheets = assets.atlas || [];
+    sheets.slice(1).forEach(function (sheet) {
+      Object.keys(sheet.pictures).forEach(function (name) { tessaly.pendingImages[name] = true; });
+    });
+    return sheets.length ? loadPictures(tessaly, sheets[0]) : Promise.resolve();
+  }
+
+  // The other sheets, after the first frame; the game draws again as each one arrives.
+  function morePictures(tessaly, assets) {
+    (assets.atlas || []).slice(1).forEach(function (sheet) {
+      loadPictures(tessaly, sheet).then(function () {
+        Object.keys(sheet.pictures).forEach(function (name) {
+          delete tessaly.pendingImages[name];
+        });
+        if (self.Module && Module._tessaly_wake)
+          Module._tessaly_wake();
+      });
+    });
+  }
+
+  // art/slices.txt: "name left bottom right top [units]" a line, '#' starts a comment.
+  // The build puts the file's text into assets.js (slicesText); without it the file is fetched.
+  function slices(tessaly, assets) {
+    if (!assets.slices)
+      return Promise.resolve();
+    const text = typeof assets.slicesText === "string" ? Promise.resolve(assets.slicesText)
+      : fetch("art/slices.txt").then((r) => r.ok ? r.text() : "");
+    return text.then(function (text) {
+      const out = {};
+      text.split("\n").forEach(function (raw, i) {
+        const line = raw.replace(/#.*/, "").trim();
+        if (!line)
+          return;
+        const f = line.split(/\s+/);
+        const n = f.slice(1, 5).map(Number);
+        if (f.length < 5 || n.some((v) => !(v >= 0))) {
+          console.error("art/slices.txt line " + (i + 1) + ": expected a name and four borders, skipped");
+          return;
+        }
+        const units = f.length > 5 && Number(f[5]) > 0 ? Number(f[5]) : 1;
+        out[f[0]] = { left: n[0], bottom: n[1], right: n[2], top: n[3], units: units };
+      });
+      tessaly.slices = out;
+    }).catch((e) => console.error("art/slices.txt: " + e));
+  }
+
+  // The sound files are MP3, which every current browser decodes; a browser that cannot gets a
+  // silent game (the program says so once).
+  function canDecodeSounds() {
+    try {
+      return new Audio().canPlayType("audio/mpeg") !== "";
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // Fetches every sound; each one's bytes go to tessaly.sounds and tessaly.onSound hears of it.
+  function sounds(tessaly) {
+    tessaly.soundNames.slice().forEach(function (name) {
+      const file = "sounds/" + name + ".mp3";
+      fetch(file)
+        .then(function (r) {
+          if (!r.ok)
+            throw new Error("HTTP " + r.status);
+          return r.arrayBuffer();
+        })
+        .then(function (buffer) {
+          tessaly.sounds[name] = buffer;
+          if (tessaly.onSound)
+            tessaly.onSound(name);
+        })
+        .catch(function (e) {
+          tessaly.soundNames.splice(tessaly.soundNames.indexOf(name), 1);
+          console.error("Sound: " + file + ": " + e);
+        });
+    });
+  }
+
+  return { pictures: pictures, morePictures: morePictures, slices: slices, sounds: sounds,
+           canDecodeSounds: canDecodeSounds };
+})();
