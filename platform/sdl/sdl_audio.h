@@ -12,7 +12,8 @@
 #include "platform/object.h"
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+// Declared as SDL_mixer declares it (its tag is a reserved name): this header needs no SDL include.
+typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier)
 
 namespace engine::sdl {
 
