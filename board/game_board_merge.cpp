@@ -123,7 +123,17 @@ engine::Routine GameBoard::DoubleCheck() {
         co_await engine::WaitForEndOfFrame{};
     if (foundMatches) {
         MatchAndClear();
-    } else if (isGameOver()) {
+        co_return;
+    }
+    if (isGameOver() && *topLevelClearings_ > 0) {
+        // The clearing makes room: decide once it is done and its pieces are gone.
+        while (*topLevelClearings_ > 0)
+            co_await engine::WaitForEndOfFrame{};
+        co_await engine::WaitForEndOfFrame{};
+        if (AreTilesMerging())
+            co_return;  // a later pass decides
+    }
+    if (isGameOver()) {
         if (Plus::TakeShot* shot = Plus::TakeShot::Instance())
             shot->ShotToShare();
         if (uIManager)
@@ -132,6 +142,7 @@ engine::Routine GameBoard::DoubleCheck() {
 }
 
 engine::Routine GameBoard::TopLevelMerge(engine::Ref<Tile> highestValueTile) {
+    RunningCount pending(topLevelClearings_);
     co_await engine::WaitForSeconds{MERGE_DONE};
     TileList block = SurroundingTiles(highestValueTile->row, highestValueTile->column);
     if (SoundManager* sound = SoundManager::Instance())
