@@ -118,6 +118,8 @@ class GameBoard final : public engine::Component {
     // Shared with each DoubleCheck, whose frame the engine may release after the board is gone.
     std::shared_ptr<int> doubleChecks_ = std::make_shared<int>(0);
     std::shared_ptr<int> topLevelClearings_ = std::make_shared<int>(0);
+    // Merging passes of the cascade in progress; 0 once it has come to rest.
+    int chainPasses_ = 0;
 };
 
 }  // namespace Velmora::Tessaly

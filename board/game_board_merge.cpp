@@ -83,10 +83,12 @@ engine::Routine GameBoard::StartMerging(std::vector<TileList> allMerges) {
     else
         StartRoutine(TopLevelMerge(highestValueTile));
     foundMatches = true;
+    GameStats::Instance().RecordMerge(++chainPasses_);
 }
 
 void GameBoard::StopCascade() {
     StopAllRoutines();
+    chainPasses_ = 0;
     for (auto& row : gameBoard)
         for (const engine::Ref<Tile>& tile : row) {
             if (!tile)
@@ -125,6 +127,7 @@ engine::Routine GameBoard::DoubleCheck() {
         MatchAndClear();
         co_return;
     }
+    chainPasses_ = 0;
     if (isGameOver() && *topLevelClearings_ > 0) {
         // The clearing makes room: decide once it is done and its pieces are gone.
         while (*topLevelClearings_ > 0)

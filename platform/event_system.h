@@ -92,6 +92,8 @@ class EventSystem {
     bool pointerHeld() const { return held_; }
     bool dragging() const { return dragging_; }
     bool hasQueuedInput() const { return !queue_.empty(); }
+    // Presses taken since the event system was made (a tap counts once).
+    long long presses() const { return presses_; }
 
   private:
     struct Raw {
@@ -106,6 +108,7 @@ class EventSystem {
     Engine& engine_;
     std::deque<Raw> queue_;
     bool held_ = false;
+    long long presses_ = 0;
     bool dragging_ = false;
     int pointerId_ = 0;
     PointerEventData data_;

@@ -1,0 +1,30 @@
+// The first-game hints' bubble, in the free band between the board and the tools, where it
+// covers no control; it takes no taps. The tools' pulse keeper sits beside it.
+#include "flow/hints.h"
+#include "platform/rect_transform.h"
+#include "scenes/flow_areas.h"
+#include "scenes/scene_layout.h"
+#include "scenes/ui_kit.h"
+
+namespace Velmora::Tessaly {
+
+void BuildHintBubble(engine::Engine& e, GameSceneParts& parts) {
+    engine::GameObject& root = e.CreateObject("Hints", parts.canvas);
+    root.transform().Stretch();
+    layout::DrawInLayer(root, layout::kEffectsLayer);
+    auto& hints = root.AddComponent<Hints>();
+    root.AddComponent<ToolPulse>();
+
+    engine::GameObject& bubble = e.CreateObject("HintBubble", &root);
+    layout::PlaceOnCanvas(bubble.transform(), {540, 492}, {1000, 150});
+    auto& image = bubble.AddComponent<engine::Image>();
+    image.sprite = "panel";
+    image.raycastTarget = false;
+    engine::Text& text = ui::PlainLabel(e, bubble, "HintText", "", {0, 0}, {940, 130}, 42);
+    text.raycastTarget = false;
+    text.color = ui::kInk;
+    hints.bubble = &bubble;
+    hints.text = &text;
+}
+
+}  // namespace Velmora::Tessaly
