@@ -1,5 +1,6 @@
 // The first-game hints' bubble, in the free band between the board and the tools, where it
 // covers no control; it takes no taps. The tools' pulse keeper sits beside it.
+#include "core/sim_tags.h"
 #include "flow/hints.h"
 #include "platform/rect_transform.h"
 #include "scenes/flow_areas.h"
@@ -20,6 +21,8 @@ void BuildHintBubble(engine::Engine& e, GameSceneParts& parts) {
     auto& image = bubble.AddComponent<engine::Image>();
     image.sprite = "panel";
     image.raycastTarget = false;
+    // For the simulator: a tap there dismisses the hint and reaches what lies beneath.
+    bubble.AddComponent<ControlId>().id = "hint-dismiss";
     engine::Text& text = ui::PlainLabel(e, bubble, "HintText", "", {0, 0}, {940, 130}, 42);
     text.raycastTarget = false;
     text.color = ui::kInk;

@@ -17,7 +17,8 @@ namespace Velmora::Tessaly {
 void BuildStatsPanel(engine::Engine& e, GameSceneParts& parts) {
     constexpr engine::Vec2 kWindow{900, 1500};
     ui::Popup p = ui::MakePopup(e, *parts.canvas, "StatsPanel", "stats", 960, kWindow);
-    StatsPanel& stats = p.root->AddComponent<StatsPanel>();
+    // The keeper counts the time played, so it sits on an object that is always on.
+    StatsPanel& stats = e.CreateObject("Statistics").AddComponent<StatsPanel>();
     stats.UI = p.root;
     engine::GameObject& w = *p.window;
 
