@@ -145,8 +145,12 @@ void Hints::Show(int kind) {
     showing_ = kind;
     marks_ = Now();
     if (text) {
-        engine::Localization* texts = engine().services().localization;
-        text->text = texts ? texts->GetText(std::string(kKeys[kind])) : std::string(kKeys[kind]);
+        if (auto* localized = text->GetComponent<engine::LocalizedText>()) {
+            localized->key = std::string(kKeys[kind]);
+            localized->Refresh();
+        } else if (engine::Localization* texts = engine().services().localization) {
+            text->text = texts->GetText(kKeys[kind]);
+        }
     }
     if (bubble)
         bubble->SetActive(true);

@@ -2,6 +2,7 @@
 // covers no control; it takes no taps. The tools' pulse keeper sits beside it.
 #include "core/sim_tags.h"
 #include "flow/hints.h"
+#include "flow/text_keys.h"
 #include "platform/rect_transform.h"
 #include "scenes/flow_areas.h"
 #include "scenes/scene_layout.h"
@@ -23,7 +24,9 @@ void BuildHintBubble(engine::Engine& e, GameSceneParts& parts) {
     image.raycastTarget = false;
     // For the simulator: a tap there dismisses the hint and reaches what lies beneath.
     bubble.AddComponent<ControlId>().id = "hint-dismiss";
-    engine::Text& text = ui::PlainLabel(e, bubble, "HintText", "", {0, 0}, {940, 130}, 42);
+    // Bound to the hint's text key when one shows, so it follows a change of language.
+    engine::Text& text =
+        ui::Label(e, bubble, "HintText", TextKeys::HintDrag, {0, 0}, {940, 130}, 42);
     text.raycastTarget = false;
     text.color = ui::kInk;
     hints.bubble = &bubble;

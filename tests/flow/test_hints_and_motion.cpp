@@ -33,6 +33,7 @@ TEST_F(FirstGame, ANewInstallShowsOneHintAtATimeThatNeverBlocksInput) {
     StartWith(-1);
     ASSERT_STREQ(Hint(), "drag");
     engine::GameObject& bubble = Object("HintBubble");
+    EXPECT_EQ(Object("HintText").GetComponent<engine::Text>()->text, texts->GetText("HintDrag"));
     engine::GameObject* beneath = engine->input().Raycast(CenterOf(bubble));
     EXPECT_TRUE(!beneath || !beneath->IsSelfOrDescendantOf(&bubble)) << "the bubble takes no taps";
     Click("options");  // covered by nothing: the fixture checks what the tap hits
