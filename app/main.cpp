@@ -44,6 +44,8 @@ int Main(int argc, char** argv) {
                   "Bots: print each save of the store as it begins and once it is on disk");
     sim->add_flag("--print-memory", simOptions.printMemory,
                   "Bots: give each game's line the bytes of heap in use when it ends");
+    sim->add_flag("--no-hints", simOptions.noHints,
+                  "Start as if every first-game hint had been seen");
     sim->add_flag("--check", simOptions.check,
                   "Check the game's invariants after every frame; a broken one ends the run "
                   "with exit code 3");

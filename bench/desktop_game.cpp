@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/game_app.h"
+#include "flow/hints.h"
 #include "platform/asset_dir.h"
 #include "platform/log.h"
 #include "platform/sdl/desktop_loop.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     game.seed = options.seed;
     game.recordSystem = true;
     tessaly_app::GameApp app(*window, game);
+    // The README's picture shows a game in play, not a first start's hints.
+    if (showcase)
+        Velmora::Tessaly::Hints::MarkAllSeen(app.engine().prefs());
     if (!app.LoadGame())
         return 1;
     std::unique_ptr<bench::ScriptedPlayer> player;

@@ -87,7 +87,8 @@ class GameBoard final : public engine::Component {
                   TileList& collector) const;
     // Merges the first group onto its tile with the highest placement stamp.
     engine::Routine StartMerging(std::vector<TileList> allMerges);
-    // Waits for every merge to end, then starts the next pass or decides on the game's end.
+    // Waits for every merge to end, then starts the next pass or decides on the game's end; a
+    // full board waits for a pending top-level clearing and is over only if still full then.
     engine::Routine DoubleCheck();
     // 0.75 s after a levelSeven merge: "MergeBig", clears the 3 x 3 block, earns a bomb.
     engine::Routine TopLevelMerge(engine::Ref<Tile> highestValueTile);
@@ -96,6 +97,8 @@ class GameBoard final : public engine::Component {
     int GetHighestMergeLevelAchieved() const { return highestMergeLevelAchieved; }
     // DoubleCheck routines begun and not yet ended; between frames, the ones that wait.
     int DoubleChecksRunning() const { return *doubleChecks_; }
+    // Top-level clearings begun and not yet done (their 0.75 s wait still runs).
+    int TopLevelClearingsPending() const { return *topLevelClearings_; }
 
     // --- power-up clearings
     // Clears the pieces of the 3 x 3 block around (row, col).
@@ -114,6 +117,9 @@ class GameBoard final : public engine::Component {
     bool ready_ = false;
     // Shared with each DoubleCheck, whose frame the engine may release after the board is gone.
     std::shared_ptr<int> doubleChecks_ = std::make_shared<int>(0);
+    std::shared_ptr<int> topLevelClearings_ = std::make_shared<int>(0);
+    // Merging passes of the cascade in progress; 0 once it has come to rest.
+    int chainPasses_ = 0;
 };
 
 }  // namespace Velmora::Tessaly

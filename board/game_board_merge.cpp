@@ -83,10 +83,12 @@ engine::Routine GameBoard::StartMerging(std::vector<TileList> allMerges) {
     else
         StartRoutine(TopLevelMerge(highestValueTile));
     foundMatches = true;
+    GameStats::Instance().RecordMerge(++chainPasses_);
 }
 
 void GameBoard::StopCascade() {
     StopAllRoutines();
+    chainPasses_ = 0;
     for (auto& row : gameBoard)
         for (const engine::Ref<Tile>& tile : row) {
             if (!tile)
@@ -123,7 +125,18 @@ engine::Routine GameBoard::DoubleCheck() {
         co_await engine::WaitForEndOfFrame{};
     if (foundMatches) {
         MatchAndClear();
-    } else if (isGameOver()) {
+        co_return;
+    }
+    chainPasses_ = 0;
+    if (isGameOver() && *topLevelClearings_ > 0) {
+        // The clearing makes room: decide once it is done and its pieces are gone.
+        while (*topLevelClearings_ > 0)
+            co_await engine::WaitForEndOfFrame{};
+        co_await engine::WaitForEndOfFrame{};
+        if (AreTilesMerging())
+            co_return;  // a later pass decides
+    }
+    if (isGameOver()) {
         if (Plus::TakeShot* shot = Plus::TakeShot::Instance())
             shot->ShotToShare();
         if (uIManager)
@@ -132,6 +145,7 @@ engine::Routine GameBoard::DoubleCheck() {
 }
 
 engine::Routine GameBoard::TopLevelMerge(engine::Ref<Tile> highestValueTile) {
+    RunningCount pending(topLevelClearings_);
     co_await engine::WaitForSeconds{MERGE_DONE};
     TileList block = SurroundingTiles(highestValueTile->row, highestValueTile->column);
     if (SoundManager* sound = SoundManager::Instance())

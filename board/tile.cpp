@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "board/game_board.h"
+#include "flow/motion.h"
 #include "flow/sound_manager.h"
 #include "pieces/game_piece.h"
 #include "platform/engine.h"
@@ -77,6 +78,8 @@ void Tile::MergingToFalse() {
 }
 
 void Tile::ShowPuff() {
+    if (ReducedMotion())
+        return;
     if (!mergePoof)
         return;
     engine::GameObject& puff = engine::Instantiate(mergePoof, transform().position());
@@ -97,7 +100,7 @@ void Tile::MagicEffectPowerup() {
 }
 
 void Tile::ShowStars(const engine::Prefab& stars) {
-    if (!stars)
+    if (!stars || ReducedMotion())
         return;
     engine::GameObject& burst = engine::Instantiate(stars, transform().position());
     burst.SetParent(&gameObject(), true);

@@ -2,6 +2,7 @@
 #include "board/game_board.h"
 #include "board/pair_cells.h"
 #include "board/tile.h"
+#include "core/game_stats.h"
 #include "flow/sound_manager.h"
 #include "pieces/drag_handler.h"
 #include "pieces/extra_manager.h"
@@ -73,6 +74,7 @@ void Tile::DropPowerup(engine::GameObject& dragged, Powerup& powerup) {
             break;
     }
     MagicEffect();
+    GameStats::Instance().RecordToolUsed(powerup.powerupType == PowerupType::Bomb && fromStock);
     engine::Destroy(dragged);
     // By now the bomb is this tile's child, so the holder is free for the next one.
     if (powerup.powerupType == PowerupType::Bomb && fromStock)

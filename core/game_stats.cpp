@@ -15,6 +15,16 @@ void GameStats::ResetPlayerScore() {
     playerScore = 0;
 }
 
+void GameStats::RecordMerge(int chain) {
+    record.merges += 1;
+    if (chain > record.longestChain)
+        record.longestChain = chain;
+}
+
+void GameStats::RecordToolUsed(bool bombFromStock) {
+    (bombFromStock ? record.bombsUsed : record.powerupsUsed) += 1;
+}
+
 std::string GameStats::PrintGameStats() const {
     return "PlayerScore: " + std::to_string(playerScore) + "\n";
 }

@@ -26,6 +26,21 @@ class GameStats {
     // "PlayerScore: <score>\n".
     std::string PrintGameStats() const;
 
+    // What the game in progress has done beyond its score, for the statistics.
+    struct GameRecord {
+        int merges = 0;
+        int longestChain = 0;  // most merging passes of one cascade
+        int bombsUsed = 0;     // bombs of the stock dropped on the board
+        int powerupsUsed = 0;  // dealt power-ups (a dealt bomb too) dropped on the board
+    };
+    GameRecord record;
+    // Counts a merge that is pass number chain of its cascade (1 for the first).
+    void RecordMerge(int chain);
+    // Counts a tool dropped on the board: a bomb of the stock, or a dealt power-up.
+    void RecordToolUsed(bool bombFromStock);
+    // A new game: the record back to nothing.
+    void ResetRecord() { record = {}; }
+
   private:
     GameStats() = default;
 };

@@ -3,6 +3,8 @@
 #include "board/game_board.h"
 #include "core/game_stats.h"
 #include "flow/interface_sound.h"
+#include "flow/motion.h"
+#include "flow/stats_panel.h"
 #include "flow/ui_manager.h"
 #include "flow/window_anime_manager.h"
 #include "pieces/extra_manager.h"
@@ -10,7 +12,9 @@
 #include "platform/analytics.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/rect_transform.h"
 #include "platform/service_error.h"
+#include "platform/tween.h"
 #include "services/rate_us_mangaer.h"
 
 namespace Velmora::Tessaly {
@@ -30,7 +34,37 @@ void GameOver::UIShow() {
     GameIsOver();
 }
 
+void GameOver::LookAtBoard() {
+    if (!gameIsOver || lookingAtBoard)
+        return;
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    lookingAtBoard = true;
+    const float duration = ReducedMotion() ? 0 : 0.35f;
+    if (window)
+        engine::Tweens::MoveAnchoredX(window->transform(), kAsideX, duration);
+    if (auto* anime = GetComponent<WindowAnimeManager>(); anime && anime->MainUIBG)
+        engine::Tweens::FadeColor(*anime->MainUIBG, {0, 0, 0, 0}, ReducedMotion() ? 0.15f : 0.35f);
+    if (backFromBoard)
+        backFromBoard->SetActive(true);
+}
+
+void GameOver::BackToPanel() {
+    if (!lookingAtBoard)
+        return;
+    lookingAtBoard = false;
+    if (backFromBoard)
+        backFromBoard->SetActive(false);
+    const bool still = ReducedMotion();
+    if (window)
+        engine::Tweens::MoveAnchoredX(window->transform(), 0, still ? 0 : 0.35f);
+    if (auto* anime = GetComponent<WindowAnimeManager>(); anime && anime->MainUIBG)
+        engine::Tweens::FadeColor(*anime->MainUIBG, {0, 0, 0, 0.5f}, still ? 0.15f : 0.35f);
+}
+
 void GameOver::UIHide() {
+    lookingAtBoard = false;
+    if (backFromBoard)
+        backFromBoard->SetActive(false);
     if (auto* anime = GetComponent<WindowAnimeManager>())
         anime->HideWindowAnime();
     if (playerScore)
@@ -42,12 +76,26 @@ void GameOver::GameIsOver() {
     engine::Log::Info(stats.PrintGameStats());
     score = stats.playerScore;
     engine::Prefs& prefs = engine::PlayerPrefs();
-    if (score > prefs.GetInt("TopScore", 0)) {
+    const bool beaten = score > prefs.GetInt("TopScore", 0);
+    if (beaten) {
         prefs.SetInt("TopScore", score);
         prefs.Save();
     }
     if (playerScore)
         playerScore->text = std::to_string(score);
+    if (newBest)
+        newBest->SetActive(beaten);
+    const GameStats::GameRecord record = stats.record;
+    if (levelValue)
+        levelValue->text = std::to_string(HighestLevelOfTheGame());
+    if (mergesValue)
+        mergesValue->text = std::to_string(record.merges);
+    if (chainValue)
+        chainValue->text = std::to_string(record.longestChain);
+    if (StatsPanel::instance)
+        StatsPanel::instance->GameEnded(score);
+    else
+        stats.ResetRecord();
     if (UIManager::instance)
         UIManager::instance->SetTopScore();
     NewEvent();

@@ -25,6 +25,14 @@ class GameOver final : public engine::Component {
     int Startstimes = 0;
     // True from the moment the panel opens for a finished game until the next restart.
     bool gameIsOver = false;
+    // "New best!", shown when the game beat the stored best score.
+    engine::Ref<engine::GameObject> newBest;
+    // The game's highest level, merges and longest chain.
+    engine::Ref<engine::Text> levelValue, mergesValue, chainValue;
+    // The panel's window, and the full-screen catcher that brings it back from aside.
+    engine::Ref<engine::GameObject> window, backFromBoard;
+    // True while the window is aside to show the final board.
+    bool lookingAtBoard = false;
 
     // Publishes instance.
     void Awake() override;
@@ -35,8 +43,14 @@ class GameOver final : public engine::Component {
     // game over.
     void UIHide();
     // Logs the game's stats, stores a score above "TopScore" (saving the store at once), shows
-    // the score in plain digits and the best score, then NewEvent.
+    // the score in plain digits and the best score, "New best!" when it was beaten, and the
+    // game's highest level, merges and longest chain; adds the game to the statistics; then
+    // NewEvent.
     void GameIsOver();
+    // Slides the window aside (without motion under reduced motion) and clears the backdrop so
+    // the final board shows; the next tap anywhere brings the window back (BackToPanel).
+    void LookAtBoard();
+    void BackToPanel();
     // Logs the analytics event "Start<n>" (n the stored "Startstimes") and stores this visit's
     // count of game overs. A failing analytics service or store writes one fixed error line and
     // skips the rest; play goes on.
@@ -44,6 +58,9 @@ class GameOver final : public engine::Component {
     // A new game in place: clears the tools, the score, the board and the piece on offer, resets
     // the generator, counts towards the rate prompt and closes the panel.
     void Restart();
+
+    // Where the window rests while the final board shows: mostly off the canvas's right edge.
+    static constexpr float kAsideX = 760;
 
     // The fixed line NewEvent writes when the analytics service fails.
     static constexpr const char* kAnalyticsFailure = "GameOver: analytics failed; no Start event";

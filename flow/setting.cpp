@@ -1,7 +1,10 @@
 #include "flow/setting.h"
 
 #include "flow/game_over.h"
+#include "flow/hints.h"
 #include "flow/interface_sound.h"
+#include "flow/motion.h"
+#include "flow/stats_panel.h"
 #include "flow/trans_manager.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -48,6 +51,39 @@ void Setting::UIShow() {
         UI->SetActive(true);
     SetMusicBtn();
     SetSoundBtn();
+    SetReducedMotionBtn();
+}
+
+void Setting::SetReducedMotionBtn() {
+    bool on = ReducedMotion();
+    if (reducedMotionOn)
+        reducedMotionOn->SetActive(on);
+    if (reducedMotionOff)
+        reducedMotionOff->SetActive(!on);
+}
+
+void Setting::TurnReducedMotion() {
+    SetReducedMotion(!ReducedMotion());
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    SetReducedMotionBtn();
+}
+
+void Setting::HowToPlay() {
+    UIHide();
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    if (Hints::instance)
+        Hints::instance->ShowAgain();
+    else
+        engine::Log::Error("Setting: the scene has no hints");
+}
+
+void Setting::OpenStats() {
+    UIHide();
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    if (StatsPanel::instance)
+        StatsPanel::instance->UIShow();
+    else
+        engine::Log::Error("Setting: the scene has no statistics panel");
 }
 
 void Setting::UIHide() {

@@ -49,6 +49,15 @@ class Setting final : public engine::Component {
     void OpenTrans();
     // Does nothing.
     void invite() {}
+    // The reduced-motion switch's faces, shown for ReducedMotion() when the panel opens.
+    engine::Ref<engine::GameObject> reducedMotionOn, reducedMotionOff;
+    void SetReducedMotionBtn();
+    // Stores the opposite of ReducedMotion(), plays "MenuButton" and shows the new face.
+    void TurnReducedMotion();
+    // Closes this panel, plays "MenuButton" and opens the statistics panel.
+    void OpenStats();
+    // Closes this panel, plays "MenuButton" and lets every first-game hint show again.
+    void HowToPlay();
     // Ends the game in progress as a game over (best score, start-count event) without the
     // game-over panel, starts a new game in place and closes this panel.
     void GameOverAndRestart();

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 
 namespace Velmora::Tessaly {
 
@@ -27,12 +28,32 @@ void SoundManager::Awake() {
     }
     instance_ = this;
     engine().DontDestroyOnLoad(gameObject());
+    // Before any object starts, so that no sound of the first frame slips through.
+    ApplyStoredSwitches();
 }
 
 void SoundManager::Start() {
     if (instance_.get() != this)
         return;
     PlayBackgroundMusic(MAIN_MENU_MUSIC);
+}
+
+void SoundManager::ApplyStoredSwitches() {
+    engine::Prefs& prefs = engine::PlayerPrefs();
+    // A stored switch decides its channel; a missing one stores what the channel does, so that
+    // the settings panel's faces and first switch agree with what is heard.
+    auto apply = [&](const char* key, const engine::Ref<engine::AudioSource>& source) {
+        if (!source)
+            return;
+        if (prefs.HasKey(key))
+            source->SetEnabled(prefs.GetInt(key, 0) != 0);
+        else
+            prefs.SetInt(key, source->enabled() ? 1 : 0);
+    };
+    apply("Music", backgroundMusicSource);
+    apply("Sound", uiAndOtherSource);
+    if (IsOn(backgroundMusicSource) && !IsOn(uiAndOtherSource))
+        backgroundMusicSource->SetVolume(1.0f);
 }
 
 engine::ClipRef SoundManager::GetAudio(const std::string& name) const {

@@ -40,10 +40,14 @@ class SoundManager final : public engine::Component {
     static SoundManager* Instance() { return instance_.get(); }
 
     // Becomes the instance and survives scene loads, or removes its own object when another
-    // instance already lives.
+    // instance already lives. The new instance applies the stored "Music" and "Sound" switches
+    // to the channels (storing a channel's own state when its key is missing).
     void Awake() override;
     // The surviving instance starts the music.
     void Start() override;
+    // A channel whose key holds 0 is switched off, any other value on; the music plays at full
+    // volume while the effects are off.
+    void ApplyStoredSwitches();
 
     // The first effects clip whose name equals name exactly, or null.
     engine::ClipRef GetAudio(const std::string& name) const;

@@ -38,13 +38,87 @@ inline constexpr std::string_view BtnOpen = "BtnOpen";
 inline constexpr std::string_view TxtInvite = "TxtInvite";
 inline constexpr std::string_view ShareMsg = "ShareMsg";
 
+// Statistics, the game over's record, reduced motion and the first-game hints.
+inline constexpr std::string_view TxtStats = "TxtStats";
+inline constexpr std::string_view TxtGamesPlayed = "TxtGamesPlayed";
+inline constexpr std::string_view TxtBestScore = "TxtBestScore";
+inline constexpr std::string_view TxtAverageScore = "TxtAverageScore";
+inline constexpr std::string_view TxtHighestLevel = "TxtHighestLevel";
+inline constexpr std::string_view TxtMerges = "TxtMerges";
+inline constexpr std::string_view TxtLongestChain = "TxtLongestChain";
+inline constexpr std::string_view TxtBombsUsed = "TxtBombsUsed";
+inline constexpr std::string_view TxtPowerupsUsed = "TxtPowerupsUsed";
+inline constexpr std::string_view TxtTimePlayed = "TxtTimePlayed";
+inline constexpr std::string_view BtnResetStats = "BtnResetStats";
+inline constexpr std::string_view TxtResetStatsAsk = "TxtResetStatsAsk";
+inline constexpr std::string_view BtnResetConfirm = "BtnResetConfirm";
+inline constexpr std::string_view TxtNewBest = "TxtNewBest";
+inline constexpr std::string_view BtnLookBoard = "BtnLookBoard";
+inline constexpr std::string_view TxtReducedMotion = "TxtReducedMotion";
+inline constexpr std::string_view BtnHowToPlay = "BtnHowToPlay";
+inline constexpr std::string_view HintDrag = "HintDrag";
+inline constexpr std::string_view HintMerge = "HintMerge";
+inline constexpr std::string_view HintTurn = "HintTurn";
+inline constexpr std::string_view HintTrash = "HintTrash";
+inline constexpr std::string_view HintBomb = "HintBomb";
+inline constexpr std::string_view HintSevens = "HintSevens";
+
 // Every key; each language's text file must have them all.
-inline constexpr std::array<std::string_view, 30> All = {
-    AppName,   BtnLater,    BtnNever,    BtnNow,      BtnRestart,    Notice01,
-    Notice02,  Notice03,    Notice04,    NoticeTitle, TitleLanguage, TxtBest,
-    TxtBomb,   TxtClear,    TxtDelete,   TxtGameOver, TxtHelp,       TxtRateus,
-    TxtScore,  Txtclose,    TxtOpenLink, BtnDownload, TxtMoregame,   TxtSetting,
-    TxtRateUs, TxtLanguage, BtnFollow,   BtnOpen,     TxtInvite,     ShareMsg,
+inline constexpr std::array<std::string_view, 53> All = {
+    AppName,
+    BtnLater,
+    BtnNever,
+    BtnNow,
+    BtnRestart,
+    Notice01,
+    Notice02,
+    Notice03,
+    Notice04,
+    NoticeTitle,
+    TitleLanguage,
+    TxtBest,
+    TxtBomb,
+    TxtClear,
+    TxtDelete,
+    TxtGameOver,
+    TxtHelp,
+    TxtRateus,
+    TxtScore,
+    Txtclose,
+    TxtOpenLink,
+    BtnDownload,
+    TxtMoregame,
+    TxtSetting,
+    TxtRateUs,
+    TxtLanguage,
+    BtnFollow,
+    BtnOpen,
+    TxtInvite,
+    ShareMsg,
+    // Statistics, the game over's record, reduced motion and the first-game hints.
+    TxtStats,
+    TxtGamesPlayed,
+    TxtBestScore,
+    TxtAverageScore,
+    TxtHighestLevel,
+    TxtMerges,
+    TxtLongestChain,
+    TxtBombsUsed,
+    TxtPowerupsUsed,
+    TxtTimePlayed,
+    BtnResetStats,
+    TxtResetStatsAsk,
+    BtnResetConfirm,
+    TxtNewBest,
+    BtnLookBoard,
+    TxtReducedMotion,
+    BtnHowToPlay,
+    HintDrag,
+    HintMerge,
+    HintTurn,
+    HintTrash,
+    HintBomb,
+    HintSevens,
 };
 
 }  // namespace Velmora::Tessaly::TextKeys

@@ -11,6 +11,15 @@ namespace Velmora::Tessaly {
 
 engine::Ref<TransManager> TransManager::instance;
 
+std::string LanguageOfDevice(const std::string& device) {
+    // The system names the two Chinese scripts; the texts are "Chinese" and "ChineseTW".
+    if (device == "ChineseSimplified" || device == "Chinese")
+        return "Chinese";
+    if (device == "ChineseTraditional")
+        return "ChineseTW";
+    return device;
+}
+
 void TransManager::Awake() {
     instance = this;
 }
@@ -20,7 +29,7 @@ void TransManager::Start() {
     engine::Log::Info("userlanguage" + name);
     if (name == "null") {
         engine::SystemServices* system = engine().services().system;
-        std::string device = system ? system->DeviceLanguage() : "Unknown";
+        std::string device = LanguageOfDevice(system ? system->DeviceLanguage() : "Unknown");
         if (!system)
             engine::Log::Error("TransManager: no system services; the device language is unknown");
         name = TransList && TransList->FindChild(device) ? device : "English";

@@ -40,4 +40,8 @@ class TransManager final : public engine::Component {
     static constexpr const char* kUserLanguageKey = "userlanguage";
 };
 
+// The language name of the texts for a device language the system services name:
+// "ChineseSimplified" gives "Chinese", "ChineseTraditional" gives "ChineseTW", others as they are.
+std::string LanguageOfDevice(const std::string& device);
+
 }  // namespace Velmora::Tessaly

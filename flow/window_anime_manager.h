@@ -29,6 +29,7 @@ class WindowAnimeManager final : public engine::Component {
     // The window slides from where it is to x +700 and the backdrop clears over AnimeDuration;
     // then HideMainUI. Without a backdrop the root is never switched off.
     void HideWindowAnime();
+    // With reduced motion the window stays in place and only the backdrop fades, over 0.15 s.
     // Switches MainUI off.
     void HideMainUI();
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/motion.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "services/rad.h"
@@ -65,7 +66,7 @@ void ExtraManager::SetBomb(int num) {
 void ExtraManager::AddBomb() {
     bombNum += 1;
     SetBomb(bombNum);
-    if (bombPS)
+    if (bombPS && !ReducedMotion())
         bombPS->Play();
 }
 
@@ -84,7 +85,7 @@ void ExtraManager::TrashClear() {
     }
     if (!KillOneBox())
         return;
-    if (tilePS)
+    if (tilePS && !ReducedMotion())
         tilePS->Play();
     trashNum += 5;
     SetSlider(trashNum);

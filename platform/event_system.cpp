@@ -120,6 +120,7 @@ void EventSystem::HandlePress(const Raw& raw) {
     if (held_)
         return;  // a second touch while one is down is ignored
     held_ = true;
+    ++presses_;
     dragging_ = false;
     pointerId_ = raw.pointerId;
     data_ = PointerEventData{};

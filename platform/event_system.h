@@ -119,6 +119,8 @@ class EventSystem {
     bool pointerHeld() const { return held_; }
     bool dragging() const { return dragging_; }
     bool hasQueuedInput() const { return !queue_.empty() || !keys_.empty(); }
+    // Presses taken since the event system was made (a tap counts once).
+    long long presses() const { return presses_; }
 
   private:
     struct Raw {
@@ -136,6 +138,7 @@ class EventSystem {
     std::deque<KeyEventData> keys_;
     void DeliverKeys();
     bool held_ = false;
+    long long presses_ = 0;
     bool dragging_ = false;
     int pointerId_ = 0;
     PointerEventData data_;

@@ -16,6 +16,7 @@ inline constexpr std::string_view kFacebookPage = "facebookPage";
 inline constexpr std::string_view kTwitterPage = "twitterPage";
 inline constexpr std::string_view kAndroidPackage = "androidPackage";
 inline constexpr std::string_view kStorePageLink = "storePageLink";
+inline constexpr std::string_view kStoreWebPageLink = "storeWebPageLink";
 inline constexpr std::string_view kGooglePlayUrl = "googlePlayUrl";
 inline constexpr std::string_view kAppStoreUrl = "appStoreUrl";
 inline constexpr std::string_view kAppStoreId = "appStoreId";

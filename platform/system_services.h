@@ -15,6 +15,12 @@ class SystemServices {
     virtual std::string DeviceUniqueIdentifier() = 0;
     // Opens the address in the system browser or store app; false (with a log line) when refused.
     virtual bool OpenURL(const std::string& url) = 0;
+    // True when OpenURL can open the store app's own addresses (market:); a browser cannot, and
+    // opens the store's web page instead.
+    virtual bool OpensStoreApp() const { return true; }
+    // True when the system asks for less motion (a browser's prefers-reduced-motion); the
+    // desktop does not ask.
+    virtual bool PrefersReducedMotion() const { return false; }
     // Puts text on the clipboard; false when there is none.
     virtual bool SetClipboardText(const std::string& text) = 0;
     // The group separator of the device's number format ("," in English, "." in German).

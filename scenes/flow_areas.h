@@ -21,6 +21,12 @@ void BuildRatePanel(engine::Engine& e, GameSceneParts& parts);
 // The game-over panel's backdrop, window motion, title, caption and restart control, added to the
 // panel BuildGameOverPanel made.
 void BuildGameOverControls(engine::Engine& e, GameSceneParts& parts);
+// The statistics panel ("StatsPanel", with StatsPanel), closed at start.
+void BuildStatsPanel(engine::Engine& e, GameSceneParts& parts);
+// The game-over panel's record of the game, "New best!" and the look at the final board.
+void BuildGameOverRecord(engine::Engine& e, GameSceneParts& parts);
+// The first-game hints' bubble ("Hints", with Hints and ToolPulse); the bubble hides at start.
+void BuildHintBubble(engine::Engine& e, GameSceneParts& parts);
 // The "MainMenu" scene: title, help, the play button, the language panel and the audio component.
 void BuildMainMenu(engine::Engine& e);
 

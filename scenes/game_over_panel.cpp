@@ -17,7 +17,7 @@ void BuildGameOverPanel(engine::Engine& e, GameSceneParts& parts) {
     auto& gameOver = root.AddComponent<GameOver>();
 
     engine::GameObject& window = e.CreateObject("GameOverWindow", &root);
-    layout::PlaceOnCanvas(window.transform(), {540, 1000}, {860, 900});
+    layout::PlaceOnCanvas(window.transform(), {540, 1000}, {860, 1240});
     window.AddComponent<engine::Image>().sprite = "panel";
 
     engine::GameObject& score = e.CreateObject("GameOverScore", &window);

@@ -62,9 +62,12 @@ void BuildGameScene(engine::Engine& e) {
     // After the board and the tools, so a piece on offer or a power-up draws above them.
     BuildOfferArea(e, parts);
     BuildPowerupArea(e, parts);
+    BuildHintBubble(e, parts);
     BuildGameOverPanel(e, parts);
     BuildGameOverControls(e, parts);
+    BuildGameOverRecord(e, parts);
     BuildSettingsPanel(e, parts);
+    BuildStatsPanel(e, parts);
     BuildLanguagePanel(e, *parts.canvas);
     BuildRatePanel(e, parts);
     BuildServices(e, parts);

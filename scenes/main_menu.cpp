@@ -8,6 +8,7 @@
 #include "scenes/flow_areas.h"
 #include "scenes/scene_layout.h"
 #include "scenes/ui_kit.h"
+#include "services/notification.h"
 
 namespace Velmora::Tessaly {
 
@@ -57,6 +58,8 @@ void BuildMainMenu(engine::Engine& e) {
     BuildLanguagePanel(e, canvas);
     // Tab and Enter reach the play button and the language panel from the keyboard.
     BuildKeyFocus(e, canvas);
+    // The reminders are scheduled when the game goes to the background from the menu as well.
+    e.CreateObject("Notification").AddComponent<Plus::Notification>();
     // The audio component: kept from the game scene when the player comes from there, made here
     // when the game starts in the menu.
     BuildSurvivors(e);

@@ -33,6 +33,29 @@ engine::GameObject& Switch(engine::Engine& e, engine::GameObject& window, const 
     return button;
 }
 
+// The statistics and how-to-play entries above the switches, and the reduced-motion switch at the
+// bottom: a wide button with a dot that is green while it is on.
+void BuildSettingsExtras(engine::Engine& e, engine::GameObject& w, Setting& setting) {
+    ui::TextButton(e, w, "StatsButton", "stats", TextKeys::TxtStats, {185, 600}, {340, 110},
+                   ui::Call(setting, &Setting::OpenStats), ui::Style::Secondary);
+    ui::TextButton(e, w, "HowToPlayButton", "how-to-play", TextKeys::BtnHowToPlay, {-185, 600},
+                   {340, 110}, ui::Call(setting, &Setting::HowToPlay), ui::Style::Secondary);
+    engine::GameObject& motion = ui::TextButton(
+        e, w, "ReducedMotionButton", "reduced-motion", TextKeys::TxtReducedMotion, {0, -745},
+        {700, 110}, ui::Call(setting, &Setting::TurnReducedMotion), ui::Style::Secondary);
+    for (bool isOn : {true, false}) {
+        engine::GameObject& face =
+            e.CreateObject(std::string("ReducedMotion") + (isOn ? "On" : "Off"), &motion);
+        layout::PlaceCentred(face.transform(), {-300, 6}, {54, 54});
+        auto& image = face.AddComponent<engine::Image>();
+        image.sprite = "button_round";
+        image.raycastTarget = false;
+        image.color = isOn ? ui::kGo : ui::kMutedFace;
+        face.SetActive(!isOn);
+        (isOn ? setting.reducedMotionOn : setting.reducedMotionOff) = &face;
+    }
+}
+
 }  // namespace
 
 void BuildOptionsButton(engine::Engine& e, GameSceneParts& parts) {
@@ -51,13 +74,13 @@ void BuildOptionsButton(engine::Engine& e, GameSceneParts& parts) {
 }
 
 void BuildSettingsPanel(engine::Engine& e, GameSceneParts& parts) {
-    constexpr engine::Vec2 kWindow{900, 1400};
+    constexpr engine::Vec2 kWindow{900, 1760};
     ui::Popup p = ui::MakePopup(e, *parts.canvas, "SettingsPanel", "settings", 960, kWindow);
     Setting& setting = p.root->AddComponent<Setting>();
     setting.UI = p.root;
     engine::GameObject& w = *p.window;
 
-    ui::Title(e, w, "SettingsTitle", TextKeys::TxtSetting, {0, 585}, 600);
+    ui::Title(e, w, "SettingsTitle", TextKeys::TxtSetting, {0, 765}, 600);
     ui::CloseButton(e, w, "SettingsClose", "options-close", kWindow,
                     ui::Call(*parts.ui, &UIManager::HideInGameOptionsMenu));
 
@@ -91,6 +114,7 @@ void BuildSettingsPanel(engine::Engine& e, GameSceneParts& parts) {
                     ui::kPrimary, ui::kWhite, ui::Call(*parts.ui, &UIManager::BackToMainMenu));
     ui::RoundButton(e, w, "ReloadButton", "reload", "icon_reload", {140, -570}, 140, ui::kPrimary,
                     ui::kWhite, ui::Call(*parts.ui, &UIManager::Reload));
+    BuildSettingsExtras(e, w, setting);
     p.root->SetActive(false);
 }
 

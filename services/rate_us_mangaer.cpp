@@ -22,6 +22,11 @@ void RateUsMangaer::Awake() {
         Link = settings.Get(engine::setting::kStorePageLink) +
                settings.Get(engine::setting::kAndroidPackage);
     }
+    if (WebLink.empty()) {
+        const engine::Settings& settings = engine::Settings::Game();
+        WebLink = settings.Get(engine::setting::kStoreWebPageLink) +
+                  settings.Get(engine::setting::kAndroidPackage);
+    }
 }
 
 void RateUsMangaer::Start() {
@@ -100,7 +105,7 @@ void RateUsMangaer::NeverShow() {
 
 void RateUsMangaer::OpenUrl() {
     if (engine::SystemServices* system = engine().services().system)
-        system->OpenURL(Link);
+        system->OpenURL(system->OpensStoreApp() ? Link : WebLink);
     else
         engine::Log::Error("RateUsMangaer: no system services to open the store page");
     NeverShow();

@@ -24,6 +24,9 @@ class RateUsMangaer final : public engine::Component {
     // The game's store page; the settings' storePageLink + androidPackage unless the scene set
     // one.
     std::string Link;
+    // The same page on the store's web site, for a system that cannot open the store app (the
+    // browser); the settings' storeWebPageLink + androidPackage unless the scene set one.
+    std::string WebLink;
 
     void Awake() override;
     // Hides the panel (with its sound and motion) once at every start of the scene.

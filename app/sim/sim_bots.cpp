@@ -12,6 +12,7 @@
 #include "app/sim/sim_session.h"
 #include "board/game_board.h"
 #include "core/game_stats.h"
+#include "flow/hints.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
 #include "pieces/generate_pieces.h"
@@ -282,6 +283,8 @@ int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std
     auto wallStart = std::chrono::steady_clock::now();
     engine::HeadlessBackend backend;
     GameApp app(backend, {dataDir, options.seed, /*recordSystem=*/true});
+    if (options.noHints)
+        Velmora::Tessaly::Hints::MarkAllSeen(app.engine().prefs());
     SimSession session(backend, app, nullptr);
     if (options.check)
         session.EnableChecks();

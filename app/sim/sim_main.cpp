@@ -12,6 +12,7 @@
 #include "app/sim/sim_bots.h"
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
+#include "flow/hints.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
 
@@ -129,6 +130,8 @@ int RunSim(const SimOptions& options) {
     int code = 0;
     {
         GameApp app(backend, {dataDir, options.seed, /*recordSystem=*/true});
+        if (options.noHints)
+            Velmora::Tessaly::Hints::MarkAllSeen(app.engine().prefs());
         engine::Log::RemoveListener(earlyListener);
         sim::SimSession session(backend, app, &std::cout);
         for (const engine::LogLine& line : early)

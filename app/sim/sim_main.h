@@ -26,6 +26,8 @@ struct SimOptions {
     bool printSaves = false;
     // Bots: each game's line also gives "heap", the bytes of heap in use once the game has ended.
     bool printMemory = false;
+    // Start as if every first-game hint had been seen (a fresh data folder shows them).
+    bool noHints = false;
 };
 
 // Runs a scenario or the bots; returns the exit code: 0 done, 2 for a malformed line or an

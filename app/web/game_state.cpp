@@ -7,7 +7,10 @@
 #include "board/tile.h"
 #include "core/game_stats.h"
 #include "core/powerup_type.h"
+#include "flow/hints.h"
 #include "flow/interface_state.h"
+#include "flow/motion.h"
+#include "flow/stats_panel.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
 #include "pieces/powerup.h"
@@ -60,6 +63,25 @@ void DescribeGame(nlohmann::json& state) {
         return;
     state["language"] = InterfaceLanguage(*engine);
     state["score"] = GameStats::Instance().GetPlayerScore();
+    state["reducedMotion"] = ReducedMotion();
+    const char* hint = Hints::instance ? Hints::instance->ShowingName() : nullptr;
+    state["hint"] = hint ? nlohmann::json(hint) : nlohmann::json(nullptr);
+    if (StatsPanel::instance) {
+        PlayStatistics s = StatsPanel::instance->Current();
+        state["stats"] = {{"gamesPlayed", s.gamesPlayed},
+                          {"bestScore", s.bestScore},
+                          {"averageScore", s.AverageOfRecent()},
+                          {"highestLevel", s.highestLevel},
+                          {"merges", s.merges},
+                          {"longestChain", s.longestChain},
+                          {"bombsUsed", s.bombsUsed},
+                          {"powerupsUsed", s.powerupsUsed},
+                          {"timePlayed", s.secondsPlayed}};
+        nlohmann::json shown = nlohmann::json::array();
+        for (const auto& value : StatsPanel::instance->values)
+            shown.push_back(value ? value->text : "");
+        state["statsShown"] = shown;
+    }
     state["best"] = engine->prefs().GetInt("TopScore", 0);
     if (GameBoard::instance) {
         const GameBoard& board = *GameBoard::instance;

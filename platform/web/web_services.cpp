@@ -27,6 +27,17 @@ EM_JS(char*, tw_browser_language, (), {
 // clang-format on
 
 // clang-format off
+EM_JS(int, tw_prefers_reduced_motion, (), {
+    try {
+        return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches
+            ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// clang-format off
 EM_JS(char*, tw_group_separator, (), {
     var sep = ",";
     try {
@@ -264,6 +275,10 @@ std::string LanguageOfTag(std::string tag) {
 
 std::string WebSystem::DeviceLanguage() const {
     return LanguageOfTag(TakeString(tw_browser_language()));
+}
+
+bool WebSystem::PrefersReducedMotion() const {
+    return tw_prefers_reduced_motion() != 0;
 }
 
 std::string WebSystem::DeviceUniqueIdentifier() {

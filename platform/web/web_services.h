@@ -29,6 +29,9 @@ class WebSystem final : public SystemServices {
     std::string DeviceUniqueIdentifier() override;
     // Opens http, https and mailto addresses in a new tab; other schemes are refused.
     bool OpenURL(const std::string& url) override;
+    bool OpensStoreApp() const override { return false; }
+    // The page's prefers-reduced-motion media query.
+    bool PrefersReducedMotion() const override;
     // Copies through the asynchronous clipboard, or the older copy command where that is missing.
     bool SetClipboardText(const std::string& text) override;
     std::string NumberGroupSeparator() const override;

@@ -54,7 +54,8 @@ TEST_F(LanguageChoice, TheFirstRunFollowsTheDeviceWhenThePanelOffersItsLanguage)
         {"fr_FR.UTF-8", {}, "French", "Partie terminée"},
         {"fr_FR.UTF-8", {"English", "German"}, "English", "Game Over"},
         {"de_AT.UTF-8", {}, "German", "Spiel vorbei"},
-        {"zh_CN.UTF-8", {}, "English", "Game Over"},  // the device says ChineseSimplified
+        {"zh_CN.UTF-8", {}, "Chinese", "游戏结束"},  // the device says ChineseSimplified
+        {"zh_HK.UTF-8", {"English", "Chinese"}, "English", "Game Over"},  // no ChineseTW texts
         {"C", {}, "English", "Game Over"},
     };
     for (const Case& c : cases) {

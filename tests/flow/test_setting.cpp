@@ -50,7 +50,7 @@ TEST_F(SettingsPanel, TheFacesShowTheStoredValues) {
         const char* musicFaces;
         const char* soundFaces;
     } cases[] = {
-        {-1, -1, "off", "off"},  // a fresh install, whatever the channels do
+        {-1, -1, "on", "on"},  // a fresh install: the faces show the channels as they play
         {1, 0, "on", "off"},
         {0, 1, "off", "on"},
         {7, 1, "on", "on"},  // another value leaves the faces as the scene made them
@@ -62,15 +62,15 @@ TEST_F(SettingsPanel, TheFacesShowTheStoredValues) {
     }
 }
 
-TEST_F(SettingsPanel, TheFirstMusicSwitchOnAFreshInstallTurnsItOnAtFullVolumeFromTheStart) {
-    Open(-1, -1);
+TEST_F(SettingsPanel, TheMusicSwitchedOnWithTheEffectsOffPlaysAtFullVolumeFromTheStart) {
+    Open(0, 0);
     audio().Clear();
     Click("music");
     EXPECT_EQ(Stored("Music"), 1);
     EXPECT_TRUE(music().enabled());
-    EXPECT_FLOAT_EQ(music().volume(), 1.0f) << "\"Sound\" is still missing";
+    EXPECT_FLOAT_EQ(music().volume(), 1.0f) << "the effects are off";
     EXPECT_EQ(MusicRestarts(), 1);
-    EXPECT_EQ(audio().Count("MenuButton"), 1);
+    EXPECT_EQ(audio().Count("MenuButton"), 0) << "the effects are off";
     EXPECT_EQ(Faces("Music"), "on");
     EXPECT_TRUE(log.Contains("Music was off"));
 

@@ -25,15 +25,17 @@ TEST(Settings, TheShippedFileHasEveryKeyAndOnlyOpenableAddresses) {
     LogCapture log;
     Settings s = Settings::Load(TESSALY_SOURCE_DIR "/data/settings.json");
     for (auto key : {setting::kMakerWebPage, setting::kFacebookPage, setting::kTwitterPage,
-                     setting::kAndroidPackage, setting::kStorePageLink, setting::kGooglePlayUrl,
-                     setting::kAppStoreUrl, setting::kAppStoreId, setting::kAdApplicationId,
-                     setting::kAdUnitIdHigh, setting::kAdUnitIdMiddle, setting::kAdUnitIdAll})
+                     setting::kAndroidPackage, setting::kStorePageLink, setting::kStoreWebPageLink,
+                     setting::kGooglePlayUrl, setting::kAppStoreUrl, setting::kAppStoreId,
+                     setting::kAdApplicationId, setting::kAdUnitIdHigh, setting::kAdUnitIdMiddle,
+                     setting::kAdUnitIdAll})
         EXPECT_FALSE(s.Get(key).empty()) << key;
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
     for (auto key : {setting::kMakerWebPage, setting::kFacebookPage, setting::kTwitterPage,
                      setting::kGooglePlayUrl, setting::kAppStoreUrl})
         EXPECT_TRUE(IsOpenableUrl(s.Get(key))) << key;
     EXPECT_TRUE(IsOpenableUrl(s.Get(setting::kStorePageLink) + s.Get(setting::kAndroidPackage)));
+    EXPECT_EQ(s.Get(setting::kStoreWebPageLink).rfind("https://", 0), 0u);
 }
 
 TEST(Settings, ADamagedFileGivesEmptyValuesAndOneClearLine) {

@@ -1,0 +1,92 @@
+// The first-game hints: short lines that appear one at a time where they apply, each gone once
+// the player does what it says or taps anywhere. A hint covers no control and takes no tap: the
+// tap that dismisses it reaches what lies beneath. Which hints were seen is stored.
+#pragma once
+
+#include <array>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/object.h"
+#include "platform/widgets.h"
+
+namespace engine {
+class Prefs;
+}
+
+namespace Velmora::Tessaly {
+
+class Hints final : public engine::Component {
+  public:
+    enum Kind { Drag, Merge, Turn, Trash, Bomb, Sevens, kCount };
+    // The hints' names (the simulator's `hint`), in the order they are offered.
+    static constexpr std::array<const char*, kCount> kNames = {"drag",  "merge", "turn",
+                                                               "trash", "bomb",  "sevens"};
+    // The stored key: one bit per hint seen (bit 1 << Kind); bits are only ever added.
+    static constexpr const char* kSeenKey = "HintsSeen";
+    // Seconds between one hint going and the next appearing.
+    static constexpr double kPause = 0.6;
+
+    static engine::Ref<Hints> instance;
+
+    // The bubble that shows the hint and its text; neither takes taps.
+    engine::Ref<engine::GameObject> bubble;
+    engine::Ref<engine::Text> text;
+
+    void Awake() override;
+    // Dismisses the hint shown on a press or once done, else shows the first unseen hint that
+    // applies (not while a pointer is down, a panel is open or the game is over).
+    void Update() override;
+
+    // The hint shown, or -1.
+    int Showing() const { return showing_; }
+    // The name of the hint shown, or null.
+    const char* ShowingName() const { return showing_ < 0 ? nullptr : kNames[showing_]; }
+    // Hides the hint shown and stores it as seen.
+    void Dismiss();
+    // "How to play": every hint may show once more, where it applies, as on a first start.
+    void ShowAgain();
+    // Stores every hint as seen (a start with no hints).
+    static void MarkAllSeen(engine::Prefs& prefs);
+
+  private:
+    bool Seen(int kind) const;
+    bool Applies(int kind) const;
+    // The player has done what the hint says since it appeared.
+    bool Done(int kind) const;
+    void Show(int kind);
+    // What Done compares with: the figures when the hint appeared.
+    struct Marks {
+        int pieces = 0, merges = 0, trash = 0, tools = 0, bombs = 0;
+        float offerTurn = 0;
+    };
+    Marks Now() const;
+
+    int showing_ = -1;
+    int again_ = 0;  // hints asked for again, not yet shown
+    long long presses_ = 0;
+    double quietUntil_ = 0;
+    Marks marks_;
+};
+
+}  // namespace Velmora::Tessaly
+
+namespace Velmora::Tessaly {
+
+// While tools wait (a bomb of the stock, a dealt power-up) and two or fewer tiles are empty,
+// the waiting tools pulse gently, since each needs an empty tile. Not under reduced motion.
+class ToolPulse final : public engine::Component {
+  public:
+    static constexpr float kAmplitude = 0.08f;  // of the scale
+    static constexpr float kPeriod = 0.9f;      // seconds
+    static constexpr int kEmptyTiles = 2;
+
+    void Update() override;
+    // The tools pulsing now (0, 1 or 2).
+    int Pulsing() const;
+
+  private:
+    std::array<engine::Ref<engine::GameObject>, 2> pulsed_;
+};
+
+}  // namespace Velmora::Tessaly

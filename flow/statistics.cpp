@@ -1,0 +1,130 @@
+#include "flow/statistics.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+namespace Velmora::Tessaly {
+
+namespace {
+
+constexpr const char* kGames = "StatsGamesPlayed";
+constexpr const char* kBest = "StatsBestScore";
+constexpr const char* kLevel = "StatsHighestLevel";
+constexpr const char* kMerges = "StatsMerges";
+constexpr const char* kChain = "StatsLongestChain";
+constexpr const char* kBombs = "StatsBombsUsed";
+constexpr const char* kPowerups = "StatsPowerupsUsed";
+constexpr const char* kSeconds = "StatsSecondsPlayed";
+constexpr const char* kRecent = "StatsRecentScores";  // "120,40,3310", oldest first
+
+// a + b, held at INT_MAX instead of wrapping.
+int Added(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+}
+
+std::vector<int> ParseScores(const std::string& text) {
+    std::vector<int> scores;
+    bool damaged = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos)
+            end = text.size();
+        int value = 0;
+        auto [ptr, error] = std::from_chars(text.data() + start, text.data() + end, value);
+        if (error == std::errc() && ptr == text.data() + end && value >= 0)
+            scores.push_back(value);
+        else
+            damaged = true;
+        start = end + 1;
+    }
+    if (damaged)
+        engine::Log::Error("Statistics: left out damaged entries of the recent scores: " + text);
+    if (scores.size() > PlayStatistics::kRecentGames)
+        scores.erase(scores.begin(),
+                     scores.end() - static_cast<long>(PlayStatistics::kRecentGames));
+    return scores;
+}
+
+}  // namespace
+
+PlayStatistics PlayStatistics::Load(const engine::Prefs& prefs) {
+    auto read = [&](const char* key) { return std::max(0, prefs.GetInt(key, 0)); };
+    PlayStatistics s;
+    s.gamesPlayed = read(kGames);
+    s.bestScore = read(kBest);
+    s.highestLevel = std::min(7, read(kLevel));
+    s.merges = read(kMerges);
+    s.longestChain = read(kChain);
+    s.bombsUsed = read(kBombs);
+    s.powerupsUsed = read(kPowerups);
+    s.secondsPlayed = read(kSeconds);
+    s.recentScores = ParseScores(prefs.GetString(kRecent, ""));
+    return s;
+}
+
+void PlayStatistics::Store(engine::Prefs& prefs) const {
+    prefs.SetInt(kGames, gamesPlayed);
+    prefs.SetInt(kBest, bestScore);
+    prefs.SetInt(kLevel, highestLevel);
+    prefs.SetInt(kMerges, merges);
+    prefs.SetInt(kChain, longestChain);
+    prefs.SetInt(kBombs, bombsUsed);
+    prefs.SetInt(kPowerups, powerupsUsed);
+    prefs.SetInt(kSeconds, secondsPlayed);
+    std::string recent;
+    for (int score : recentScores)
+        recent += (recent.empty() ? "" : ",") + std::to_string(score);
+    prefs.SetString(kRecent, recent);
+}
+
+void PlayStatistics::AddGame(int score, int level, const GameStats::GameRecord& record) {
+    gamesPlayed = Added(gamesPlayed, 1);
+    bestScore = std::max(bestScore, score);
+    highestLevel = std::max(highestLevel, std::clamp(level, 1, 7));
+    merges = Added(merges, record.merges);
+    longestChain = std::max(longestChain, record.longestChain);
+    bombsUsed = Added(bombsUsed, record.bombsUsed);
+    powerupsUsed = Added(powerupsUsed, record.powerupsUsed);
+    recentScores.push_back(std::max(0, score));
+    if (recentScores.size() > kRecentGames)
+        recentScores.erase(recentScores.begin());
+}
+
+int PlayStatistics::AverageOfRecent() const {
+    if (recentScores.empty())
+        return 0;
+    long long sum = 0;
+    for (int score : recentScores)
+        sum += score;
+    long long n = static_cast<long long>(recentScores.size());
+    return static_cast<int>((sum + n / 2) / n);
+}
+
+void PlayStatistics::Reset(engine::Prefs& prefs) {
+    for (const char* key :
+         {kGames, kBest, kLevel, kMerges, kChain, kBombs, kPowerups, kSeconds, kRecent})
+        prefs.DeleteKey(key);
+}
+
+void PlayStatistics::AddSeconds(engine::Prefs& prefs, int seconds) {
+    if (seconds <= 0)
+        return;
+    prefs.SetInt(kSeconds, Added(std::max(0, prefs.GetInt(kSeconds, 0)), seconds));
+}
+
+std::string FormatDuration(int seconds) {
+    seconds = std::max(0, seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
+}  // namespace Velmora::Tessaly

@@ -1,0 +1,128 @@
+#include "flow/stats_panel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/game_board.h"
+#include "board/tile.h"
+#include "core/piece_value.h"
+#include "flow/game_over.h"
+#include "flow/interface_sound.h"
+#include "flow/ui_manager.h"
+#include "pieces/game_piece.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/system_services.h"
+
+namespace Velmora::Tessaly {
+
+engine::Ref<StatsPanel> StatsPanel::instance;
+
+int HighestLevelOfTheGame() {
+    GameBoard* board = GameBoard::instance.get();
+    if (!board)
+        return 1;
+    int level = board->highestMergeLevelAchieved;
+    for (int r = 0; r < GameBoard::NUM_OF_TILES_PER_LINE; ++r)
+        for (int c = 0; c < GameBoard::NUM_OF_TILES_PER_LINE; ++c)
+            if (Tile* tile = board->GetTileAt(r, c); tile && tile->gamePiece)
+                level = std::max(level, LevelNumber(tile->gamePiece->pieceValue));
+    return level;
+}
+
+void StatsPanel::Awake() {
+    instance = this;
+    // Every load of the game scene starts a new game.
+    GameStats::Instance().ResetRecord();
+}
+
+void StatsPanel::Update() {
+    if (GameOver::instance && GameOver::instance->gameIsOver)
+        return;
+    unwrittenSeconds_ += engine().time().unscaledDeltaTime;
+}
+
+void StatsPanel::OnApplicationPause(bool paused) {
+    if (!paused)
+        return;
+    WriteTime();
+    engine::PlayerPrefs().Save();
+}
+
+void StatsPanel::OnDestroy() {
+    WriteTime();
+}
+
+void StatsPanel::WriteTime() {
+    double whole = std::floor(unwrittenSeconds_);
+    if (whole < 1)
+        return;
+    PlayStatistics::AddSeconds(engine::PlayerPrefs(), static_cast<int>(whole));
+    unwrittenSeconds_ -= whole;
+}
+
+PlayStatistics StatsPanel::Current() const {
+    PlayStatistics s = PlayStatistics::Load(engine::PlayerPrefs());
+    s.secondsPlayed += static_cast<int>(std::floor(unwrittenSeconds_));
+    return s;
+}
+
+void StatsPanel::GameEnded(int score) {
+    engine::Prefs& prefs = engine::PlayerPrefs();
+    WriteTime();
+    PlayStatistics s = PlayStatistics::Load(prefs);
+    s.AddGame(score, HighestLevelOfTheGame(), GameStats::Instance().record);
+    s.Store(prefs);
+    prefs.Save();
+    GameStats::Instance().ResetRecord();
+    if (UI && UI->activeSelf())
+        Refresh();
+}
+
+void StatsPanel::Refresh() {
+    engine::SystemServices* system = engine().services().system;
+    std::string separator = system ? system->NumberGroupSeparator() : ",";
+    PlayStatistics s = Current();
+    const int numbers[] = {s.gamesPlayed,  s.bestScore,    s.AverageOfRecent(),
+                           s.highestLevel, s.merges,       s.longestChain,
+                           s.bombsUsed,    s.powerupsUsed, 0};
+    for (int i = 0; i < kFigureCount; ++i) {
+        if (!values[i])
+            continue;
+        values[i]->text = i == TimePlayed ? FormatDuration(s.secondsPlayed)
+                                          : FormatGroupedNumber(numbers[i], separator);
+    }
+}
+
+void StatsPanel::UIShow() {
+    Refresh();
+    if (confirmReset)
+        confirmReset->SetActive(false);
+    if (UI)
+        UI->SetActive(true);
+}
+
+void StatsPanel::UIHide() {
+    PlayInterfaceSound(SoundManager::BACK_BUTTON);
+    if (UI)
+        UI->SetActive(false);
+}
+
+void StatsPanel::AskReset() {
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    if (confirmReset)
+        confirmReset->SetActive(true);
+}
+
+void StatsPanel::ConfirmReset() {
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    engine::Prefs& prefs = engine::PlayerPrefs();
+    PlayStatistics::Reset(prefs);
+    unwrittenSeconds_ = 0;
+    prefs.Save();
+    if (confirmReset)
+        confirmReset->SetActive(false);
+    Refresh();
+}
+
+}  // namespace Velmora::Tessaly
