@@ -24,8 +24,8 @@ engine::Ref<KeyboardPlay> KeyboardPlay::instance;
 namespace {
 
 // The control that closes each panel that can be closed (the game-over panel cannot).
-constexpr std::array<const char*, 5> kClosers = {"options-close", "language-close", "rate-later",
-                                                 "review-close", "ad-close"};
+constexpr std::array<const char*, 6> kClosers = {"options-close", "language-close", "rate-later",
+                                                 "review-close",  "ad-close",       "stats-close"};
 
 engine::Vec2 Centre(const engine::GameObject& obj) {
     const auto c = obj.transform().GetWorldCorners();

@@ -140,5 +140,17 @@ TEST_F(Keyboard, AWholeGameIsPlayedAndRestartedByKeys) {
     EXPECT_EQ(Board(), Padded({}));
 }
 
+// Escape closes the panel on top, whichever it is: the statistics, opened from the settings.
+TEST_F(Keyboard, EscapeClosesTheStatisticsPanel) {
+    Click("options");
+    Seconds(1);
+    Click("stats");
+    Seconds(1);
+    ASSERT_EQ(Panels(), std::vector<std::string>{"stats"});
+    Key("Escape");
+    Seconds(1);
+    EXPECT_TRUE(Panels().empty());
+}
+
 }  // namespace
 }  // namespace Velmora::Tessaly
