@@ -1,6 +1,8 @@
 // What a drop on a tile does: power-ups clear, pieces land and start the merge cascade.
+#include <array>
 #include <cmath>
 
+#include "board/board_rules.h"
 #include "board/game_board.h"
 #include "board/tile.h"
 #include "flow/sound_manager.h"
@@ -27,33 +29,6 @@ int HolderTurn(const engine::GameObject& holder) {
     float turn = holder.transform().localRotationZ();
     int quarter = static_cast<int>(std::lround(turn / 90.0f)) % 4;
     return quarter * 90;
-}
-
-struct Offset {
-    int dr, dc;
-};
-
-// Where the other cell goes from the dragged cell, by the holder's turn (0, 90, 180, 270).
-// Rows grow downward, so "up" on screen is row - 1.
-Offset OtherCellOffset(int turn, bool piece1Dragged) {
-    Offset fromPiece1;  // where piece2 lies relative to piece1
-    switch (turn) {
-        case 90:
-            fromPiece1 = {-1, 0};
-            break;
-        case 180:
-            fromPiece1 = {0, -1};
-            break;
-        case 270:
-            fromPiece1 = {1, 0};
-            break;
-        default:
-            fromPiece1 = {0, 1};
-            break;
-    }
-    if (piece1Dragged)
-        return fromPiece1;
-    return {-fromPiece1.dr, -fromPiece1.dc};
 }
 
 }  // namespace
@@ -141,8 +116,8 @@ void Tile::DropTwoPiece(engine::GameObject& dragged, GamePiece& piece, engine::G
     GamePiece* otherPiece = other ? other->GetComponent<GamePiece>() : nullptr;
     if (!otherPiece)
         return;
-    Offset off = OtherCellOffset(HolderTurn(holder), piece1Dragged);
-    int otherRow = row + off.dr, otherColumn = column + off.dc;
+    BoardCoord otherAt = rules::PairOtherCell(HolderTurn(holder), piece1Dragged, {row, column});
+    int otherRow = otherAt.row, otherColumn = otherAt.column;
     if (!gameBoard->CanPlacePieceOnTile(otherRow, otherColumn) ||
         !gameBoard->CanPlacePieceOnTile(row, column))
         return;
@@ -161,11 +136,11 @@ void Tile::DropTwoPiece(engine::GameObject& dragged, GamePiece& piece, engine::G
     // The merge lands on the highest stamp, so the stamps decide which cell receives it.
     GamePiece& first = *two.piece1->GetComponent<GamePiece>();
     GamePiece& second = *two.piece2->GetComponent<GamePiece>();
-    int a = ToIndex(first.pieceValue), b = ToIndex(second.pieceValue);
-    int n = GeneratePieces::totalPieces;
-    bool firstGetsN = piece1Dragged ? a > b : a < b;
-    first.idNum = firstGetsN ? n : n - 1;
-    second.idNum = firstGetsN ? n - 1 : n;
+    std::array<int, 2> stamps =
+        rules::PairStamps(piece1Dragged, ToIndex(first.pieceValue), ToIndex(second.pieceValue),
+                          GeneratePieces::totalPieces);
+    first.idNum = stamps[0];
+    second.idNum = stamps[1];
     gameBoard->MatchAndClear();
 }
 

@@ -1,5 +1,6 @@
 #include "app/sim/sim_bots.h"
 
+#include <array>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -37,8 +38,8 @@ struct Move {
     bool topLevel = false;  // the look-ahead saw a top-level clearing
 };
 
-// Where piece2 lies from piece1 after 0, 1, 2, 3 taps (turn 0, 270, 180, 90), rows downward.
-constexpr int kOther[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+// The holder's turn after 0, 1, 2, 3 taps.
+constexpr int kTurnAfterTaps[4] = {0, 270, 180, 90};
 
 struct Offered {
     bool pair = false;
@@ -78,13 +79,15 @@ std::vector<Move> Placements(const BoardModel& board, const Offered& o, int n) {
                     continue;
                 BoardModel m = board;
                 if (o.pair) {
-                    int r2 = r + kOther[taps][0], c2 = c + kOther[taps][1];
-                    if (!BoardModel::Valid(r2, c2) || !board.Empty(r2, c2))
+                    T::BoardCoord other =
+                        T::rules::PairOtherCell(kTurnAfterTaps[taps], true, {r, c});
+                    int r2 = other.row, c2 = other.column;
+                    if (!T::rules::CanPlace(board.cells(), r2, c2))
                         continue;
                     // piece1 is the dragged cell: the stamps the drop gives.
-                    bool firstGetsN = o.a > o.b;
-                    m.Set(r, c, o.a, firstGetsN ? n : n - 1);
-                    m.Set(r2, c2, o.b, firstGetsN ? n - 1 : n);
+                    std::array<int, 2> stamps = T::rules::PairStamps(true, o.a, o.b, n);
+                    m.Set(r, c, o.a, stamps[0]);
+                    m.Set(r2, c2, o.b, stamps[1]);
                 } else {
                     m.Set(r, c, o.a, n);
                 }
@@ -229,6 +232,11 @@ void BeginGame(SimSession& s, bool inPlace) {
 GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed, const SimOptions& options) {
     constexpr int kMaxMoves = 5000;
     constexpr double kMaxSeconds = 4 * 3600;
+    // A game is a function of its seed: whether it comes first or after others, it starts on a
+    // fresh fixed-step clock (the steps decide in which frame a piece is dealt) and on the seed's
+    // sequence, before the scene's first frame as well as after it.
+    s.engine().RestartFixedSteps();
+    s.engine().random().Seed(seed);
     BeginGame(s, options.restart);
     s.engine().random().Seed(seed);
     double start = s.engine().time().time;
