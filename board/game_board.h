@@ -102,6 +102,8 @@ class GameBoard final : public engine::Component {
     int GetHighestMergeLevelAchieved() const { return highestMergeLevelAchieved; }
     // DoubleCheck routines begun and not yet ended; between frames, the ones that wait.
     int DoubleChecksRunning() const { return *doubleChecks_; }
+    // Top-level clearings waiting for their moment.
+    int TopLevelClearingsPending() const { return *topLevelClearings_; }
 
     // --- power-up clearings
     // Clears the pieces of the 3 x 3 block around (row, col).
@@ -120,6 +122,7 @@ class GameBoard final : public engine::Component {
     bool ready_ = false;
     // Shared with each DoubleCheck, whose frame the engine may release after the board is gone.
     std::shared_ptr<int> doubleChecks_ = std::make_shared<int>(0);
+    std::shared_ptr<int> topLevelClearings_ = std::make_shared<int>(0);
 };
 
 }  // namespace Velmora::Tessaly

@@ -112,7 +112,10 @@ engine::Routine GameBoard::DoubleCheck() {
 }
 
 engine::Routine GameBoard::TopLevelMerge(engine::Ref<Tile> highestValueTile) {
-    co_await engine::WaitForSeconds{MERGE_DONE};
+    {
+        RunningCount pending(topLevelClearings_);
+        co_await engine::WaitForSeconds{MERGE_DONE};
+    }
     TileList block = SurroundingTiles(highestValueTile->row, highestValueTile->column);
     if (SoundManager* sound = SoundManager::Instance())
         sound->PlaySoundEffect(SoundManager::TOP_LEVEL_MERGE, true, 0);

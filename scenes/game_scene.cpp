@@ -1,4 +1,5 @@
 // The game scene: the canvas and its areas, plus the objects that outlive it.
+#include "flow/game_keeper.h"
 #include "flow/ui_manager.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
@@ -42,6 +43,8 @@ void BuildGameScene(engine::Engine& e) {
     BuildRatePanel(e, parts);
     BuildServices(e, parts);
     BuildSurvivors(e);
+    // Last, so that it resumes a saved game once every other part has started.
+    e.CreateObject("GameKeeper").AddComponent<GameKeeper>();
 }
 
 }  // namespace Velmora::Tessaly

@@ -13,6 +13,7 @@
 #include "app/sim/sim_session.h"
 #include "board/game_board.h"
 #include "core/game_stats.h"
+#include "flow/game_keeper.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
 #include "pieces/generate_pieces.h"
@@ -226,6 +227,8 @@ void BeginGame(SimSession& s, bool inPlace) {
         return;
     }
     T::GeneratePieces::totalPieces = 0;
+    // Every bot game starts new, whatever game the store holds.
+    s.engine().prefs().DeleteKey(T::GameKeeper::kKey);
     s.Start();
 }
 
