@@ -14,6 +14,7 @@
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/widgets.h"
 #include "scenes/piece_templates.h"
 
 namespace Velmora::Tessaly {
@@ -56,23 +57,34 @@ void GameKeeper::Start() {
     engine::Prefs& prefs = engine::PlayerPrefs();
     if (!prefs.HasKey(kKey))
         return;
+    // A key that holds a number reads as no text.
     std::string text = prefs.GetString(kKey);
-    std::string error = "it is not text";
-    std::optional<SavedGame> game =
-        prefs.IsString(kKey) ? FromText(text, &error) : std::optional<SavedGame>{};
+    std::string error;
+    std::optional<SavedGame> game = FromText(text, &error);
     if (!game) {
         engine::Log::Error("GameKeeper: the saved game cannot be resumed (" + error +
                            "); it is kept under \"" + kSetAsideKey + "\" and a new game starts");
-        prefs.SetString(kSetAsideKey,
-                        prefs.IsString(kKey) ? text : std::to_string(prefs.GetInt(kKey)));
+        prefs.SetString(kSetAsideKey, text.empty() ? std::to_string(prefs.GetInt(kKey)) : text);
         prefs.DeleteKey(kKey);
         prefs.Save();
         return;
     }
     Restore(*game);
     written_ = text;
+    rest_ = text;
+    restGame_ = *game;
     resumed_ = true;
 }
+
+namespace {
+// Whether the game went from `from` to `to` by a move of the player's: cells were dealt (a drop,
+// a trash use, a restart), or a bomb or power-up was used. A reward (the trash emptied, a bomb
+// granted) is none.
+bool IsMove(const SavedGame& from, const SavedGame& to) {
+    return to.totalPieces != from.totalPieces || to.bombNum < from.bombNum ||
+           (from.powerup >= 0 && to.powerup < 0);
+}
+}  // namespace
 
 void GameKeeper::Update() {
     if (forgotten_)
@@ -83,10 +95,86 @@ void GameKeeper::Update() {
             prefs.DeleteKey(kKey);
             prefs.Save();
         }
+        // A game that ended never comes back, by a resume or an undo.
         written_.clear();
+        rest_.clear();
+        before_.clear();
+        ShowUndo();
         return;
     }
+    if (AtRest()) {
+        SavedGame now = Capture();
+        std::string text = ToText(now);
+        if (text != rest_) {
+            if (!rest_.empty() && IsMove(restGame_, now)) {
+                before_ = rest_;
+                beforeGame_ = restGame_;
+            } else {
+                before_.clear();
+            }
+            rest_ = std::move(text);
+            restGame_ = now;
+        }
+    }
     SaveNow();
+    ShowUndo();
+}
+
+bool GameKeeper::CanUndo() const {
+    return !forgotten_ && !before_.empty() && AtRest();
+}
+
+bool GameKeeper::Undo() {
+    if (!CanUndo())
+        return false;
+    ClearScene();
+    Restore(beforeGame_);
+    rest_ = before_;
+    restGame_ = beforeGame_;
+    before_.clear();
+    ++undos_;
+    SaveNow();
+    ShowUndo();
+    return true;
+}
+
+void GameKeeper::ClearScene() {
+    // Off its parent at once, so the places read free for the restored game.
+    auto takeAway = [](engine::GameObject* obj) {
+        if (!obj)
+            return;
+        obj->SetParent(nullptr, true);
+        if (!obj->markedForDestroy())
+            engine::Destroy(*obj);
+    };
+    if (GameBoard* board = GameBoard::instance.get())
+        for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r)
+            for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c)
+                if (Tile* tile = board->GetTileAt(r, c)) {
+                    if (GamePiece* piece = tile->gamePiece.get())
+                        takeAway(&piece->gameObject());
+                    tile->gamePiece = nullptr;
+                }
+    if (GeneratePieces* generator = GeneratePieces::instance.get()) {
+        if (engine::GameObject* tile = generator->startingTile.get())
+            while (tile->childCount() > 2)
+                takeAway(tile->GetChild(2));
+        if (engine::GameObject* tile = generator->powerupTile.get())
+            while (tile->childCount() > 0)
+                takeAway(tile->GetChild(0));
+    }
+    if (ExtraManager* tools = ExtraManager::instance.get())
+        if (engine::GameObject* holder = tools->holder.get())
+            while (holder->childCount() > 0)
+                takeAway(holder->GetChild(0));
+}
+
+void GameKeeper::ShowUndo() {
+    if (!undoControl)
+        return;
+    bool can = CanUndo();
+    if (auto* image = undoControl->GetComponent<engine::Image>())
+        image->color.a = can ? 1.0f : 0.4f;
 }
 
 void GameKeeper::OnApplicationPause(bool paused) {

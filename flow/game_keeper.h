@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/game_object.h"
+
 #include "flow/saved_game.h"
 #include "platform/component.h"
 #include "platform/object.h"
@@ -49,8 +51,31 @@ class GameKeeper final : public engine::Component {
     // True when the scene began with a resumed game.
     bool resumed() const { return resumed_; }
 
+    // --- undo, one step deep
+    // True when the last move (a drop, a trash use, a bomb or power-up used, a restart before
+    // the new game's first move) can be taken back: the game is at rest, not over, and the
+    // move was not taken back already.
+    bool CanUndo() const;
+    // Puts the board, score, tools and the piece on offer back as they were before the last
+    // move (the same piece is offered again; nothing is dealt) and saves that; false, changing
+    // nothing, when CanUndo is false.
+    bool Undo();
+    // Moves taken back since the scene loaded.
+    int undos() const { return undos_; }
+    // The undo control; shown dimmed while CanUndo is false.
+    engine::Ref<engine::GameObject> undoControl;
+
   private:
+    // Takes the pieces, the offer, a waiting power-up and a waiting bomb off the scene at once.
+    void ClearScene();
+    void ShowUndo();
+    // The game at rest as last seen, and the one before the last move (empty: no undo).
+    std::string rest_;
+    SavedGame restGame_;
+    std::string before_;
+    SavedGame beforeGame_;
     std::string written_;
+    int undos_ = 0;
     bool forgotten_ = false;
     bool resumed_ = false;
 };

@@ -20,6 +20,8 @@ inline constexpr std::string_view NoticeTitle = "NoticeTitle";
 inline constexpr std::string_view TitleLanguage = "TitleLanguage";
 inline constexpr std::string_view TxtBest = "TxtBest";
 inline constexpr std::string_view TxtBomb = "TxtBomb";
+// The undo control's label.
+inline constexpr std::string_view TxtUndo = "TxtUndo";
 inline constexpr std::string_view TxtClear = "TxtClear";
 inline constexpr std::string_view TxtDelete = "TxtDelete";
 inline constexpr std::string_view TxtGameOver = "TxtGameOver";
@@ -39,12 +41,12 @@ inline constexpr std::string_view TxtInvite = "TxtInvite";
 inline constexpr std::string_view ShareMsg = "ShareMsg";
 
 // Every key; each language's text file must have them all.
-inline constexpr std::array<std::string_view, 30> All = {
-    AppName,   BtnLater,    BtnNever,    BtnNow,      BtnRestart,    Notice01,
-    Notice02,  Notice03,    Notice04,    NoticeTitle, TitleLanguage, TxtBest,
-    TxtBomb,   TxtClear,    TxtDelete,   TxtGameOver, TxtHelp,       TxtRateus,
-    TxtScore,  Txtclose,    TxtOpenLink, BtnDownload, TxtMoregame,   TxtSetting,
-    TxtRateUs, TxtLanguage, BtnFollow,   BtnOpen,     TxtInvite,     ShareMsg,
+inline constexpr std::array<std::string_view, 31> All = {
+    AppName,     BtnLater,    BtnNever,    BtnNow,        BtnRestart,  Notice01,  Notice02,
+    Notice03,    Notice04,    NoticeTitle, TitleLanguage, TxtBest,     TxtBomb,   TxtClear,
+    TxtDelete,   TxtGameOver, TxtHelp,     TxtRateus,     TxtScore,    Txtclose,  TxtOpenLink,
+    BtnDownload, TxtMoregame, TxtSetting,  TxtRateUs,     TxtLanguage, BtnFollow, BtnOpen,
+    TxtInvite,   ShareMsg,    TxtUndo,
 };
 
 }  // namespace Velmora::Tessaly::TextKeys

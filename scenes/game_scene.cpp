@@ -36,6 +36,7 @@ void BuildGameScene(engine::Engine& e) {
     // After the board and the tools, so a piece on offer or a power-up draws above them.
     BuildOfferArea(e, parts);
     BuildPowerupArea(e, parts);
+    engine::GameObject& undo = BuildUndoControl(e, parts);
     BuildGameOverPanel(e, parts);
     BuildGameOverControls(e, parts);
     BuildSettingsPanel(e, parts);
@@ -44,7 +45,7 @@ void BuildGameScene(engine::Engine& e) {
     BuildServices(e, parts);
     BuildSurvivors(e);
     // Last, so that it resumes a saved game once every other part has started.
-    e.CreateObject("GameKeeper").AddComponent<GameKeeper>();
+    e.CreateObject("GameKeeper").AddComponent<GameKeeper>().undoControl = &undo;
 }
 
 }  // namespace Velmora::Tessaly

@@ -220,19 +220,24 @@ void CloseCovers(SimSession& s) {
 
 // The next game: in place with the game-over panel's restart control when asked and the panel
 // is open; otherwise on a freshly loaded scene.
-void BeginGame(SimSession& s, bool inPlace) {
+// With resume, a freshly loaded scene resumes the game the store holds, as the game does.
+void BeginGame(SimSession& s, bool inPlace, bool resume) {
     if (inPlace && s.GameOverShown() && TapShown(s, "restart")) {
         s.Wait(0.5);
         CloseCovers(s);
         return;
     }
     T::GeneratePieces::totalPieces = 0;
-    // Every bot game starts new, whatever game the store holds.
-    s.engine().prefs().DeleteKey(T::GameKeeper::kKey);
+    // Otherwise every bot game starts new, whatever game the store holds.
+    if (!resume)
+        s.engine().prefs().DeleteKey(T::GameKeeper::kKey);
     s.Start();
 }
 
-GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed, const SimOptions& options) {
+// With resume, the game resumes what the store holds and *resumed hears it (null: nothing to
+// resume), as the scene started with it.
+GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed, const SimOptions& options,
+                    bool resume = false, std::ostream* resumed = nullptr) {
     constexpr int kMaxMoves = 5000;
     constexpr double kMaxSeconds = 4 * 3600;
     // A game is a function of its seed: whether it comes first or after others, it starts on a
@@ -240,8 +245,16 @@ GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed, const SimOptions& op
     // sequence, before the scene's first frame as well as after it.
     s.engine().RestartFixedSteps();
     s.engine().random().Seed(seed);
-    BeginGame(s, options.restart);
-    s.engine().random().Seed(seed);
+    BeginGame(s, options.restart, resume);
+    T::GameKeeper* keeper = T::GameKeeper::instance.get();
+    bool resumedGame = resume && keeper && keeper->resumed();
+    if (resumed)
+        *resumed << Json{{"resumed",
+                          resumedGame ? Json::parse(T::ToText(keeper->Capture())) : Json(nullptr)}}
+                        .dump()
+                 << std::endl;
+    if (!resumedGame)  // a resumed game goes on with its own random source
+        s.engine().random().Seed(seed);
     double start = s.engine().time().time;
     double lastBackground = start;
     GameResult result;
@@ -332,7 +345,9 @@ int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std
             bot = std::make_unique<GreedyBot>();
         GameResult r;
         try {
-            r = PlayGame(session, *bot, gameSeed, options);
+            bool resume = options.resume && i == 0;
+            r = PlayGame(session, *bot, gameSeed, options, resume,
+                         resume && options.printSaves ? &out : nullptr);
         } catch (const InvariantViolation& v) {
             ReportViolation(
                 v, "in game " + std::to_string(i + 1) + " (seed " + std::to_string(gameSeed) + ")",
