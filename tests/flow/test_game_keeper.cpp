@@ -256,3 +256,114 @@ TEST_F(Keeper, AReloadRecordsTheBestScoreAndStartsANewGameWhileTheMainMenuKeepsI
 
 }  // namespace
 }  // namespace Velmora::Tessaly
+
+namespace Velmora::Tessaly {
+namespace {
+
+// One kind of move, made on a game at rest with pieces on the board.
+struct UndoCase {
+    const char* name;
+    std::function<void(Keeper&)> prepare;  // before the game at rest is noted
+    std::function<void(Keeper&)> move;
+};
+
+class Undo : public Keeper, public ::testing::WithParamInterface<UndoCase> {
+  public:
+    using GameFixture::board;
+    using GameFixture::Click;
+    using Keeper::PlayMoves;
+    using Keeper::Settle;
+    void Drop(engine::GameObject& obj, int row, int column) {
+        DragObject(obj, TileCentre(row, column));
+    }
+    void Restart() {
+        Click("options");
+        Seconds(0.5);
+        Click("settings-restart");
+    }
+    engine::GameObject* Offered() { return Offer(); }
+    ExtraManager& tools() { return extra(); }
+    GeneratePieces& dealer() { return generator(); }
+};
+
+TEST_P(Undo, PutsTheGameBackAsItWasBeforeTheMoveOnceAndSavesIt) {
+    const UndoCase& c = GetParam();
+    ASSERT_TRUE(PlayMoves(6));
+    c.prepare(*this);
+    Settle();
+    std::string before = ToText(keeper().Capture());
+    int best = prefs().GetInt("TopScore");
+    c.move(*this);
+    Settle();
+    ASSERT_NE(ToText(keeper().Capture()), before) << "the move changed the game";
+    ASSERT_TRUE(keeper().CanUndo());
+    Click("undo");
+    Frames(1);
+    EXPECT_EQ(ToText(keeper().Capture()), before);
+    EXPECT_EQ(prefs().GetString(GameKeeper::kKey), before) << "an undo is saved like a move";
+    EXPECT_GE(prefs().GetInt("TopScore"), best) << "the best score never falls";
+    EXPECT_FALSE(keeper().CanUndo()) << "one step deep";
+    Click("undo");
+    Frames(1);
+    EXPECT_EQ(ToText(keeper().Capture()), before);
+    // The game goes on from there: the same piece can be dropped again.
+    ASSERT_TRUE(PlayMoves(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, Undo,
+    ::testing::Values(
+        UndoCase{"Drop", [](Keeper&) {}, [](Keeper& k) { static_cast<Undo&>(k).PlayMoves(1); }},
+        UndoCase{"Trash", [](Keeper&) {}, [](Keeper& k) { static_cast<Undo&>(k).Click("trash"); }},
+        UndoCase{"Bomb", [](Keeper& k) { static_cast<Undo&>(k).tools().AddBomb(); },
+                 [](Keeper& k) {
+                     Undo& u = static_cast<Undo&>(k);
+                     u.Drop(*u.tools().holder->GetChild(0), 4, 4);
+                 }},
+        UndoCase{"Powerup",
+                 [](Keeper& k) {
+                     GeneratePieces& g = static_cast<Undo&>(k).dealer();
+                     g.powerupPrefab = PowerupTemplate(PowerupType::ClearRow);
+                     g.GeneratePowerup();
+                 },
+                 [](Keeper& k) {
+                     Undo& u = static_cast<Undo&>(k);
+                     rules::Cells cells = u.board().Values();
+                     for (int c = 0; c < 5; ++c)
+                         if (cells[0][c].empty()) {
+                             u.Drop(*u.dealer().powerupTile->GetChild(0), 0, c);
+                             return;
+                         }
+                 }},
+        UndoCase{"Restart", [](Keeper&) {}, [](Keeper& k) { static_cast<Undo&>(k).Restart(); }}),
+    [](const ::testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Keeper, UndoIsRefusedWhileTheBoardMergesAndAfterAGameOver) {
+    ASSERT_TRUE(PlayMoves(2));
+    PlaceBoard({"11...", "....."}, 100);
+    Settle();
+    OfferSingle(PieceValue::levelOne);
+    Settle();
+    DragObject(*Offer(), TileCentre(0, 2));
+    ASSERT_TRUE(board().AreTilesMerging());
+    EXPECT_FALSE(keeper().CanUndo());
+    std::string merging = ToText(keeper().Capture());
+    EXPECT_FALSE(keeper().Undo());
+    EXPECT_EQ(ToText(keeper().Capture()), merging) << "a refused undo changes nothing";
+    Settle();
+    EXPECT_TRUE(keeper().CanUndo()) << "at rest again, the drop can be taken back";
+
+    PlaceBoard({"12121", "21212", "12121", "21212", "12121"}, 200);
+    board().MatchAndClear();
+    Frames(1);
+    ASSERT_TRUE(GameOver::instance->gameIsOver);
+    EXPECT_FALSE(keeper().CanUndo());
+    EXPECT_FALSE(keeper().Undo());
+    Seconds(0.5);
+    Click("restart");
+    Settle();
+    EXPECT_FALSE(keeper().CanUndo()) << "the ended game never comes back";
+}
+
+}  // namespace
+}  // namespace Velmora::Tessaly
