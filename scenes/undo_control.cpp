@@ -10,7 +10,7 @@
 namespace Velmora::Tessaly {
 
 namespace {
-constexpr engine::Vec2 kUndoCentre{540, 96};
+constexpr engine::Vec2 kUndoCentre{470, 96};  // the arrow and its label centred together
 constexpr float kUndoSize = 110;
 }  // namespace
 
