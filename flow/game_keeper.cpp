@@ -71,6 +71,7 @@ void GameKeeper::Start() {
     }
     Restore(*game);
     written_ = text;
+    writtenGame_ = *game;
     rest_ = text;
     restGame_ = *game;
     resumed_ = true;
@@ -103,16 +104,16 @@ void GameKeeper::Update() {
         return;
     }
     if (AtRest()) {
+        // Compared as values: the text is made only when the game has changed.
         SavedGame now = Capture();
-        std::string text = ToText(now);
-        if (text != rest_) {
+        if (rest_.empty() || !(now == restGame_)) {
             if (!rest_.empty() && IsMove(restGame_, now)) {
                 before_ = rest_;
                 beforeGame_ = restGame_;
             } else {
                 before_.clear();
             }
-            rest_ = std::move(text);
+            rest_ = ToText(now);
             restGame_ = now;
         }
     }
@@ -315,13 +316,15 @@ void GameKeeper::Restore(const SavedGame& g) {
 bool GameKeeper::SaveNow() {
     if (forgotten_ || !AtRest())
         return false;
-    std::string text = ToText(Capture());
-    if (text == written_)
+    SavedGame game = Capture();
+    if (!written_.empty() && game == writtenGame_)
         return false;
+    std::string text = ToText(game);
     engine::Prefs& prefs = engine::PlayerPrefs();
     prefs.SetString(kKey, text);
     prefs.Save();
     written_ = std::move(text);
+    writtenGame_ = game;
     return true;
 }
 

@@ -75,6 +75,7 @@ class GameKeeper final : public engine::Component {
     std::string before_;
     SavedGame beforeGame_;
     std::string written_;
+    SavedGame writtenGame_;
     int undos_ = 0;
     bool forgotten_ = false;
     bool resumed_ = false;
