@@ -174,8 +174,10 @@ void GameKeeper::ShowUndo() {
     if (!undoControl)
         return;
     bool can = CanUndo();
-    if (auto* image = undoControl->GetComponent<engine::Image>())
-        image->color.a = can ? 1.0f : 0.4f;
+    // Only on a change: a picture that is set is drawn again.
+    float alpha = can ? 1.0f : 0.4f;
+    if (auto* image = undoControl->GetComponent<engine::Image>(); image && image->color.a != alpha)
+        image->color.a = alpha;
 }
 
 void GameKeeper::OnApplicationPause(bool paused) {

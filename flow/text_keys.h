@@ -20,8 +20,6 @@ inline constexpr std::string_view NoticeTitle = "NoticeTitle";
 inline constexpr std::string_view TitleLanguage = "TitleLanguage";
 inline constexpr std::string_view TxtBest = "TxtBest";
 inline constexpr std::string_view TxtBomb = "TxtBomb";
-// The undo control's label.
-inline constexpr std::string_view TxtUndo = "TxtUndo";
 inline constexpr std::string_view TxtClear = "TxtClear";
 inline constexpr std::string_view TxtDelete = "TxtDelete";
 inline constexpr std::string_view TxtGameOver = "TxtGameOver";
@@ -39,14 +37,19 @@ inline constexpr std::string_view BtnFollow = "BtnFollow";
 inline constexpr std::string_view BtnOpen = "BtnOpen";
 inline constexpr std::string_view TxtInvite = "TxtInvite";
 inline constexpr std::string_view ShareMsg = "ShareMsg";
+// The undo control's label.
+inline constexpr std::string_view TxtUndo = "TxtUndo";
 
 // Every key; each language's text file must have them all.
+// clang-format off
 inline constexpr std::array<std::string_view, 31> All = {
-    AppName,     BtnLater,    BtnNever,    BtnNow,        BtnRestart,  Notice01,  Notice02,
-    Notice03,    Notice04,    NoticeTitle, TitleLanguage, TxtBest,     TxtBomb,   TxtClear,
-    TxtDelete,   TxtGameOver, TxtHelp,     TxtRateus,     TxtScore,    Txtclose,  TxtOpenLink,
-    BtnDownload, TxtMoregame, TxtSetting,  TxtRateUs,     TxtLanguage, BtnFollow, BtnOpen,
-    TxtInvite,   ShareMsg,    TxtUndo,
+    AppName,   BtnLater,    BtnNever,    BtnNow,      BtnRestart,    Notice01,
+    Notice02,  Notice03,    Notice04,    NoticeTitle, TitleLanguage, TxtBest,
+    TxtBomb,   TxtClear,    TxtDelete,   TxtGameOver, TxtHelp,       TxtRateus,
+    TxtScore,  Txtclose,    TxtOpenLink, BtnDownload, TxtMoregame,   TxtSetting,
+    TxtRateUs, TxtLanguage, BtnFollow,   BtnOpen,     TxtInvite,     ShareMsg,
+    TxtUndo,
 };
+// clang-format on
 
 }  // namespace Velmora::Tessaly::TextKeys
