@@ -148,6 +148,10 @@ std::optional<SavedGame> FromText(std::string_view text, std::string* error) {
         }
         g.cells[row][column] = {level - 1, stamp};
     }
+    if (rules::IsFull(g.cells)) {
+        *error = "every tile holds a piece: that game is over";
+        return std::nullopt;
+    }
 
     auto offer = j.find("offer");
     if (offer == j.end() || !offer->is_object() || !offer->contains("kind") ||

@@ -42,7 +42,7 @@ struct SavedGame {
 std::string ToText(const SavedGame& game);
 // The game the text holds; nullopt with *error naming what is wrong when the text is damaged,
 // of an unknown version, or breaks a rule (two pieces on a tile, a level outside 1 to 7, a
-// count out of range).
+// count out of range, a full board: a game at rest on it is over).
 std::optional<SavedGame> FromText(std::string_view text, std::string* error);
 
 }  // namespace Velmora::Tessaly

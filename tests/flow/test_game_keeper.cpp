@@ -191,6 +191,15 @@ std::string Valid(const std::string& pieces, const std::string& rest = "") {
            rest + "}";
 }
 
+std::string FullBoardText() {
+    std::string pieces;
+    for (int i = 0; i < 25; ++i)
+        pieces += (i ? "," : "") + std::string(R"({"row":)") + std::to_string(i / 5) +
+                  R"(,"column":)" + std::to_string(i % 5) + R"(,"level":)" +
+                  std::to_string(1 + (i / 5 + i % 5) % 2) + R"(,"stamp":1})";
+    return Valid(pieces);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSave,
     ::testing::Values(Damaged{"NotJson", "{\"version\":1,\"pieces\":[", "not a JSON object"},
@@ -206,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                               R"({"version":1,"pieces":[],"trash":7,"bombs":0,"score":0,)"
                               R"("highestMergeLevelAchieved":1,"totalPieces":0,"powerup":-1})",
                               "\"trash\" is 7"},
+                      Damaged{"FullBoard", FullBoardText(), "every tile holds a piece"},
                       Damaged{"StampAboveTheDealtCount",
                               Valid(R"({"row":0,"column":0,"level":1,"stamp":10})"),
                               "\"stamp\" is 10"}),
