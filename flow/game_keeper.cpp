@@ -79,11 +79,11 @@ void GameKeeper::Start() {
 
 namespace {
 // Whether the game went from `from` to `to` by a move of the player's: cells were dealt (a drop,
-// a trash use, a restart), or a bomb or power-up was used. A reward (the trash emptied, a bomb
-// granted) is none.
+// a trash use, a restart), a bomb or power-up was used, or the score fell (only a restart does
+// that). A reward (the trash emptied, a bomb granted) is none.
 bool IsMove(const SavedGame& from, const SavedGame& to) {
     return to.totalPieces != from.totalPieces || to.bombNum < from.bombNum ||
-           (from.powerup >= 0 && to.powerup < 0);
+           (from.powerup >= 0 && to.powerup < 0) || to.score < from.score;
 }
 }  // namespace
 
