@@ -40,6 +40,8 @@ int Main(int argc, char** argv) {
     sim->add_option("--background-every", simOptions.backgroundEvery,
                     "Bots: send the game to the background and back every this many seconds")
         ->check(CLI::NonNegativeNumber);
+    sim->add_flag("--resume", simOptions.resume,
+                  "Bots: the first game resumes the game the store holds");
     sim->add_flag("--print-saves", simOptions.printSaves,
                   "Bots: print each save of the store as it begins and once it is on disk");
     sim->add_flag("--print-memory", simOptions.printMemory,

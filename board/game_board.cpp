@@ -55,8 +55,27 @@ Tile* GameBoard::GetTileAt(int row, int col) const {
 }
 
 bool GameBoard::ValidTile(int row, int column) {
-    constexpr unsigned kLast = NUM_OF_TILES_PER_LINE - 1;
-    return static_cast<unsigned>(row) <= kLast && static_cast<unsigned>(column) <= kLast;
+    return rules::OnBoard(row, column);
+}
+
+rules::Cells GameBoard::Values() const {
+    rules::Cells cells{};
+    if (!ready_)
+        return cells;
+    for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r)
+        for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c)
+            if (const GamePiece* piece = gameBoard[r][c]->gamePiece.get())
+                cells[r][c] = {ToIndex(piece->pieceValue), piece->idNum};
+    return cells;
+}
+
+TileList GameBoard::TilesAt(const rules::Coords& coords) const {
+    TileList tiles;
+    if (!ready_)
+        return tiles;
+    for (const BoardCoord& at : coords)
+        tiles.push_back(gameBoard[at.row][at.column]);
+    return tiles;
 }
 
 void GameBoard::CopyBoard(const TileGrid& source, TileGrid& destination) {
@@ -68,23 +87,11 @@ void GameBoard::CopyBoard(const TileGrid& source, TileGrid& destination) {
 // ---------------------------------------------------------------- power-up clearings
 
 TileList GameBoard::AllRowTiles(int row, int /*column*/) const {
-    TileList tiles;
-    if (!ready_)
-        return tiles;
-    for (int i = 0; i < NUM_OF_TILES_PER_LINE; ++i)
-        if (ValidTile(row, i))
-            tiles.push_back(gameBoard[row][i]);
-    return tiles;
+    return TilesAt(rules::RowTiles(row));
 }
 
 TileList GameBoard::AllColumnTiles(int /*row*/, int column) const {
-    TileList tiles;
-    if (!ready_)
-        return tiles;
-    for (int i = 0; i < NUM_OF_TILES_PER_LINE; ++i)
-        if (ValidTile(i, column))
-            tiles.push_back(gameBoard[i][column]);
-    return tiles;
+    return TilesAt(rules::ColumnTiles(column));
 }
 
 void GameBoard::ClearTiles(const TileList& tiles) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/board_rules.h"
 #include "board/tile.h"
 #include "core/board_coords.h"
 #include "platform/component.h"
@@ -56,6 +57,11 @@ class GameBoard final : public engine::Component {
     Tile* GetTileAt(int row, int col) const;
     // True when 0 <= row <= 4 and 0 <= column <= 4 (negative values are invalid).
     static bool ValidTile(int row, int column);
+    // The 25 tiles as plain values (level and stamp of each piece); all empty on a board that
+    // refused to run.
+    rules::Cells Values() const;
+    // The tiles at coords, in order; empty on a board that refused to run.
+    TileList TilesAt(const rules::Coords& coords) const;
     // Copies all 25 references of source into destination.
     static void CopyBoard(const TileGrid& source, TileGrid& destination);
 

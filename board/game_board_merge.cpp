@@ -1,6 +1,6 @@
 // The merge cascade: group search, one merge per pass, the passes that follow, the top-level
 // clearing and the end of the game.
-#include <algorithm>
+#include <cstddef>
 
 #include "board/game_board.h"
 #include "core/game_stats.h"
@@ -14,53 +14,31 @@ namespace Velmora::Tessaly {
 
 void GameBoard::TestTile(int x, int y, TileGrid& toTest, engine::Ref<Tile> currentTile,
                          TileList& collector) const {
-    engine::Ref<Tile> tile = toTest[x][y];
-    if (!tile)
-        return;  // visited
-    if (!tile->gamePiece)
-        return;  // empty tiles stay unvisited
-    if (!currentTile) {
-        currentTile = tile;
-        toTest[x][y] = nullptr;
-        collector.push_back(tile);
-    } else {
-        // A tile of another level stays unvisited: it may start or join another group.
-        if (!currentTile->gamePiece ||
-            currentTile->gamePiece->pieceValue != tile->gamePiece->pieceValue)
+    int level = rules::kEmpty;
+    if (currentTile) {
+        if (!currentTile->gamePiece)
             return;
-        collector.push_back(tile);
-        toTest[x][y] = nullptr;
+        level = ToIndex(currentTile->gamePiece->pieceValue);
     }
-    constexpr int kLast = NUM_OF_TILES_PER_LINE - 1;
-    if (x > 0)
-        TestTile(x - 1, y, toTest, currentTile, collector);
-    if (y > 0)
-        TestTile(x, y - 1, toTest, currentTile, collector);
-    if (x < kLast)
-        TestTile(x + 1, y, toTest, currentTile, collector);
-    if (y < kLast)
-        TestTile(x, y + 1, toTest, currentTile, collector);
+    rules::Visited visited{};
+    for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r)
+        for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c)
+            visited[r][c] = !toTest[r][c];
+    rules::Coords group;
+    rules::CollectGroup(Values(), x, y, level, visited, group);
+    for (const BoardCoord& at : group) {
+        collector.push_back(toTest[at.row][at.column]);
+        toTest[at.row][at.column] = nullptr;
+    }
 }
 
 void GameBoard::MatchAndClear() {
     if (!ready_)
         return;
-    TileGrid copy;
-    CopyBoard(gameBoard, copy);
     foundMatches = false;
-    TileList collector;
     std::vector<TileList> allMerges;
-    for (int y = 0; y < NUM_OF_TILES_PER_LINE; ++y) {
-        for (int x = 0; x < NUM_OF_TILES_PER_LINE; ++x) {
-            TestTile(x, y, copy, nullptr, collector);
-            if (collector.size() > 2)
-                allMerges.push_back(collector);
-            collector.clear();
-        }
-    }
-    std::stable_sort(allMerges.begin(), allMerges.end(), [](const TileList& a, const TileList& b) {
-        return a.front()->gamePiece->pieceValue < b.front()->gamePiece->pieceValue;
-    });
+    for (const rules::Coords& group : rules::FindGroups(Values()))
+        allMerges.push_back(TilesAt(group));
     StartRoutine(StartMerging(std::move(allMerges)));
     StartRoutine(DoubleCheck());
 }
@@ -69,17 +47,19 @@ engine::Routine GameBoard::StartMerging(std::vector<TileList> allMerges) {
     if (allMerges.empty())
         co_return;
     TileList group = std::move(allMerges.front());
-    auto receiving = group.begin();
-    for (auto it = group.begin(); it != group.end(); ++it)
-        if ((*it)->gamePiece->idNum > (*receiving)->gamePiece->idNum)
-            receiving = it;
+    rules::Coords at;
+    for (const engine::Ref<Tile>& tile : group)
+        at.push_back({tile->row, tile->column});
+    auto receiving =
+        group.begin() + static_cast<std::ptrdiff_t>(rules::ReceivingIndex(Values(), at));
     engine::Ref<Tile> highestValueTile = *receiving;
     CalculateMergeLevelAchieved(*highestValueTile);
     group.erase(receiving);
     highestValueTile->MergeToPiece(group);
-    PieceValue level = highestValueTile->gamePiece->pieceValue;
-    if (level != PieceValue::levelSeven)
-        GameStats::Instance().IncrementPlayerScore(LevelNumber(level));
+    int level = ToIndex(highestValueTile->gamePiece->pieceValue);
+    if (level != rules::kTopLevel)
+        GameStats::Instance().IncrementPlayerScore(rules::ReceivingPoints(level) /
+                                                   GameStats::SCORE_MULTIPLIER);
     else
         StartRoutine(TopLevelMerge(highestValueTile));
     foundMatches = true;
@@ -100,7 +80,7 @@ void GameBoard::StopCascade() {
 }
 
 void GameBoard::CalculateMergeLevelAchieved(const Tile& highestValueTile) {
-    currentMergeLevel = ToIndex(highestValueTile.gamePiece->pieceValue) + 1;
+    currentMergeLevel = rules::MergedLevel(ToIndex(highestValueTile.gamePiece->pieceValue));
     if (currentMergeLevel > highestMergeLevelAchieved)
         highestMergeLevelAchieved = currentMergeLevel;
 }

@@ -13,19 +13,11 @@ bool HoldsPiece(const engine::Ref<Tile>& tile) {
 bool GameBoard::CanPlacePieceOnTile(int row, int col) const {
     if (!ready_ || !ValidTile(row, col))
         return false;
-    return !HoldsPiece(gameBoard[row][col]);
+    return rules::CanPlace(Values(), row, col);
 }
 
 TileList GameBoard::SurroundingTiles(int row, int column) const {
-    TileList tiles;
-    if (!ready_)
-        return tiles;
-    static constexpr int kOffsets[9][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1},
-                                           {1, -1},  {1, 0},  {1, 1},  {0, 0}};
-    for (const auto& [dr, dc] : kOffsets)
-        if (ValidTile(row + dr, column + dc))
-            tiles.push_back(gameBoard[row + dr][column + dc]);
-    return tiles;
+    return TilesAt(rules::Surrounding(row, column));
 }
 
 bool GameBoard::AreTilesMerging() const {
@@ -39,13 +31,7 @@ bool GameBoard::AreTilesMerging() const {
 }
 
 bool GameBoard::isGameOver() const {
-    if (!ready_)
-        return false;
-    for (const auto& line : gameBoard)
-        for (const engine::Ref<Tile>& tile : line)
-            if (!HoldsPiece(tile))
-                return false;
-    return true;
+    return ready_ && rules::IsFull(Values());
 }
 
 bool GameBoard::TestIfTwoAdjacentTilesAreEmpty(int x, int y, TileGrid& toTest,
@@ -76,15 +62,7 @@ bool GameBoard::TestIfTwoAdjacentTilesAreEmpty(int x, int y, TileGrid& toTest,
 }
 
 bool GameBoard::CheckForDoubleSpace() const {
-    if (!ready_)
-        return false;
-    TileGrid copy;
-    CopyBoard(gameBoard, copy);
-    for (int y = 0; y < NUM_OF_TILES_PER_LINE; ++y)
-        for (int x = 0; x < NUM_OF_TILES_PER_LINE; ++x)
-            if (TestIfTwoAdjacentTilesAreEmpty(x, y, copy, nullptr))
-                return true;
-    return false;
+    return ready_ && rules::HasDoubleSpace(Values());
 }
 
 }  // namespace Velmora::Tessaly

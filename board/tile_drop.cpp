@@ -1,4 +1,5 @@
 // What a drop on a tile does: power-ups clear, pieces land and start the merge cascade.
+#include "board/board_rules.h"
 #include "board/game_board.h"
 #include "board/pair_cells.h"
 #include "board/tile.h"
@@ -107,8 +108,8 @@ void Tile::DropTwoPiece(engine::GameObject& dragged, GamePiece& piece, engine::G
     GamePiece* otherPiece = other ? other->GetComponent<GamePiece>() : nullptr;
     if (!otherPiece)
         return;
-    CellOffset off = OtherCellOffset(HolderTurn(holder), piece1Dragged);
-    int otherRow = row + off.dr, otherColumn = column + off.dc;
+    BoardCoord otherAt = rules::PairOtherCell(HolderTurn(holder), piece1Dragged, {row, column});
+    int otherRow = otherAt.row, otherColumn = otherAt.column;
     if (!gameBoard->CanPlacePieceOnTile(otherRow, otherColumn) ||
         !gameBoard->CanPlacePieceOnTile(row, column))
         return;
@@ -127,11 +128,11 @@ void Tile::DropTwoPiece(engine::GameObject& dragged, GamePiece& piece, engine::G
     // The merge lands on the highest stamp, so the stamps decide which cell receives it.
     GamePiece& first = *two.piece1->GetComponent<GamePiece>();
     GamePiece& second = *two.piece2->GetComponent<GamePiece>();
-    int a = ToIndex(first.pieceValue), b = ToIndex(second.pieceValue);
-    int n = GeneratePieces::totalPieces;
-    bool firstGetsN = piece1Dragged ? a > b : a < b;
-    first.idNum = firstGetsN ? n : n - 1;
-    second.idNum = firstGetsN ? n - 1 : n;
+    std::array<int, 2> stamps =
+        rules::PairStamps(piece1Dragged, ToIndex(first.pieceValue), ToIndex(second.pieceValue),
+                          GeneratePieces::totalPieces);
+    first.idNum = stamps[0];
+    second.idNum = stamps[1];
     gameBoard->MatchAndClear();
 }
 

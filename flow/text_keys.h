@@ -37,6 +37,8 @@ inline constexpr std::string_view BtnFollow = "BtnFollow";
 inline constexpr std::string_view BtnOpen = "BtnOpen";
 inline constexpr std::string_view TxtInvite = "TxtInvite";
 inline constexpr std::string_view ShareMsg = "ShareMsg";
+// The undo control's label.
+inline constexpr std::string_view TxtUndo = "TxtUndo";
 
 // Statistics, the game over's record, reduced motion and the first-game hints.
 inline constexpr std::string_view TxtStats = "TxtStats";
@@ -64,7 +66,7 @@ inline constexpr std::string_view HintBomb = "HintBomb";
 inline constexpr std::string_view HintSevens = "HintSevens";
 
 // Every key; each language's text file must have them all.
-inline constexpr std::array<std::string_view, 53> All = {
+inline constexpr std::array<std::string_view, 54> All = {
     AppName,
     BtnLater,
     BtnNever,
@@ -119,6 +121,8 @@ inline constexpr std::array<std::string_view, 53> All = {
     HintTrash,
     HintBomb,
     HintSevens,
+    // The undo control.
+    TxtUndo,
 };
 
 }  // namespace Velmora::Tessaly::TextKeys

@@ -1,6 +1,7 @@
 #include "flow/ui_manager.h"
 
 #include "core/game_stats.h"
+#include "flow/game_keeper.h"
 #include "flow/game_over.h"
 #include "flow/interface_sound.h"
 #include "flow/setting.h"
@@ -100,12 +101,25 @@ void UIManager::HideInGameOptionsMenu() {
 
 void UIManager::BackToMainMenu() {
     PlayInterfaceSound(SoundManager::BACK_BUTTON);
+    // The game in progress is kept for the next visit; the score reset below is not part of it.
+    if (GameKeeper::instance)
+        GameKeeper::instance->Hold();
     GameStats::Instance().ResetPlayerScore();
     engine().LoadScene("MainMenu");
 }
 
 void UIManager::Reload() {
     PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    // A reload ends the game in progress: its best score is recorded first, as a restart does,
+    // and the new scene starts a new game rather than resume it.
+    engine::Prefs& prefs = engine::PlayerPrefs();
+    int score = GameStats::Instance().playerScore;
+    if (score > prefs.GetInt("TopScore", 0)) {
+        prefs.SetInt("TopScore", score);
+        prefs.Save();
+    }
+    if (GameKeeper::instance)
+        GameKeeper::instance->Forget();
     GameStats::Instance().ResetPlayerScore();
     engine().LoadScene("GameScene");
     if (Plus::RateUsMangaer::instance)

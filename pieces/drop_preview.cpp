@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "board/board_rules.h"
 #include "board/game_board.h"
 #include "board/pair_cells.h"
 #include "board/tile.h"
@@ -24,44 +25,16 @@ namespace {
 constexpr int kLine = NUM_OF_TILES_PER_LINE;
 constexpr const char* kRefuse = "preview_refuse";
 
-bool OnBoard(BoardCoord c) {
-    return c.row >= 0 && c.row < kLine && c.column >= 0 && c.column < kLine;
-}
-
-// The levels on the board (-1: empty), with the cells the drop would add.
-using Levels = std::array<std::array<int, kLine>, kLine>;
-
-Levels ReadLevels(const GameBoard& board) {
-    Levels levels{};
-    for (int r = 0; r < kLine; ++r)
-        for (int c = 0; c < kLine; ++c) {
-            Tile* tile = board.GetTileAt(r, c);
-            levels[r][c] = tile && tile->gamePiece ? ToIndex(tile->gamePiece->pieceValue) : -1;
-        }
-    return levels;
-}
-
-// The pieces of every group of three or more that one of the dropped cells belongs to.
-std::vector<BoardCoord> Groups(const Levels& levels, const std::vector<BoardCoord>& dropped) {
+// The pieces of every group of three or more that one of the dropped cells belongs to, found by
+// the board's own group search on its cells with the dropped ones added.
+std::vector<BoardCoord> Groups(const rules::Cells& cells, const std::vector<BoardCoord>& dropped) {
     std::vector<BoardCoord> marked;
-    auto has = [](const std::vector<BoardCoord>& list, BoardCoord c) {
-        return std::find(list.begin(), list.end(), c) != list.end();
-    };
+    rules::Visited visited{};
     for (BoardCoord start : dropped) {
-        if (has(marked, start))
+        if (visited[start.row][start.column])
             continue;
-        int level = levels[start.row][start.column];
-        std::vector<BoardCoord> group{start};
-        for (size_t i = 0; i < group.size(); ++i) {
-            const BoardCoord at = group[i];
-            const BoardCoord next[] = {{at.row - 1, at.column},
-                                       {at.row + 1, at.column},
-                                       {at.row, at.column - 1},
-                                       {at.row, at.column + 1}};
-            for (BoardCoord n : next)
-                if (OnBoard(n) && levels[n.row][n.column] == level && !has(group, n))
-                    group.push_back(n);
-        }
+        rules::Coords group;
+        rules::CollectGroup(cells, start.row, start.column, rules::kEmpty, visited, group);
         if (group.size() >= 3)
             marked.insert(marked.end(), group.begin(), group.end());
     }
@@ -107,7 +80,7 @@ DropForecast ForecastDrop(const GameBoard& board, const Tile& target,
     const GamePiece* piece = dragged.GetComponent<GamePiece>();
     if (!piece || !piece->isGamePieceDraggable())
         return f;
-    Levels levels = ReadLevels(board);
+    rules::Cells cells = board.Values();
     const TwoPiece* two = dragged.GetComponentInParent<TwoPiece>();
     if (!two) {
         if (target.gamePiece) {
@@ -115,8 +88,8 @@ DropForecast ForecastDrop(const GameBoard& board, const Tile& target,
             return f;
         }
         f.take.push_back(at);
-        levels[at.row][at.column] = ToIndex(piece->pieceValue);
-        f.merge = Groups(levels, f.take);
+        cells[at.row][at.column].level = ToIndex(piece->pieceValue);
+        f.merge = Groups(cells, f.take);
         return f;
     }
     const bool piece1Dragged = two->piece1 == &dragged;
@@ -126,15 +99,14 @@ DropForecast ForecastDrop(const GameBoard& board, const Tile& target,
     const GamePiece* otherPiece = other ? other->GetComponent<GamePiece>() : nullptr;
     if (!otherPiece)
         return f;
-    CellOffset off = OtherCellOffset(HolderTurn(two->gameObject()), piece1Dragged);
-    const BoardCoord second{at.row + off.dr, at.column + off.dc};
+    const BoardCoord second = rules::PairOtherCell(HolderTurn(two->gameObject()), piece1Dragged, at);
     (board.CanPlacePieceOnTile(at.row, at.column) ? f.take : f.refuse).push_back(at);
     (board.CanPlacePieceOnTile(second.row, second.column) ? f.take : f.refuse).push_back(second);
     if (f.refused())
         return f;
-    levels[at.row][at.column] = ToIndex(piece->pieceValue);
-    levels[second.row][second.column] = ToIndex(otherPiece->pieceValue);
-    f.merge = Groups(levels, f.take);
+    cells[at.row][at.column].level = ToIndex(piece->pieceValue);
+    cells[second.row][second.column].level = ToIndex(otherPiece->pieceValue);
+    f.merge = Groups(cells, f.take);
     return f;
 }
 

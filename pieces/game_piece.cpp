@@ -1,5 +1,6 @@
 #include "pieces/game_piece.h"
 
+#include "board/board_rules.h"
 #include "core/game_stats.h"
 #include "flow/ui_manager.h"
 #include "platform/engine.h"
@@ -43,7 +44,7 @@ void GamePiece::DestroyPiece() {
     if (gameObject().markedForDestroy())
         return;
     GameStats& stats = GameStats::Instance();
-    stats.playerScore += LevelNumber(pieceValue) * GameStats::SCORE_MULTIPLIER;
+    stats.playerScore += rules::PiecePoints(ToIndex(pieceValue));
     if (uIManager)
         uIManager->SetScore(stats.playerScore);
     engine::Destroy(gameObject());

@@ -25,6 +25,19 @@ class PowerupDealer final : public engine::Component {
 
     // The count of dealt cells at which the next power-up comes.
     int nextAt() const { return nextAt_; }
+    // Where the round stands, for a saved game.
+    struct Round {
+        int nextAt = 0;
+        int lastCount = 0;
+        int turn = 0;
+    };
+    Round round() const { return {nextAt_, lastCount_, static_cast<int>(turn_)}; }
+    // Goes on with a saved round.
+    void Resume(const Round& r) {
+        nextAt_ = r.nextAt;
+        lastCount_ = r.lastCount;
+        turn_ = static_cast<size_t>(r.turn);
+    }
 
   private:
     int nextAt_ = 0;

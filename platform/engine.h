@@ -99,6 +99,9 @@ class Engine {
     // --- the frame
     // Advances the clock by dt seconds of real time and runs one frame.
     void Frame(float dt);
+    // Starts the fixed-step clock afresh: the next fixed step comes a whole step from now, as
+    // after the engine's first frame (a game that must replay alone starts on it).
+    void RestartFixedSteps() { fixedAccumulator_ = 0; }
     const Time& time() const { return time_; }
     void SetTimeScale(float scale) { time_.timeScale = scale; }
 

@@ -19,6 +19,9 @@ class Random {
     int Range(int min, int max);
     // The next raw 32 bits.
     uint32_t Next();
+    // Where the sequence stands; Restore(State()) later goes on with exactly the same values.
+    uint64_t State() const { return state_; }
+    void Restore(uint64_t state) { state_ = state; }
 
   private:
     uint64_t state_ = 0;

@@ -1,4 +1,5 @@
 // The game scene: the canvas and its areas, plus the objects that outlive it.
+#include "flow/game_keeper.h"
 #include "flow/ui_manager.h"
 #include "pieces/keyboard_play.h"
 #include "platform/rect_transform.h"
@@ -62,6 +63,7 @@ void BuildGameScene(engine::Engine& e) {
     // After the board and the tools, so a piece on offer or a power-up draws above them.
     BuildOfferArea(e, parts);
     BuildPowerupArea(e, parts);
+    engine::GameObject& undo = BuildUndoControl(e, parts);
     BuildHintBubble(e, parts);
     BuildGameOverPanel(e, parts);
     BuildGameOverControls(e, parts);
@@ -72,6 +74,8 @@ void BuildGameScene(engine::Engine& e) {
     BuildRatePanel(e, parts);
     BuildServices(e, parts);
     BuildSurvivors(e);
+    // Last, so that it resumes a saved game once every other part has started.
+    e.CreateObject("GameKeeper").AddComponent<GameKeeper>().undoControl = &undo;
 }
 
 }  // namespace Velmora::Tessaly

@@ -47,6 +47,8 @@ void BuildPowerupArea(engine::Engine& e, GameSceneParts& parts);
 void BuildAds(engine::Engine& e);
 // The game-over panel, hidden at start.
 void BuildGameOverPanel(engine::Engine& e, GameSceneParts& parts);
+// The undo control, "UndoButton" (simulator control "undo").
+engine::GameObject& BuildUndoControl(engine::Engine& e, GameSceneParts& parts);
 // The objects that survive scene loads: "SoundManager" and "TakeShot".
 void BuildSurvivors(engine::Engine& e);
 

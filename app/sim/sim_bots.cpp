@@ -1,5 +1,6 @@
 #include "app/sim/sim_bots.h"
 
+#include <array>
 #include <chrono>
 #include <iostream>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "app/sim/sim_session.h"
 #include "board/game_board.h"
 #include "core/game_stats.h"
+#include "flow/game_keeper.h"
 #include "flow/hints.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
@@ -38,8 +40,8 @@ struct Move {
     bool topLevel = false;  // the look-ahead saw a top-level clearing
 };
 
-// Where piece2 lies from piece1 after 0, 1, 2, 3 taps (turn 0, 270, 180, 90), rows downward.
-constexpr int kOther[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+// The holder's turn after 0, 1, 2, 3 taps.
+constexpr int kTurnAfterTaps[4] = {0, 270, 180, 90};
 
 struct Offered {
     bool pair = false;
@@ -79,13 +81,15 @@ std::vector<Move> Placements(const BoardModel& board, const Offered& o, int n) {
                     continue;
                 BoardModel m = board;
                 if (o.pair) {
-                    int r2 = r + kOther[taps][0], c2 = c + kOther[taps][1];
-                    if (!BoardModel::Valid(r2, c2) || !board.Empty(r2, c2))
+                    T::BoardCoord other =
+                        T::rules::PairOtherCell(kTurnAfterTaps[taps], true, {r, c});
+                    int r2 = other.row, c2 = other.column;
+                    if (!T::rules::CanPlace(board.cells(), r2, c2))
                         continue;
                     // piece1 is the dragged cell: the stamps the drop gives.
-                    bool firstGetsN = o.a > o.b;
-                    m.Set(r, c, o.a, firstGetsN ? n : n - 1);
-                    m.Set(r2, c2, o.b, firstGetsN ? n - 1 : n);
+                    std::array<int, 2> stamps = T::rules::PairStamps(true, o.a, o.b, n);
+                    m.Set(r, c, o.a, stamps[0]);
+                    m.Set(r2, c2, o.b, stamps[1]);
                 } else {
                     m.Set(r, c, o.a, n);
                 }
@@ -217,21 +221,41 @@ void CloseCovers(SimSession& s) {
 
 // The next game: in place with the game-over panel's restart control when asked and the panel
 // is open; otherwise on a freshly loaded scene.
-void BeginGame(SimSession& s, bool inPlace) {
+// With resume, a freshly loaded scene resumes the game the store holds, as the game does.
+void BeginGame(SimSession& s, bool inPlace, bool resume) {
     if (inPlace && s.GameOverShown() && TapShown(s, "restart")) {
         s.Wait(0.5);
         CloseCovers(s);
         return;
     }
     T::GeneratePieces::totalPieces = 0;
+    // Otherwise every bot game starts new, whatever game the store holds.
+    if (!resume)
+        s.engine().prefs().DeleteKey(T::GameKeeper::kKey);
     s.Start();
 }
 
-GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed, const SimOptions& options) {
+// With resume, the game resumes what the store holds and *resumed hears it (null: nothing to
+// resume), as the scene started with it.
+GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed, const SimOptions& options,
+                    bool resume = false, std::ostream* resumed = nullptr) {
     constexpr int kMaxMoves = 5000;
     constexpr double kMaxSeconds = 4 * 3600;
-    BeginGame(s, options.restart);
+    // A game is a function of its seed: whether it comes first or after others, it starts on a
+    // fresh fixed-step clock (the steps decide in which frame a piece is dealt) and on the seed's
+    // sequence, before the scene's first frame as well as after it.
+    s.engine().RestartFixedSteps();
     s.engine().random().Seed(seed);
+    BeginGame(s, options.restart, resume);
+    T::GameKeeper* keeper = T::GameKeeper::instance.get();
+    bool resumedGame = resume && keeper && keeper->resumed();
+    if (resumed)
+        *resumed << Json{{"resumed",
+                          resumedGame ? Json::parse(T::ToText(keeper->Capture())) : Json(nullptr)}}
+                        .dump()
+                 << std::endl;
+    if (!resumedGame)  // a resumed game goes on with its own random source
+        s.engine().random().Seed(seed);
     double start = s.engine().time().time;
     double lastBackground = start;
     GameResult result;
@@ -324,7 +348,9 @@ int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std
             bot = std::make_unique<GreedyBot>();
         GameResult r;
         try {
-            r = PlayGame(session, *bot, gameSeed, options);
+            bool resume = options.resume && i == 0;
+            r = PlayGame(session, *bot, gameSeed, options, resume,
+                         resume && options.printSaves ? &out : nullptr);
         } catch (const InvariantViolation& v) {
             ReportViolation(
                 v, "in game " + std::to_string(i + 1) + " (seed " + std::to_string(gameSeed) + ")",

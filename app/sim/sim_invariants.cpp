@@ -11,6 +11,7 @@
 #include "app/sim/sim_session.h"
 #include "board/game_board.h"
 #include "core/game_stats.h"
+#include "flow/game_keeper.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
 #include "pieces/generate_pieces.h"
@@ -197,8 +198,15 @@ using DealtCountNeverFalls = NeverFallsWithinAGame<DealtCells, kDealtName>;
 class NothingOutlivesItsGame final : public Invariant {
   public:
     void Rebase(SimSession& s, Baseline why) override {
-        if (why == Baseline::SceneLoaded)
-            start_ = Settled(s.engine());
+        if (why != Baseline::SceneLoaded)
+            return;
+        start_ = Settled(s.engine());
+        // A resumed game's pieces are that game's, not the scene's: a restart clears them.
+        if (T::GameKeeper::instance && T::GameKeeper::instance->resumed())
+            std::erase_if(start_, [](const auto& entry) {
+                return entry.first.find("/GameBoardPanel/TileRow") != std::string::npos &&
+                       entry.first.ends_with("/GamePiece");
+            });
     }
 
     std::string Check(SimSession& s, const FrameFacts& frame) override {

@@ -22,6 +22,9 @@ struct SimOptions {
     // Bots: send the application to the background and back after a move once this many seconds
     // of game time have passed since the last time (0: never), as a player switching apps does.
     double backgroundEvery = 0;
+    // Bots: the first game resumes the game the store holds, as the game scene does, instead of
+    // starting new; with printSaves it prints what it resumed.
+    bool resume = false;
     // Bots: print every save of the store, when it begins and once it is on disk.
     bool printSaves = false;
     // Bots: each game's line also gives "heap", the bytes of heap in use once the game has ended.

@@ -4,6 +4,7 @@
 
 #include "board/game_board.h"
 #include "core/sim_tags.h"
+#include "flow/game_keeper.h"
 #include "flow/game_over.h"
 #include "pieces/extra_manager.h"
 #include "pieces/generate_pieces.h"
@@ -97,6 +98,7 @@ SimSession::SetUpScope::~SetUpScope() {
 void SimSession::Rebase(Baseline why) {
     watchedGenerator_ = T::GeneratePieces::instance;
     watchedResets_ = watchedGenerator_ ? watchedGenerator_->resets : 0;
+    watchedUndos_ = T::GameKeeper::instance ? T::GameKeeper::instance->undos() : 0;
     for (Checked& c : invariants_)
         c.invariant->Rebase(*this, why);
 }
@@ -108,6 +110,13 @@ void SimSession::CheckInvariants() {
     bool gone = watchedGenerator_.lifeToken() && !watchedGenerator_;
     if (gone || generator != watchedGenerator_.get()) {
         Rebase(Baseline::SceneLoaded);
+        return;
+    }
+    // An undo put an earlier state of the game back, as a set-up does: counts may fall.
+    if (T::GameKeeper* keeper = T::GameKeeper::instance.get();
+        keeper && keeper->undos() != watchedUndos_) {
+        watchedUndos_ = keeper->undos();
+        Rebase(Baseline::SetUp);
         return;
     }
     FrameFacts facts;

@@ -153,6 +153,7 @@ class SimSession {
     // new scene, a new count a new game in place.
     engine::Ref<Velmora::Tessaly::GeneratePieces> watchedGenerator_;
     int watchedResets_ = 0;
+    int watchedUndos_ = 0;
 };
 
 }  // namespace tessaly_app::sim

@@ -7,6 +7,7 @@
 #include "board/game_board.h"
 #include "core/game_stats.h"
 #include "core/powerup_type.h"
+#include "flow/game_keeper.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
 #include "pieces/generate_pieces.h"
@@ -78,6 +79,9 @@ const StateFieldRegistrar kMerging{100, "merging",
                                    [](SimSession& s) { return s.board().AreTilesMerging(); }};
 const StateFieldRegistrar kGameOver{110, "gameOver",
                                     [](SimSession& s) { return s.GameOverShown(); }};
+const StateFieldRegistrar kCanUndo{
+    115, "canUndo",
+    [](SimSession&) { return T::GameKeeper::instance && T::GameKeeper::instance->CanUndo(); }};
 
 }  // namespace
 

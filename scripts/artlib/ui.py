@@ -154,6 +154,13 @@ def _reload():
                    _arrow_head(e2[0], e2[1] - 4, 70, 18))
 
 
+def _undo():
+    # An arc over the top, from the right, ending at the left with the head pointing down: back.
+    circle_arc = r.arc(M, M + 10, 32, 0, 165, 7)
+    end = (M + 32 * math.cos(math.radians(165)), M + 10 - 32 * math.sin(math.radians(165)))
+    return r.union(circle_arc, _arrow_head(end[0] - 2, end[1] + 6, 255, 20))
+
+
 def _share():
     dots = [(M + 26, M - 32), (M - 28, M), (M + 26, M + 32)]
     return r.union(*(r.circle(x, y, 14) for x, y in dots),
@@ -235,7 +242,7 @@ def _crown():
 ICONS = {
     "settings": _gear, "close": _close, "music": _music, "sound": _sound, "rate": _star,
     "language": _globe, "restart": _restart, "share": _share, "home": _home,
-    "reload": _reload, "web": _web, "trash": _trash, "video": _video, "bomb": _bomb,
+    "reload": _reload, "undo": _undo, "web": _web, "trash": _trash, "video": _video, "bomb": _bomb,
     "play": _play, "facebook": _letter_f, "twitter": _bird,
     "music_off": _struck(_music), "sound_off": _struck(_sound), "crown": _crown,
 }

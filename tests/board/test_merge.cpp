@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/merge_cases.h"
 #include "core/game_stats.h"
 #include "flow/game_over.h"
 #include "pieces/extra_manager.h"
@@ -21,14 +22,6 @@ int Score() {
     return GameStats::Instance().playerScore;
 }
 
-// Pieces are stamped in reading order, so a group lands on its last piece in reading order.
-struct GroupCase {
-    const char* name;
-    BoardRows before;
-    BoardRows after;
-    int points;
-};
-
 class GroupSearch : public GameFixture, public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(GroupSearch, MergesOrthogonalGroupsOfThreeOrMoreOntoTheLatestPiece) {
@@ -38,24 +31,14 @@ TEST_P(GroupSearch, MergesOrthogonalGroupsOfThreeOrMoreOntoTheLatestPiece) {
     Seconds(2);
     EXPECT_EQ(Board(), Padded(c.after));
     EXPECT_EQ(Score(), c.points);
+    EXPECT_EQ(ExtraManager::instance->bombNum, c.bombs);
     EXPECT_FALSE(board().AreTilesMerging());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GroupSearch,
-    ::testing::Values(
-        GroupCase{"PairStays", {"11...", "....."}, {"11...", "....."}, 0},
-        GroupCase{"StraightThree", {"111..", "....."}, {"..2..", "....."}, 30},
-        GroupCase{"BentThree", {"11...", ".1..."}, {".....", ".2..."}, 30},
-        GroupCase{"DiagonalsDoNotConnect",
-                  {"1....", ".1...", "..1..", "....."},
-                  {"1....", ".1...", "..1..", "....."},
-                  0},
-        GroupCase{"LevelsDoNotMix", {"112..", "2...."}, {"112..", "2...."}, 0},
-        GroupCase{"FiveLevelTwo", {"22...", "22...", "2...."}, {".....", ".....", "3...."}, 100},
-        GroupCase{"FourLevelThree", {"33...", "33..."}, {".....", ".4..."}, 120},
-        GroupCase{"LevelSixRisesToSeven", {"666.."}, {"..7.."}, 180}),
-    [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GroupSearch, ::testing::ValuesIn(GroupCases()),
+                         [](const ::testing::TestParamInfo<GroupCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(Merge, TheReceivingTileIsTheOneWhosePieceHasTheHighestStamp) {
     PlacePiece(0, 0, PieceValue::levelOne, 5);

@@ -146,7 +146,7 @@ TEST_F(SettingsPanel, ThePanelLeadsToThePagesAndThePanels) {
     EXPECT_EQ(audio().Count("BackButton"), 1);
 }
 
-TEST_F(SettingsPanel, LeavingForTheMainMenuAndBackStartsFromNothing) {
+TEST_F(SettingsPanel, LeavingForTheMainMenuAndBackResumesTheGameAndAReloadStartsANewOne) {
     Open(1, 1);
     GameStats::Instance().playerScore = 90;
     audio().Clear();
@@ -160,7 +160,7 @@ TEST_F(SettingsPanel, LeavingForTheMainMenuAndBackStartsFromNothing) {
     Click("play");
     Frames(1);
     ASSERT_EQ(engine->sceneName(), "GameScene");
-    EXPECT_EQ(Object("ScoreText").GetComponent<engine::Text>()->text, "0");
+    EXPECT_EQ(Object("ScoreText").GetComponent<engine::Text>()->text, "90");
 
     GameStats::Instance().playerScore = 40;
     Click("options");

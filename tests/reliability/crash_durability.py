@@ -6,8 +6,8 @@
 
 Each round starts the game headless on one data folder, shared by all rounds:
 
-    TESSALY sim --bot greedy --games 1000000 --restart --background-every B --print-saves
-                --seed <S * 1000 + round> --data-dir DIR
+    TESSALY sim --bot greedy --games 1000000 --restart --resume --background-every B
+                --print-saves --seed <S * 1000 + round> --data-dir DIR
 
 so it plays, restarts in place after every game over (a restart saves the rate prompt's count,
 a game over with a new best saves "TopScore"), and goes to the background and back every B
@@ -23,7 +23,9 @@ that the next round meets the journal the kill left behind, as a restarted game 
     of that key had begun ({"saving":...}) and so may have reached the file too;
   - the save the kill caught in flight reached the file whole or not at all;
   - nothing may have been moved aside as unusable;
-  - the next round's game must have read at its start ({"loaded":...}) every value the file held.
+  - the next round's game must have read at its start ({"loaded":...}) every value the file held;
+  - the game it resumed ({"resumed":...}) must be the saved game the file held, cell by cell (and
+    none when the file held none: a game over removes it).
 
 Exits 1 at the first round that fails, keeping the data folder and naming it; prints a summary
 line at the end: rounds, saves acknowledged, kills that fell inside a save, time.
@@ -78,6 +80,30 @@ def copy_store(data, scratch):
     return os.path.join(scratch, "prefs.sqlite3")
 
 
+SAVED_GAME = "SavedGame"
+
+
+def compare_resumed(saved_text, resumed):
+    """What differs between the saved game the file held and the game that was resumed."""
+    if saved_text is None:
+        return [] if resumed is None else [f"the game resumed {resumed}, but the file held none"]
+    if resumed is None:
+        return ["the file held a saved game, but the game started new"]
+    saved = json.loads(saved_text)
+    problems = []
+    cells = lambda game: {(p["row"], p["column"]): (p["level"], p["stamp"]) for p in game["pieces"]}
+    held_cells, got_cells = cells(saved), cells(resumed)
+    for at in sorted(set(held_cells) | set(got_cells)):
+        if held_cells.get(at) != got_cells.get(at):
+            problems.append(f"the resumed game has {got_cells.get(at)} at {at}, the saved game "
+                            f"{held_cells.get(at)}")
+    for key in sorted(set(saved) | set(resumed)):
+        if key != "pieces" and saved.get(key) != resumed.get(key):
+            problems.append(f"the resumed game has {key} {resumed.get(key)!r}, the saved game "
+                            f"{saved.get(key)!r}")
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("tessaly")
@@ -93,13 +119,13 @@ def main():
     scratch = tempfile.mkdtemp(prefix="tessaly-crash-copy-")
     os.makedirs(data, exist_ok=True)
     acked = {}  # key -> the value of its latest save that returned
-    saves = in_save = 0
+    saves = in_save = resumes = 0
     held = None  # what the file held after the previous kill
     started = time.monotonic()
 
     for round_no in range(args.kills):
         command = [args.tessaly, "sim", "--bot", "greedy", "--games", "1000000", "--restart",
-                   "--background-every", str(args.background_every), "--print-saves",
+                   "--resume", "--background-every", str(args.background_every), "--print-saves",
                    "--seed", str(args.seed * 1000 + round_no), "--data-dir", data]
         proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 text=True, bufsize=1)
@@ -127,10 +153,13 @@ def main():
 
         pending = {}  # the save that had begun and not returned when the kill came
         loaded = None  # what the game read from the store at its start
+        resumed = False  # the game it resumed (False: it had not started yet)
         for line in lines:
             event = json.loads(line)
             if "loaded" in event:
                 loaded = event["loaded"]
+            elif "resumed" in event:
+                resumed = event["resumed"]
             elif "saving" in event:
                 pending = dict(event["saving"])
             elif "saved" in event:
@@ -146,6 +175,10 @@ def main():
                 if loaded.get(key) != value:
                     problems.append(f"the game read {key} as {loaded.get(key)!r} at its start, "
                                     f"but the file held {value!r}")
+        # The game it resumed is the saved game the file held, cell by cell.
+        if resumed is not False and held is not None:
+            problems += compare_resumed(held.get(SAVED_GAME), resumed)
+            resumes += 1 if resumed else 0
         verdict, stored = stored_values(copy_store(data, scratch))
         held = stored
         if verdict != "ok":
@@ -177,7 +210,8 @@ def main():
 
     seconds = time.monotonic() - started
     print(f"crash_durability: ok: {args.kills} kills, {saves} saves acknowledged, "
-          f"{in_save} kills inside a save, {seconds:.0f} s; store holds {len(acked)} saved keys")
+          f"{in_save} kills inside a save, {resumes} games resumed as saved, {seconds:.0f} s; "
+          f"store holds {len(acked)} saved keys")
     if not args.keep:
         shutil.rmtree(data, ignore_errors=True)
     shutil.rmtree(scratch, ignore_errors=True)

@@ -117,7 +117,8 @@ def check_play(name, game, over, after, code, err, store, best_before=None):
         problems.append(f"error lines said more than once: {repeated}")
     if not over.get("gameOver") or over.get("score") != 30:
         problems.append(f"the game did not end with 30 points: {over}")
-    if after.get("board", [""] * 3)[2] != "..2..":
+    # The restart deals from wherever the game's random source stands, so any piece will do.
+    if after.get("board", [""] * 3)[2][2:3] in ("", "."):
         problems.append(f"the game did not go on after the restart: {after.get('board')}")
     if best_before is not None and game.start.get("best") != best_before:
         problems.append(f"the game began with a best of {game.start.get('best')}, not the "

@@ -248,3 +248,28 @@ test("a phone in German gets the German interface on its first start", async () 
   assert.equal((await state(page)).language, "German");
   await context.close();
 });
+
+test("a game in progress comes back after a reload: the same board, score and piece on offer", async () => {
+  const { context, page, cdp } = await openPhone();
+  await load(page, "?seed=11");
+  const tiles = [];
+  for (let r = 0; r < 5; ++r) {
+    tiles.push([]);
+    for (let c = 0; c < 5; ++c)
+      tiles[r].push(await rectOf(page, `TileRow${r + 1}Column${c + 1}`));
+  }
+  let s = await state(page);
+  for (let i = 0; i < 6; ++i)
+    s = await playMove(page, cdp, tiles, true);
+  s = await until(page, (x) => x.offer && !x.merging, "the board at rest", 8000);
+  assert.ok(cellCount(s) > 0, "pieces lie on the board");
+  await page.waitForTimeout(200);
+
+  await load(page, "?seed=11");
+  const back = await until(page, (x) => x.offer, "the piece on offer", 8000);
+  assert.deepEqual(back.board, s.board, "the same board");
+  assert.equal(back.score, s.score, "the same score");
+  assert.deepEqual(back.offer.levels, s.offer.levels, "the same piece on offer, not a new deal");
+  await context.close();
+  assert.deepEqual(web.pageErrors, [], "the page raised no uncaught errors");
+});

@@ -1,0 +1,34 @@
+// The undo control: a box with a curved arrow back, under the piece on offer, labelled below.
+#include "flow/game_keeper.h"
+#include "flow/text_keys.h"
+#include "platform/rect_transform.h"
+#include "platform/widgets.h"
+#include "scenes/game_scene_parts.h"
+#include "scenes/scene_layout.h"
+#include "scenes/ui_kit.h"
+
+namespace Velmora::Tessaly {
+
+namespace {
+constexpr engine::Vec2 kUndoCentre{470, 96};  // the arrow and its label centred together
+constexpr float kUndoSize = 110;
+}  // namespace
+
+engine::GameObject& BuildUndoControl(engine::Engine& e, GameSceneParts& parts) {
+    engine::GameObject& button = ui::IconButton(e, *parts.canvas, "UndoButton", "undo", "box",
+                                                {0, 0}, {kUndoSize, kUndoSize}, [] {
+                                                    if (GameKeeper::instance)
+                                                        GameKeeper::instance->Undo();
+                                                });
+    layout::PlaceFromBottom(button.transform(), kUndoCentre, {kUndoSize, kUndoSize});
+    engine::GameObject& arrow = e.CreateObject("UndoArrow", &button);
+    layout::PlaceCentred(arrow.transform(), {0, 0}, {80, 80});
+    auto& image = arrow.AddComponent<engine::Image>();
+    image.sprite = "icon_undo";
+    image.raycastTarget = false;
+    ui::Label(e, button, "UndoLabel", TextKeys::TxtUndo, {150, 0}, {190, 60}, 38).alignment =
+        engine::TextAlign::Left;
+    return button;
+}
+
+}  // namespace Velmora::Tessaly
