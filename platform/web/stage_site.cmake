@@ -23,11 +23,12 @@ if(old_art OR old_sounds)
   file(REMOVE ${old_art} ${old_sounds})
 endif()
 
-# The pictures the first screen (the game with its first piece on offer) draws: they come in the
-# first sheet, which the first frame waits for; the other sheet arrives after it. The browser
-# test checks that the first frame drew nothing of the second.
+# The pictures the first screen (the game with its first piece on offer, the undo control and the
+# first hint's bubble) draws: they come in the first sheet, which the first frame waits for; the
+# other sheet arrives after it. The browser test checks that the first frame drew nothing of the
+# second.
 set(first_pictures background board tile box piece1 piece2 piece3 icon_settings icon_trash
-    icon_video powerup_Bomb)
+    icon_video powerup_Bomb icon_undo panel)
 string(REPLACE ";" "," first_pictures "${first_pictures}")
 execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/pack-atlas ${SOURCE_DIR}/data/art
                         ${SITE_DIR}/art ${first_pictures}
