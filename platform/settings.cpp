@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/asset_dir.h"
 #include "platform/log.h"
@@ -19,8 +20,22 @@ std::unique_ptr<Settings>& GameSettings() {
 Settings Settings::Load(const std::filesystem::path& file) {
     Settings s;
     s.file_ = file;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // A folder or a device opens as a file would and fails only once read, by throwing.
+    std::error_code ec;
+    std::string text;
+    bool read = std::filesystem::is_regular_file(file, ec);
+    if (read) {
+        try {
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream all;
+            all << in.rdbuf();
+            read = in.good() || in.eof();
+            text = all.str();
+        } catch (const std::exception&) {
+            read = false;
+        }
+    }
+    if (!read) {
         Log::Error("Settings: " + file.string() +
                    " cannot be read; addresses and identifiers "
                    "are empty");
@@ -28,8 +43,9 @@ Settings Settings::Load(const std::filesystem::path& file) {
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number beyond what a double holds ("1e400").
         Log::Error("Settings: " + file.string() + " is not valid JSON (" + e.what() +
                    "); addresses and identifiers are empty");
         return s;

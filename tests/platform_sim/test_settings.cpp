@@ -43,6 +43,7 @@ TEST(Settings, ADamagedFileGivesEmptyValuesAndOneClearLine) {
     } cases[] = {
         {"{ \"makerWebPage\": \"https://a.example\",\n  oops }", "is not valid JSON"},
         {"[1, 2]", "must hold one JSON object"},
+        {"{\"appStoreId\":1e400}", "is not valid JSON"},  // beyond a double
     };
     for (const Case& c : cases) {
         auto file = WriteTemp(c.contents);
@@ -53,6 +54,17 @@ TEST(Settings, ADamagedFileGivesEmptyValuesAndOneClearLine) {
         EXPECT_TRUE(log.Contains(c.message)) << log.Lines()[0].text;
         EXPECT_EQ(s.Get(setting::kMakerWebPage), "") << c.contents;
         std::filesystem::remove(file);
+    }
+    {
+        // A folder opens as a file would, and its reading throws.
+        auto folder = WriteTemp("");
+        std::filesystem::remove(folder);
+        std::filesystem::create_directory(folder);
+        LogCapture log;
+        Settings s = Settings::Load(folder);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(folder.string() + " cannot be read")) << log.Lines()[0].text;
+        std::filesystem::remove(folder);
     }
     LogCapture log;
     Settings missing = Settings::Load("/nonexistent/settings.json");
