@@ -28,15 +28,16 @@ bool CreateTable(Database& db) {
 
 struct FileId {
     uint64_t device = 0, inode = 0;
+    bool sqlite = true;  // its first bytes are an SQLite file's (or it is still empty)
 };
 
-// The file's identity; nullopt when it is gone, or when what it holds is no longer an SQLite
-// file (written over in place).
+// The file's identity; nullopt when it is gone.
 std::optional<FileId> IdentityOf(const std::filesystem::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
+    FileId id{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), true};
     if (info.st_size > 0) {
         static constexpr char kHeader[16] = "SQLite format 3";  // with its NUL: 16 bytes
         char head[sizeof kHeader] = {};
@@ -45,12 +46,10 @@ std::optional<FileId> IdentityOf(const std::filesystem::path& file) {
         if (fd >= 0) {
             ::close(fd);
         }
-        if (got >= 0 && (got != static_cast<ssize_t>(sizeof head) ||
-                         std::memcmp(head, kHeader, sizeof head) != 0)) {
-            return std::nullopt;
-        }
+        id.sqlite = got < 0 || (got == static_cast<ssize_t>(sizeof head) &&
+                                std::memcmp(head, kHeader, sizeof head) == 0);
     }
-    return FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    return id;
 }
 
 // The entries a prefs table of another shape holds, as far as its columns tell them.
@@ -252,18 +251,29 @@ bool Prefs::Reopen() {
 
 bool Prefs::Replaced() {
     const auto id = IdentityOf(file_);
-    if (id && id->device == fileDevice_ && id->inode == fileInode_) {
+    const bool same = id && id->device == fileDevice_ && id->inode == fileInode_;
+    if (same && id->sqlite) {
         return false;
     }
     // Everything this session holds goes into the store at the path now.
     for (const auto& [key, value] : values_) {
         changed_.insert(key);
     }
+    std::string how = "was deleted or replaced while the game ran";
+    if (same) {
+        // Written over in place: SQLite would go on reading the old pages from the journal it
+        // shares with this process, so the file and its journal are moved aside by hand.
+        std::string problem;
+        const std::filesystem::path aside = Database::MoveAside(file_, problem);
+        how = "was written over while the game ran; " +
+              (aside.empty() ? "it could not be moved aside (" + problem + ")"
+                             : "moved it to " + aside.string());
+    }
     std::shared_ptr<Database> db = Database::Open(file_);
     const bool opened = db->Ok() && PrepareTable(*db);
     // A file of garbage in its place was moved aside by Open, which said so in its own line.
     if (db->MovedAside().empty()) {
-        Log::Error("The store " + file_.string() + " was deleted or replaced while the game ran; " +
+        Log::Error("The store " + file_.string() + " " + how + "; " +
                    (opened ? std::string("this session's values go to a new store there")
                            : "a new store could not be made there (" + db->LastError() +
                                  "); this session's values are kept in memory"));

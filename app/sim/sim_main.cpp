@@ -207,6 +207,8 @@ int RunSim(const SimOptions& options) {
                 code = 1;
             } else {
                 code = sim::RunScenario(*in, session);
+                if (code == 0)
+                    app.engine().Quit();  // saves what is left, as the desktop does on quit
             }
         } catch (const sim::InvariantViolation& v) {
             sim::ReportViolation(v, "at the start", std::cerr);

@@ -591,14 +591,16 @@ TEST_F(PrefsTest, AStoreReplacedWhileRunningGetsTheSessionsValuesAtTheNextSave) 
             prefs.SetInt("Sound", 0);
             ASSERT_TRUE(prefs.Save());
             std::error_code ec;
-            for (const char* suffix : {"", "-wal", "-shm"})
-                fs::remove(fs::path(file_.string() + suffix), ec);
+            if (how == How::WrittenOver) {
+                // The same file written over in place, its journal left beside it.
+                WriteFile(file_, std::string(8192, 'x'));
+            } else {
+                for (const char* suffix : {"", "-wal", "-shm"})
+                    fs::remove(fs::path(file_.string() + suffix), ec);
+            }
             if (how == How::RenamedOver) {
                 WriteFile(dir_ / "other", "not a store at all, just words");
                 fs::rename(dir_ / "other", file_);
-            } else if (how == How::WrittenOver) {
-                // Not removed: the same file written over in place.
-                WriteFile(file_, std::string(8192, 'x'));
             }
             prefs.SetInt("Music", 1);
             EXPECT_TRUE(prefs.Save()) << static_cast<int>(how);

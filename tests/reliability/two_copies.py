@@ -84,6 +84,8 @@ def case_four_bots(tessaly, work):
     if stored(data, "TopScore") != max(all_scores):
         problems.append(f"the store holds {stored(data, 'TopScore')}, not the best of "
                         f"{sorted(all_scores)}")
+        with open(os.path.join(data, "tessaly.log"), errors="replace") as log:
+            problems += [line.strip() for line in log if "[error]" in line]
     return report("four-bots", problems, f"{len(all_scores)} games, best {max(all_scores)} kept")
 
 
