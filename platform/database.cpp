@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 #include "platform/log.h"
 
@@ -11,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+constexpr int kBusyRetries = 20;
+constexpr int kBusyRetryMs = 25;
 
 // Only these say the file itself is bad; anything else (busy, locked, no permission, I/O) may
 // pass, and moving a healthy store aside over it would lose the player's data.
@@ -163,7 +167,15 @@ std::shared_ptr<Database> Database::Open(const std::filesystem::path& file) {
             return db;
         }
     }
-    if (db->OpenAndCheck() != Check::Unusable) {
+    Check check = db->OpenAndCheck();
+    // Programs that make a new file at the same moment refuse each other the switch to WAL at
+    // once, without waiting (SQLite's way out of a deadlock): the open starts again.
+    for (int attempt = 0; check == Check::Failed && db->busy_ && attempt < kBusyRetries;
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetryMs));
+        check = db->OpenAndCheck();
+    }
+    if (check != Check::Unusable) {
         return db;
     }
 
@@ -293,6 +305,8 @@ Database::Check Database::OpenAndCheck() {
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         error_.clear();
     } else {
+        const int primary = db_ ? sqlite3_extended_errcode(db_) & 0xff : SQLITE_OK;
+        busy_ = result == Check::Failed && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
         Close();
     }
     return result;

@@ -116,6 +116,7 @@ class Database {
     std::filesystem::path movedAside_;
     bool unusable_ = false;
     bool stale_ = false;
+    bool busy_ = false;  // the latest OpenAndCheck failed on another connection's lock
     sqlite3* db_ = nullptr;
     std::string error_;
 };

@@ -39,6 +39,7 @@ Settings Settings::Load(const std::filesystem::path& file) {
         Log::Error("Settings: " + file.string() +
                    " cannot be read; addresses and identifiers "
                    "are empty");
+        s.unread_ = true;
         return s;
     }
     nlohmann::json doc;
@@ -48,12 +49,14 @@ Settings Settings::Load(const std::filesystem::path& file) {
         // A syntax error, or a number beyond what a double holds ("1e400").
         Log::Error("Settings: " + file.string() + " is not valid JSON (" + e.what() +
                    "); addresses and identifiers are empty");
+        s.unread_ = true;
         return s;
     }
     if (!doc.is_object()) {
         Log::Error("Settings: " + file.string() +
                    " must hold one JSON object of texts; "
                    "addresses and identifiers are empty");
+        s.unread_ = true;
         return s;
     }
     for (auto& [key, value] : doc.items()) {
@@ -83,7 +86,8 @@ std::string Settings::Get(std::string_view key) const {
     auto it = values_.find(key);
     if (it != values_.end())
         return it->second;
-    if (!reported_[std::string(key)]) {
+    // A file that gave nothing was said once, at its reading.
+    if (!unread_ && !reported_[std::string(key)]) {
         reported_[std::string(key)] = true;
         Log::Error("Settings: no " + std::string(key) + " in " +
                    (file_.empty() ? std::string("the settings") : file_.string()));

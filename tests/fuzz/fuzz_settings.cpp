@@ -1,5 +1,6 @@
 // The settings reader: any bytes as data/settings.json. Reading never throws or crashes; a file
-// that gives no values says so in exactly one line naming the file, and every line names it.
+// that gives no values says so in exactly one line naming the file (asking for a key then adds
+// none), and every line names it.
 #include <unistd.h>
 
 #include <cstddef>

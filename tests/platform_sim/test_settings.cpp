@@ -70,10 +70,18 @@ TEST(Settings, ADamagedFileGivesEmptyValuesAndOneClearLine) {
     Settings missing = Settings::Load("/nonexistent/settings.json");
     EXPECT_TRUE(log.Contains("/nonexistent/settings.json cannot be read"));
     EXPECT_EQ(missing.Get(setting::kTwitterPage), "");
-    EXPECT_EQ(missing.Get(setting::kTwitterPage), "");
-    EXPECT_EQ(log.Count(LogLevel::Error, "Settings: no twitterPage in /nonexistent/settings.json"),
-              1)
-        << "a missing key is reported once";
+    EXPECT_EQ(missing.Get(setting::kAppStoreId), "");
+    EXPECT_EQ(log.Lines().size(), 1u) << "a file that gave nothing is said once, not per key";
+}
+
+TEST(Settings, AKeyMissingFromAGoodFileIsReportedOnce) {
+    auto file = WriteTemp("{\"androidPackage\": \"com.example\"}");
+    LogCapture log;
+    Settings s = Settings::Load(file);
+    EXPECT_EQ(s.Get(setting::kTwitterPage), "");
+    EXPECT_EQ(s.Get(setting::kTwitterPage), "");
+    EXPECT_EQ(log.Count(LogLevel::Error, "Settings: no twitterPage in " + file.string()), 1);
+    std::filesystem::remove(file);
 }
 
 TEST(Settings, AValueThatIsNotATextIsLeftOut) {

@@ -1,19 +1,20 @@
 #!/usr/bin/env python3
 """Two copies of the game on one data folder lose nothing.
 
-    two_copies.py TESSALY
+    two_copies.py TESSALY [--bots N] [--games M]
 
   scenario-and-bot  a scenario run starts first (reading a best score of 0), a greedy bot then
                     plays on the same folder and stores its best, and the scenario's game ends
                     with 30 points: the store keeps the bot's best, and the scenario's game
                     learns it
-  four-bots         four greedy bots play at once on one folder: the store ends with the highest
-                    score of all their games
+  four-bots         four greedy bots (N with --bots) play three games each (M with --games) at
+                    once on one folder: the store ends with the highest score of all their games
   desktop           while another process holds the folder, a second desktop start says so in
                     one line and exits 1 without opening a window
 
 Exits 1 when a case failed.
 """
+import argparse
 import fcntl
 import json
 import os
@@ -76,9 +77,9 @@ def case_scenario_and_bot(tessaly, work):
     return report("scenario-and-bot", problems, f"the bot's best {best} kept over a game of 30")
 
 
-def case_four_bots(tessaly, work):
+def case_four_bots(tessaly, work, bots=4, games=3):
     data = os.path.join(work, "four")
-    procs = [bot(tessaly, data, seed, 3) for seed in (1, 40, 80, 120)]
+    procs = [bot(tessaly, data, 1 + 40 * i, games) for i in range(bots)]
     all_scores = [s for p in procs for s in scores(p)]
     problems = []
     if stored(data, "TopScore") != max(all_scores):
@@ -86,7 +87,8 @@ def case_four_bots(tessaly, work):
                         f"{sorted(all_scores)}")
         with open(os.path.join(data, "tessaly.log"), errors="replace") as log:
             problems += [line.strip() for line in log if "[error]" in line]
-    return report("four-bots", problems, f"{len(all_scores)} games, best {max(all_scores)} kept")
+    return report("four-bots", problems,
+                  f"{bots} bots, {len(all_scores)} games, best {max(all_scores)} kept")
 
 
 def case_desktop(tessaly, work):
@@ -109,11 +111,16 @@ def case_desktop(tessaly, work):
 
 
 def main():
-    tessaly = sys.argv[1]
+    parser = argparse.ArgumentParser(description="Two copies of the game on one data folder.")
+    parser.add_argument("tessaly")
+    parser.add_argument("--bots", type=int, default=4)
+    parser.add_argument("--games", type=int, default=3)
+    args = parser.parse_args()
     ok = True
     with tempfile.TemporaryDirectory(prefix="tessaly-two-copies-") as work:
-        for case in (case_scenario_and_bot, case_four_bots, case_desktop):
-            ok = case(tessaly, work) and ok
+        ok = case_scenario_and_bot(args.tessaly, work) and ok
+        ok = case_four_bots(args.tessaly, work, args.bots, args.games) and ok
+        ok = case_desktop(args.tessaly, work) and ok
     return 0 if ok else 1
 
 
