@@ -130,19 +130,17 @@ bool Prefs::PrepareTable(Database& db) {
             };
             while (old.Next() == Statement::Step::Row) {
                 const std::string key = old.Text(0);
-                const bool typed = !old.IsNull(1);
-                if (typed && old.Int(1) == kTypeInt && whole(2)) {
-                    found[key] = static_cast<int>(old.Int(3));
-                } else if (typed && old.Int(1) == kTypeString && old.Text(4) == "text") {
-                    found[key] = old.Text(5);
-                } else if (!typed && whole(2)) {
-                    found[key] = static_cast<int>(old.Int(3));
-                } else if (!typed && old.Text(4) == "text") {
-                    found[key] = old.Text(5);
-                } else if (!typed && whole(6)) {
-                    found[key] = static_cast<int>(old.Int(7));
-                } else if (!typed && old.Text(6) == "text") {
-                    found[key] = old.Text(7);
+                // The typeof column of the value: as the type says, else the first one set.
+                int at = -1;
+                if (!old.IsNull(1)) {
+                    at = old.Int(1) == kTypeInt ? 2 : old.Int(1) == kTypeString ? 4 : -1;
+                } else {
+                    at = !old.IsNull(3) ? 2 : !old.IsNull(5) ? 4 : 6;
+                }
+                if (at >= 0 && whole(at)) {
+                    found[key] = static_cast<int>(old.Int(at + 1));
+                } else if (at >= 0 && old.Text(at) == "text") {
+                    found[key] = old.Text(at + 1);
                 }
             }
         }
