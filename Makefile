@@ -67,10 +67,12 @@ fuzz:
 # invariant checked, on a build with AddressSanitizer and UBSan (optimised, build-soak/) once with a
 # scene load per game and once restarting in place, and on an optimised build without sanitizers
 # (build-soak-plain/, whose resident size means what it says), the three at once; then the store
-# killed CRASH_KILLS times while it saves, then the store's faults. About two hours for 10,000
+# killed CRASH_KILLS times while it saves, then the store's faults, then eight bots playing
+# SHARED_GAMES games each on one data folder. About two hours for 10,000
 # games. Figures: docs/reliability.md.
 SOAK_GAMES ?= 10000
 CRASH_KILLS ?= 200
+SHARED_GAMES ?= 25
 soak:
 	scripts/install-deps
 	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_SANITIZE=ON \
@@ -90,6 +92,7 @@ soak:
 	test $$one -eq 0 && test $$two -eq 0 && test $$three -eq 0
 	python3 tests/reliability/crash_durability.py build-soak/tessaly --kills $(CRASH_KILLS)
 	python3 tests/reliability/store_faults.py build-soak/tessaly
+	python3 tests/reliability/two_copies.py build-soak/tessaly --bots 8 --games $(SHARED_GAMES)
 
 # clang-tidy's bug-prone checks on the C++ files changed since SINCE (default: the latest commit);
 # .ci/run runs it after make test.

@@ -11,6 +11,7 @@
 
 #if TESSALY_HAS_SDL
 #include "platform/sdl/desktop_loop.h"
+#include "platform/sdl/folder_lock.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_system.h"
 #endif
@@ -19,6 +20,15 @@ namespace tessaly_app {
 
 int RunPlay(const AppOptions& options) {
 #if TESSALY_HAS_SDL
+    // One window per data folder, settled before any window opens.
+    std::unique_ptr<engine::sdl::FolderLock> folderLock;
+    if (engine::sdl::FolderLock::Take(engine::DataDir(options.dataDir), folderLock) ==
+        engine::sdl::FolderLock::Result::HeldElsewhere) {
+        engine::Log::Error("Tessaly is already open on the data folder " +
+                           engine::DataDir(options.dataDir).string() +
+                           "; close that window first (this one exits)");
+        return 1;
+    }
     engine::sdl::DesktopOptions desktop;
     desktop.frames = options.frames;
     desktop.quitAfter = options.quitAfter;

@@ -22,6 +22,13 @@ constexpr const char* kPowerups = "StatsPowerupsUsed";
 constexpr const char* kSeconds = "StatsSecondsPlayed";
 constexpr const char* kRecent = "StatsRecentScores";  // "120,40,3310", oldest first
 
+// The figures only ever grow (until a reset deletes them): a save keeps the larger of the stored
+// and this run's value, so a second copy of the game on the same store never sets them back.
+void DeclareGrowingFigures() {
+    for (const char* key : {kGames, kBest, kLevel, kMerges, kChain, kBombs, kPowerups, kSeconds})
+        engine::Prefs::DeclareGrowing(key);
+}
+
 // a + b, held at INT_MAX instead of wrapping.
 int Added(int a, int b) {
     long long sum = static_cast<long long>(a) + b;
@@ -55,6 +62,7 @@ std::vector<int> ParseScores(const std::string& text) {
 }  // namespace
 
 PlayStatistics PlayStatistics::Load(const engine::Prefs& prefs) {
+    DeclareGrowingFigures();
     auto read = [&](const char* key) { return std::max(0, prefs.GetInt(key, 0)); };
     PlayStatistics s;
     s.gamesPlayed = read(kGames);
@@ -70,6 +78,7 @@ PlayStatistics PlayStatistics::Load(const engine::Prefs& prefs) {
 }
 
 void PlayStatistics::Store(engine::Prefs& prefs) const {
+    DeclareGrowingFigures();
     prefs.SetInt(kGames, gamesPlayed);
     prefs.SetInt(kBest, bestScore);
     prefs.SetInt(kLevel, highestLevel);

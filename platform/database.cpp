@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 #include "platform/log.h"
 
@@ -11,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
+constexpr int kBusyRetries = 20;
+constexpr int kBusyRetryMs = 25;
 
 // Only these say the file itself is bad; anything else (busy, locked, no permission, I/O) may
 // pass, and moving a healthy store aside over it would lose the player's data.
@@ -163,18 +167,43 @@ std::shared_ptr<Database> Database::Open(const std::filesystem::path& file) {
             return db;
         }
     }
-    if (db->OpenAndCheck() != Check::Unusable) {
+    Check check = db->OpenAndCheck();
+    // Programs that make a new file at the same moment refuse each other the switch to WAL at
+    // once, without waiting (SQLite's way out of a deadlock): the open starts again.
+    for (int attempt = 0; check == Check::Failed && db->busy_ && attempt < kBusyRetries;
+         ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetryMs));
+        check = db->OpenAndCheck();
+    }
+    if (check != Check::Unusable) {
         return db;
     }
 
     const std::string reason = db->error_;
+    std::string problem;
+    const std::filesystem::path aside = MoveAside(file, problem);
+    if (aside.empty()) {
+        db->error_ = problem.rfind("could not move aside", 0) == 0
+                         ? problem
+                         : file.string() + " is unusable (" + reason +
+                               ") and could not be moved aside: " + problem;
+        db->unusable_ = problem.rfind("could not move aside", 0) != 0;
+        return db;
+    }
+    db->movedAside_ = aside;
+    const bool fresh = db->OpenAndCheck() == Check::Healthy;
+    Log::Error("The store " + file.string() + " was unusable (" + reason + "); moved it to " +
+               aside.string() + (fresh ? " and started a fresh one" : ""));
+    return db;
+}
+
+std::filesystem::path Database::MoveAside(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
     const std::filesystem::path aside = AsideName(file);
     std::filesystem::rename(file, aside, ec);
     if (ec) {
-        db->error_ = file.string() + " is unusable (" + reason +
-                     ") and could not be moved aside: " + ec.message();
-        db->unusable_ = true;
-        return db;
+        error = ec.message();
+        return {};
     }
     // A journal left beside a fresh file would be replayed into it, so it must go too.
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -184,15 +213,11 @@ std::shared_ptr<Database> Database::Open(const std::filesystem::path& file) {
         }
         std::filesystem::rename(extra, WithSuffix(aside, suffix), ec);
         if (ec && !std::filesystem::remove(extra, ec)) {
-            db->error_ = "could not move aside " + extra.string() + ": " + ec.message();
-            return db;
+            error = "could not move aside " + extra.string() + ": " + ec.message();
+            return {};
         }
     }
-    db->movedAside_ = aside;
-    const bool fresh = db->OpenAndCheck() == Check::Healthy;
-    Log::Error("The store " + file.string() + " was unusable (" + reason + "); moved it to " +
-               aside.string() + (fresh ? " and started a fresh one" : ""));
-    return db;
+    return aside;
 }
 
 std::shared_ptr<Database> Database::OpenToRead(const std::filesystem::path& file) {
@@ -265,6 +290,13 @@ Database::Check Database::OpenAndCheck() {
             result = MeansUnusable(sqlite3_extended_errcode(db_)) ? Check::Unusable : Check::Failed;
         }
     }
+    // SQLite opens a file it may not write to for reading only, without a word; with a journal
+    // left beside it (a crashed run's) even the switch to WAL below passes. Every write would
+    // then fail, each user of the file with its own line, so it is said here, once.
+    if (result == Check::Healthy && sqlite3_db_readonly(db_, "main") == 1) {
+        error_ = "attempt to write a readonly database";
+        result = Check::Failed;
+    }
     if (result == Check::Healthy &&
         !(Exec("PRAGMA journal_mode = WAL") && Exec("PRAGMA synchronous = FULL"))) {
         result = MeansUnusable(sqlite3_extended_errcode(db_)) ? Check::Unusable : Check::Failed;
@@ -273,6 +305,8 @@ Database::Check Database::OpenAndCheck() {
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         error_.clear();
     } else {
+        const int primary = db_ ? sqlite3_extended_errcode(db_) & 0xff : SQLITE_OK;
+        busy_ = result == Check::Failed && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
         Close();
     }
     return result;

@@ -69,6 +69,10 @@ class Database {
     // when even the read locks cannot be had. Not Ok when the file is missing or unreadable.
     static std::shared_ptr<Database> OpenToRead(const std::filesystem::path& file);
 
+    // Renames file, with its -wal and -shm, to "<file>.corrupt-<timestamp>" (as Open does with an
+    // unusable file) and returns the new name; empty, with the reason in error, when it could not.
+    static std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error);
+
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -112,6 +116,7 @@ class Database {
     std::filesystem::path movedAside_;
     bool unusable_ = false;
     bool stale_ = false;
+    bool busy_ = false;  // the latest OpenAndCheck failed on another connection's lock
     sqlite3* db_ = nullptr;
     std::string error_;
 };

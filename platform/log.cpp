@@ -4,7 +4,13 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -70,6 +76,30 @@ void Write(LogLevel level, std::string_view text) {
     }
 }
 
+// True when file is missing or a regular file; otherwise says what it is in problem. Opened
+// without blocking, so that a FIFO with no reader cannot stop the program here.
+bool IsRegularOrAbsent(const std::filesystem::path& file, std::string& problem) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        if (::stat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+            problem = std::strerror(errno);  // a regular file that cannot be opened
+            return false;
+        }
+    } else {
+        const bool statted = ::fstat(fd, &info) == 0;
+        ::close(fd);
+        if (statted && S_ISREG(info.st_mode))
+            return true;
+    }
+    problem =
+        "it is not a regular file (a FIFO, a device or a folder); logging to standard error "
+        "only";
+    return false;
+}
+
 }  // namespace
 
 void Log::Info(std::string_view text) {
@@ -102,6 +132,8 @@ bool Log::OpenFile(const std::filesystem::path& dir, std::size_t capBytes) {
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         problem = ec.message();
+    } else if (!IsRegularOrAbsent(file, problem)) {
+        // A FIFO would block the start until something reads it; a device is no place either.
     } else {
         try {
             // One rotated file besides the current one.

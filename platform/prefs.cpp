@@ -1,7 +1,15 @@
 #include "platform/prefs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <climits>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <utility>
 
 #include "platform/database.h"
 #include "platform/log.h"
@@ -18,7 +26,150 @@ bool CreateTable(Database& db) {
         "type INTEGER NOT NULL, ival INTEGER, sval TEXT)");
 }
 
+struct FileId {
+    uint64_t device = 0, inode = 0;
+    bool sqlite = true;  // its first bytes are an SQLite file's (or it is still empty)
+};
+
+// The file's identity; nullopt when it is gone.
+std::optional<FileId> IdentityOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    FileId id{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), true};
+    if (info.st_size > 0) {
+        static constexpr char kHeader[16] = "SQLite format 3";  // with its NUL: 16 bytes
+        char head[sizeof kHeader] = {};
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        const ssize_t got = fd >= 0 ? ::pread(fd, head, sizeof head, 0) : -1;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        id.sqlite = got < 0 || (got == static_cast<ssize_t>(sizeof head) &&
+                                std::memcmp(head, kHeader, sizeof head) == 0);
+    }
+    return id;
+}
+
+// The entries a prefs table of another shape holds, as far as its columns tell them.
+struct OldColumns {
+    bool key = false, type = false, ival = false, sval = false, value = false;
+};
+
+std::string AsideTableName(Database& db) {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &utc);
+    const std::string base = std::string("prefs_aside_") + stamp;
+    std::string name = base;
+    Statement exists = db.Prepare("SELECT 1 FROM sqlite_master WHERE name = ?1");
+    for (int n = 2; exists.Ok(); ++n) {
+        exists.Reset();
+        if (!exists.Bind(1, name) || exists.Next() != Statement::Step::Row) {
+            break;
+        }
+        name = base + "_" + std::to_string(n);
+    }
+    return name;
+}
+
 }  // namespace
+
+bool Prefs::PrepareTable(Database& db) {
+    std::vector<std::pair<std::string, int64_t>> columns;
+    {
+        Statement info = db.Prepare("SELECT name, pk FROM pragma_table_info('prefs')");
+        while (info.Next() == Statement::Step::Row) {
+            columns.emplace_back(info.Text(0), info.Int(1));
+        }
+    }
+    if (columns.empty()) {
+        return CreateTable(db);
+    }
+    const std::vector<std::pair<std::string, int64_t>> right = {
+        {"key", 1}, {"type", 0}, {"ival", 0}, {"sval", 0}};
+    if (columns == right) {
+        return true;
+    }
+    // What a downgrade after a change of the table leaves: every save would fail on it. It is kept
+    // under another name, never dropped, and what it says is carried over.
+    OldColumns has;
+    std::string names;
+    for (const auto& [name, pk] : columns) {
+        has.key |= name == "key";
+        has.type |= name == "type";
+        has.ival |= name == "ival";
+        has.sval |= name == "sval";
+        has.value |= name == "value";
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    const std::string aside = AsideTableName(db);
+    int carried = 0;
+    bool ok = false;
+    {
+        Transaction transaction(db);
+        // The aside name is made here of letters, digits and '_', never from outside.
+        ok = transaction.Ok() && db.Exec("ALTER TABLE prefs RENAME TO " + aside) && CreateTable(db);
+        std::map<std::string, Value, std::less<>> found;
+        if (ok && has.key) {
+            auto column = [](bool present, const char* sql) {
+                return std::string(present ? sql : "NULL");
+            };
+            Statement old = db.Prepare(
+                "SELECT key, " + column(has.type, "type") + ", " +
+                column(has.ival, "typeof(ival), ival") + (has.ival ? "" : ", NULL") + ", " +
+                column(has.sval, "typeof(sval), sval") + (has.sval ? "" : ", NULL") + ", " +
+                column(has.value, "typeof(value), value") + (has.value ? "" : ", NULL") + " FROM " +
+                aside + " WHERE key IS NOT NULL");
+            auto whole = [&old](int typeColumn) {
+                return old.Text(typeColumn) == "integer" && old.Int(typeColumn + 1) >= INT_MIN &&
+                       old.Int(typeColumn + 1) <= INT_MAX;
+            };
+            while (old.Next() == Statement::Step::Row) {
+                const std::string key = old.Text(0);
+                // The typeof column of the value: as the type says, else the first one set.
+                int at = -1;
+                if (!old.IsNull(1)) {
+                    at = old.Int(1) == kTypeInt ? 2 : old.Int(1) == kTypeString ? 4 : -1;
+                } else {
+                    at = !old.IsNull(3) ? 2 : !old.IsNull(5) ? 4 : 6;
+                }
+                if (at >= 0 && whole(at)) {
+                    found[key] = static_cast<int>(old.Int(at + 1));
+                } else if (at >= 0 && old.Text(at) == "text") {
+                    found[key] = old.Text(at + 1);
+                }
+            }
+        }
+        Statement insert = db.Prepare(
+            "INSERT OR REPLACE INTO prefs (key, type, ival, sval) VALUES (?1, ?2, ?3, ?4)");
+        for (auto it = found.begin(); ok && it != found.end(); ++it) {
+            insert.Reset();
+            ok = insert.Bind(1, it->first);
+            if (const int* number = std::get_if<int>(&it->second)) {
+                ok = ok && insert.Bind(2, kTypeInt) && insert.Bind(3, int64_t{*number});
+            } else {
+                ok = ok && insert.Bind(2, kTypeString) &&
+                     insert.Bind(4, std::get<std::string>(it->second));
+            }
+            ok = ok && insert.Run();
+            carried += ok;
+        }
+        ok = ok && transaction.Commit();
+    }
+    if (!ok) {
+        Log::Error("The preferences table of " + file_.string() + " has another shape (" + names +
+                   ") and could not be moved aside: " + db.LastError());
+        return false;
+    }
+    Log::Error("The preferences table of " + file_.string() + " had another shape (" + names +
+               "); moved it aside as " + aside + ", carried over " + std::to_string(carried) +
+               " entries and started a new one");
+    return true;
+}
 
 Prefs::Prefs() = default;
 
@@ -26,8 +177,12 @@ Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
     std::shared_ptr<Database> db = Database::Open(file);
     if (db->Ok()) {
         db_ = std::move(db);
-        if (CreateTable(*db_)) {
+        if (PrepareTable(*db_)) {
             ReadFrom(*db_);
+            if (const auto id = IdentityOf(file_)) {
+                fileDevice_ = id->device;
+                fileInode_ = id->inode;
+            }
         } else {
             Log::Error("Could not read preferences from " + file_.string() + ": " +
                        db_->LastError());
@@ -70,7 +225,7 @@ bool Prefs::Reopen() {
         return false;
     }
     std::shared_ptr<Database> db = Database::Open(file_);
-    if (!db->Ok() || !CreateTable(*db)) {
+    if (!db->Ok() || !PrepareTable(*db)) {
         // A full or read-only disk refuses at once; a locked file makes Open wait for it, and
         // trying that at every save would stall every one.
         if (std::chrono::steady_clock::now() - now > std::chrono::milliseconds(100)) {
@@ -85,6 +240,53 @@ bool Prefs::Reopen() {
     }
     db_ = std::move(db);
     reopen_ = false;
+    if (const auto id = IdentityOf(file_)) {
+        fileDevice_ = id->device;
+        fileInode_ = id->inode;
+    }
+    return true;
+}
+
+bool Prefs::Replaced() {
+    const auto id = IdentityOf(file_);
+    const bool same = id && id->device == fileDevice_ && id->inode == fileInode_;
+    if (same && id->sqlite) {
+        return false;
+    }
+    // Everything this session holds goes into the store at the path now.
+    for (const auto& [key, value] : values_) {
+        changed_.insert(key);
+    }
+    std::string how = "was deleted or replaced while the game ran";
+    if (same) {
+        // Written over in place: SQLite would go on reading the old pages from the journal it
+        // shares with this process, so the file and its journal are moved aside by hand.
+        std::string problem;
+        const std::filesystem::path aside = Database::MoveAside(file_, problem);
+        how = "was written over while the game ran; " +
+              (aside.empty() ? "it could not be moved aside (" + problem + ")"
+                             : "moved it to " + aside.string());
+    }
+    std::shared_ptr<Database> db = Database::Open(file_);
+    const bool opened = db->Ok() && PrepareTable(*db);
+    // A file of garbage in its place was moved aside by Open, which said so in its own line.
+    if (db->MovedAside().empty()) {
+        Log::Error("The store " + file_.string() + " " + how + "; " +
+                   (opened ? std::string("this session's values go to a new store there")
+                           : "a new store could not be made there (" + db->LastError() +
+                                 "); this session's values are kept in memory"));
+    }
+    if (!opened) {
+        db_.reset();
+        reopen_ = true;  // Reopen tries again at later saves
+        failing_ = true;
+        return true;
+    }
+    db_ = std::move(db);
+    if (const auto now = IdentityOf(file_)) {
+        fileDevice_ = now->device;
+        fileInode_ = now->inode;
+    }
     return true;
 }
 
@@ -186,6 +388,8 @@ bool Prefs::Save() {
         if (!Reopen()) {
             return false;
         }
+    } else if (Replaced() && !db_) {
+        return false;
     }
 
     const std::vector<std::string> keys(changed_.begin(), changed_.end());
@@ -201,6 +405,28 @@ bool Prefs::Save() {
             "sval = excluded.sval");
         Statement remove = db_->Prepare("DELETE FROM prefs WHERE key = ?1");
         ok = transaction.Ok() && upsert.Ok() && remove.Ok();
+        // Inside the write lock: what another copy of the game stored under a growing key wins
+        // when it is larger, both in the file and in this session.
+        Statement stored = db_->Prepare("SELECT ival FROM prefs WHERE key = ?1 AND type = 0");
+        for (auto key = GrowingKeys().begin(); ok && key != GrowingKeys().end(); ++key) {
+            stored.Reset();
+            ok = stored.Bind(1, *key);
+            const Statement::Step step = stored.Next();
+            ok = ok && step != Statement::Step::Error;
+            if (!ok || step != Statement::Step::Row || stored.Int(0) > INT_MAX) {
+                continue;
+            }
+            const auto it = values_.find(*key);
+            const bool deleted = it == values_.end() && changed_.count(*key);
+            if (deleted || (it != values_.end() && !std::holds_alternative<int>(it->second))) {
+                continue;
+            }
+            const int larger = static_cast<int>(stored.Int(0));
+            if (it == values_.end() || std::get<int>(it->second) < larger) {
+                values_.insert_or_assign(*key, larger);
+                changed_.erase(*key);  // the file holds it already
+            }
+        }
         for (auto key = changed_.begin(); ok && key != changed_.end(); ++key) {
             const auto it = values_.find(*key);
             if (it == values_.end()) {

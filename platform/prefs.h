@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -50,7 +51,19 @@ class Prefs {
     bool IsString(std::string_view key) const;
     void DeleteKey(std::string_view key);
 
-    // Writes every key changed since the last successful save in one transaction. Returns true
+    // Keys whose stored value only ever grows (a best score, a record). A save writes the larger
+    // of the stored value and this process's, and reads the larger back, so another copy of the
+    // game on the same store (a second program, a second browser tab) never sets them back.
+    // "TopScore" is one from the start; declare more once, before their first save:
+    //     engine::Prefs::DeclareGrowing("LongestChain");
+    static void DeclareGrowing(std::string_view key) { GrowingKeys().emplace(key); }
+    // True when key was declared only-growing.
+    static bool IsGrowing(std::string_view key) {
+        return GrowingKeys().find(key) != GrowingKeys().end();
+    }
+
+    // Writes every key changed since the last successful save in one transaction; the keys this
+    // process did not change are left as stored (another copy may have written them). Returns true
     // when they are on disk (or when there is nothing to write / no file). On failure nothing of
     // this save is written, one error line names the file and the reason (once, for a run of
     // failures: the first save that works again says so in an information line), and the keys
@@ -76,6 +89,10 @@ class Prefs {
 
   private:
     using Value = std::variant<int, std::string>;
+    static std::set<std::string, std::less<>>& GrowingKeys() {
+        static std::set<std::string, std::less<>> keys{"TopScore"};
+        return keys;
+    }
     // Each backend defines the one it reads with. The browser's: reads the store's item.
     void Load();
     // The desktop's: reads every entry of db into memory; false when db holds no store or could
@@ -85,6 +102,12 @@ class Prefs {
     // again (after an attempt that had to wait for a lock, not before kReopenInterval); true when
     // saves can go to it now.
     bool Reopen();
+    // The desktop's: true when the file at the store's path is no longer the one opened (deleted,
+    // or replaced by another file); says so in one line and opens a new store there, into which
+    // the next write puts every value of this session.
+    bool Replaced();
+    // The desktop's: makes the prefs table of db right, moving one of another shape aside.
+    bool PrepareTable(Database& db);
     static constexpr std::chrono::seconds kReopenInterval{30};
 
     std::filesystem::path file_;
@@ -95,6 +118,8 @@ class Prefs {
     bool reopen_ = false;   // the file could not be opened, was read whole, and may be later
     std::chrono::steady_clock::time_point nextReopen_{};
     SaveListener saveListener_;
+    // The desktop's: the device and inode of the file opened, to tell when it is replaced.
+    uint64_t fileDevice_ = 0, fileInode_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/asset_dir.h"
 #include "platform/log.h"
@@ -19,25 +20,43 @@ std::unique_ptr<Settings>& GameSettings() {
 Settings Settings::Load(const std::filesystem::path& file) {
     Settings s;
     s.file_ = file;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // A folder or a device opens as a file would and fails only once read, by throwing.
+    std::error_code ec;
+    std::string text;
+    bool read = std::filesystem::is_regular_file(file, ec);
+    if (read) {
+        try {
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream all;
+            all << in.rdbuf();
+            read = in.good() || in.eof();
+            text = all.str();
+        } catch (const std::exception&) {
+            read = false;
+        }
+    }
+    if (!read) {
         Log::Error("Settings: " + file.string() +
                    " cannot be read; addresses and identifiers "
                    "are empty");
+        s.unread_ = true;
         return s;
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number beyond what a double holds ("1e400").
         Log::Error("Settings: " + file.string() + " is not valid JSON (" + e.what() +
                    "); addresses and identifiers are empty");
+        s.unread_ = true;
         return s;
     }
     if (!doc.is_object()) {
         Log::Error("Settings: " + file.string() +
                    " must hold one JSON object of texts; "
                    "addresses and identifiers are empty");
+        s.unread_ = true;
         return s;
     }
     for (auto& [key, value] : doc.items()) {
@@ -67,7 +86,8 @@ std::string Settings::Get(std::string_view key) const {
     auto it = values_.find(key);
     if (it != values_.end())
         return it->second;
-    if (!reported_[std::string(key)]) {
+    // A file that gave nothing was said once, at its reading.
+    if (!unread_ && !reported_[std::string(key)]) {
         reported_[std::string(key)] = true;
         Log::Error("Settings: no " + std::string(key) + " in " +
                    (file_.empty() ? std::string("the settings") : file_.string()));

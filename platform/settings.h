@@ -39,7 +39,8 @@ class Settings {
     // Replaces the game's settings (tests, or a program given another file).
     static void SetGame(Settings settings);
 
-    // The text under key; empty, with one error line per key, when the file has none.
+    // The text under key; empty, with one error line per key, when the file has none (none when
+    // the whole file gave nothing: its reading said so).
     std::string Get(std::string_view key) const;
     bool Has(std::string_view key) const { return values_.find(key) != values_.end(); }
     void Set(std::string_view key, std::string value) {
@@ -52,6 +53,7 @@ class Settings {
     std::filesystem::path file_;
     std::map<std::string, std::string, std::less<>> values_;
     mutable std::map<std::string, bool, std::less<>> reported_;
+    bool unread_ = false;  // the file was missing or unreadable as a whole
 };
 
 }  // namespace engine

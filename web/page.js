@@ -168,13 +168,74 @@
     addRunDependency("tessaly-pictures");
     pictures.then(function () { removeRunDependency("tessaly-pictures"); });
   }];
-  if (typeof WebAssembly !== "object") {
-    status.textContent = "This browser cannot run Tessaly (no WebAssembly).";
-  } else {
+  function startGame() {
+    if (typeof WebAssembly !== "object") {
+      status.textContent = "This browser cannot run Tessaly (no WebAssembly).";
+      return;
+    }
     const script = document.createElement("script");
     script.src = "tessaly.js";
     script.onerror = function () { status.textContent = "Tessaly could not be loaded."; };
     document.body.appendChild(script);
+  }
+
+  // --- one tab plays at a time: two would each save their own game over the other's. The tab
+  // that holds the lock plays; another says so and offers to play there instead, which takes the
+  // lock (the first tab then stops saving and says so in turn).
+  const kPlayLock = "tessaly-play";
+  // Resolves true once this page holds the play (for as long as it lives), false when another
+  // page holds it and options asked only for a free lock.
+  function holdPlay(options) {
+    return new Promise(function (resolve) {
+      navigator.locks.request(kPlayLock, options, function (lock) {
+        resolve(!!lock);
+        return lock ? new Promise(function () {}) : undefined;
+      }).catch(function (e) {
+        if (e && e.name === "AbortError")
+          showElsewhere(true);  // another tab took the play
+      });
+    });
+  }
+  function showElsewhere(started) {
+    tessaly.playingElsewhere = true;  // the store writes nothing more from this page
+    status.textContent = "";
+    let notice = document.getElementById("elsewhere");
+    if (!notice) {
+      notice = document.createElement("div");
+      notice.id = "elsewhere";
+      notice.setAttribute("role", "alertdialog");
+      const text = document.createElement("p");
+      text.textContent = "Tessaly is open in another tab.";
+      const button = document.createElement("button");
+      button.id = "play-here";
+      button.textContent = "Play here";
+      notice.append(text, button);
+      canvas.parentElement.appendChild(notice);
+    }
+    notice.hidden = false;
+    notice.querySelector("button").onclick = function () {
+      holdPlay({ steal: true }).then(function () {
+        if (started) {
+          // This page's game is older than the store: it starts again from what is saved.
+          location.reload();
+          return;
+        }
+        notice.hidden = true;
+        tessaly.playingElsewhere = false;
+        status.textContent = "Loading…";
+        startGame();
+      });
+    };
+  }
+  if (navigator.locks && navigator.locks.request) {
+    holdPlay({ ifAvailable: true }).then(function (held) {
+      if (held)
+        startGame();
+      else
+        showElsewhere(false);
+    });
+  } else {
+    startGame();  // no locks in this browser: the store's merged saves still keep the best score
   }
 
   // --- the read-only view of the game, for tests and the console.

@@ -370,6 +370,9 @@ int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std
         }
         out << line.dump() << std::endl;
     }
+    // What a save could not write (another copy held the store too long) goes now, as when the
+    // desktop game quits.
+    app.engine().Quit();
     double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Json summary{{"bot", botName},

@@ -29,7 +29,9 @@ constexpr double kLongestWait = 86400;  // a day of game time
 
 // A [row, column] on the board.
 std::pair<int, int> TileOf(const Json& v, const char* name) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer() ||
+    // Checked as 64-bit numbers first: get<int>() would cut 4294967296 down to 0.
+    if (!v.is_array() || v.size() != 2 || !IsWholeNumber(v[0], 0, kLines - 1) ||
+        !IsWholeNumber(v[1], 0, kLines - 1) ||
         !T::GameBoard::ValidTile(v[0].get<int>(), v[1].get<int>()))
         throw SimError(std::string("field \"") + name + "\" must be [row, column], each 0 to 4");
     return {v[0].get<int>(), v[1].get<int>()};
@@ -123,6 +125,9 @@ void Offer(SimSession& s, const Json& line) {
         a = LevelOf(levels[0], "pair");
         b = LevelOf(levels[1], "pair");
     }
+    // The generator never deals while the board merges; neither does a scenario.
+    if (s.board().AreTilesMerging())
+        throw SimError("the board is merging; deal once it is at rest");
     s.extra().KillOneBox();
     if (single)
         s.generator().DealSinglePiece(T::FromIndex(a));

@@ -57,16 +57,80 @@ int Malformed(int lineNo, const std::string& message) {
     return 2;
 }
 
+// What a scenario line may hold: far more than any command needs, little enough that reading and
+// parsing a hostile line stays quick (a JSON object's keys are kept in order, so each key costs a
+// look through those before it).
+constexpr size_t kLongestLine = 1 << 20;
+constexpr size_t kMostKeys = 1000;
+
+enum class LineRead { Line, End, TooLong, Failed };
+
+// Reads up to the next newline; never keeps more than kLongestLine bytes of a line.
+LineRead ReadLine(std::istream& in, std::string& text) {
+    text.clear();
+    std::streambuf* buf = in.rdbuf();
+    try {
+        for (;;) {
+            const int c = buf->sbumpc();
+            if (c == std::char_traits<char>::eof())
+                return text.empty() ? LineRead::End : LineRead::Line;
+            if (c == '\n')
+                return LineRead::Line;
+            if (text.size() == kLongestLine)
+                return LineRead::TooLong;
+            text.push_back(static_cast<char>(c));
+        }
+    } catch (const std::exception&) {
+        return LineRead::Failed;  // a folder given as the file: its reading fails here
+    }
+}
+
+// Counts the keys of every object in a line, in one linear pass, and stops past kMostKeys.
+struct KeyCounter : nlohmann::json_sax<sim::Json> {
+    size_t keys = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return ++keys <= kMostKeys; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+};
+
 }  // namespace
 
 int sim::RunScenario(std::istream& in, sim::SimSession& session) {
     std::string text;
     int lineNo = 0;
-    while (std::getline(in, text)) {
+    for (;;) {
+        const LineRead read = ReadLine(in, text);
+        if (read == LineRead::End)
+            break;
         ++lineNo;
+        if (read == LineRead::Failed) {
+            std::cerr << "tessaly sim: line " << lineNo << ": cannot be read" << std::endl;
+            return 1;
+        }
+        if (read == LineRead::TooLong)
+            return Malformed(lineNo, "longer than " + std::to_string(kLongestLine) + " bytes");
+        // The JSON reader would take a NUL byte for the end of the text and drop what follows.
+        if (text.find('\0') != std::string::npos)
+            return Malformed(lineNo, "holds a NUL byte");
         text = Trimmed(text);
         if (text.empty() || text[0] == '#')
             continue;
+        KeyCounter counter;
+        if (!sim::Json::sax_parse(text, &counter, nlohmann::json::input_format_t::json, false) &&
+            counter.keys > kMostKeys)
+            return Malformed(lineNo, "more than " + std::to_string(kMostKeys) + " keys");
         sim::Json line = sim::Json::parse(text, nullptr, false);
         if (line.is_discarded() || !line.is_object())
             return Malformed(lineNo, "not a JSON object");
@@ -118,8 +182,10 @@ int RunSim(const SimOptions& options) {
     std::ifstream file;
     std::istream* in = &std::cin;
     if (options.scenario != "-") {
-        file.open(options.scenario);
-        if (!file) {
+        // A folder opens as a file would, and then reads as if it were empty.
+        if (!std::filesystem::is_directory(options.scenario, ec))
+            file.open(options.scenario);
+        if (!file.is_open()) {
             engine::Log::RemoveListener(earlyListener);
             std::cerr << "tessaly sim: cannot read " << options.scenario << std::endl;
             return 1;
@@ -144,6 +210,8 @@ int RunSim(const SimOptions& options) {
                 code = 1;
             } else {
                 code = sim::RunScenario(*in, session);
+                if (code == 0)
+                    app.engine().Quit();  // saves what is left, as the desktop does on quit
             }
         } catch (const sim::InvariantViolation& v) {
             sim::ReportViolation(v, "at the start", std::cerr);

@@ -117,7 +117,7 @@ std::string StringField(const Json& line, const char* name) {
 }
 
 int LevelOf(const Json& value, const char* name) {
-    if (!value.is_number_integer() || value.get<int>() < 1 || value.get<int>() > 7)
+    if (!IsWholeNumber(value, 1, 7))
         throw SimError(std::string("field \"") + name + "\" must hold levels 1 to 7");
     return value.get<int>() - 1;
 }

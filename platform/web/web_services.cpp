@@ -211,13 +211,37 @@ std::string TakeString(char* raw) {
 constexpr const char* kDeviceItem = "tessaly.device";
 constexpr const char* kAnalyticsItem = "tessaly.analytics";
 
+// clang-format off
+EM_JS(double, tw_analytics_epoch_ms, (), { return Date.now(); });
+// clang-format on
+
+// The record as every use of it expects it: an object whose known members have their kinds.
+bool WellShaped(const nlohmann::json& doc) {
+    if (doc.is_discarded() || !doc.is_object())
+        return false;
+    auto kind = [&doc](const char* key, nlohmann::json::value_t expected) {
+        auto it = doc.find(key);
+        return it == doc.end() || it->type() == expected;
+    };
+    return kind("userProperties", nlohmann::json::value_t::object) &&
+           kind("userId", nlohmann::json::value_t::string) &&
+           kind("events", nlohmann::json::value_t::array);
+}
+
 nlohmann::json LoadAnalytics() {
     std::optional<std::string> raw = StorageGet(kAnalyticsItem);
     if (!raw)
         return nlohmann::json::object();
     nlohmann::json doc = nlohmann::json::parse(*raw, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Analytics: the recorded events could not be read; starting a new record");
+    if (!WellShaped(doc)) {
+        // Set aside once, so that the next start finds a record it can use.
+        std::string aside = std::string(kAnalyticsItem) + ".corrupt-" +
+                            std::to_string(static_cast<long long>(tw_analytics_epoch_ms()));
+        const bool kept = StorageSet(aside, *raw);
+        StorageRemove(kAnalyticsItem);
+        Log::Error(std::string("Analytics: the recorded events could not be read; ") +
+                   (kept ? "kept them aside as " + aside : "removed them (no room to keep them)") +
+                   " and started a new record");
         return nlohmann::json::object();
     }
     return doc;

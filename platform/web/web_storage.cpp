@@ -21,6 +21,16 @@ EM_JS(int, tw_storage_available, (), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(int, tw_storage_readable, (), {
+    try {
+        return window.localStorage && typeof window.localStorage.length === "number" ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
 // Returns a malloc'd copy of the item, or 0 when it is missing or cannot be read.
 // clang-format off
 EM_JS(char*, tw_storage_get, (const char* key, int keyLength), {
@@ -65,8 +75,13 @@ bool StorageAvailable() {
     return available;
 }
 
+bool StorageReadable() {
+    static const bool readable = tw_storage_readable() != 0;
+    return readable;
+}
+
 std::optional<std::string> StorageGet(std::string_view key) {
-    if (!StorageAvailable())
+    if (!StorageReadable())
         return std::nullopt;
     char* raw = tw_storage_get(key.data(), static_cast<int>(key.size()));
     if (!raw)
@@ -77,14 +92,14 @@ std::optional<std::string> StorageGet(std::string_view key) {
 }
 
 bool StorageSet(std::string_view key, std::string_view value) {
-    if (!StorageAvailable())
+    if (!StorageReadable())
         return false;
     return tw_storage_set(key.data(), static_cast<int>(key.size()), value.data(),
                           static_cast<int>(value.size())) != 0;
 }
 
 void StorageRemove(std::string_view key) {
-    if (StorageAvailable())
+    if (StorageReadable())
         tw_storage_remove(key.data(), static_cast<int>(key.size()));
 }
 

@@ -149,5 +149,35 @@ TEST_F(Statistics, TheGameOverTellsANewBestTheRecordAndShowsTheFinalBoard) {
     EXPECT_EQ(over.mergesValue->text, "1") << "each game counts its own";
 }
 
+// Two copies of the game on one store: a copy that read older figures never sets the stored ones
+// back when it saves its own.
+TEST(StatisticsShared, AStaleCopyNeverSetsTheFiguresBack) {
+    engine::testing::TempDir dir;
+    const auto file = dir / "store.sqlite3";
+    engine::Prefs stale(file);  // started first: reads no figures
+    PlayStatistics fresh;
+    {
+        engine::Prefs other(file);
+        fresh = PlayStatistics::Load(other);
+        fresh.gamesPlayed = 12;
+        fresh.bestScore = 4200;
+        fresh.longestChain = 5;
+        fresh.Store(other);
+        ASSERT_TRUE(other.Save());
+    }
+    PlayStatistics old = PlayStatistics::Load(stale);
+    old.gamesPlayed = 1;
+    old.bestScore = 90;
+    old.longestChain = 1;
+    old.Store(stale);
+    ASSERT_TRUE(stale.Save());
+
+    engine::Prefs after(file);
+    const PlayStatistics kept = PlayStatistics::Load(after);
+    EXPECT_EQ(kept.gamesPlayed, 12);
+    EXPECT_EQ(kept.bestScore, 4200);
+    EXPECT_EQ(kept.longestChain, 5);
+}
+
 }  // namespace
 }  // namespace Velmora::Tessaly

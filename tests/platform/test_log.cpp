@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -137,6 +139,29 @@ TEST(Log, FileThatCannotBeOpenedSaysSoOnce) {
     EXPECT_NE(capture.Lines()[0].text.find((dir / "plain-file" / "logs" / "tessaly.log").string()),
               std::string::npos);
     EXPECT_EQ(capture.Lines()[1].text, "still logging");
+}
+
+// A FIFO with no reader would block an ordinary open for ever; a folder or a FIFO in the log's
+// place is said once and the program logs to standard error alone.
+TEST(Log, ALogThatIsNotARegularFileIsNeverWaitedFor) {
+    for (const bool fifo : {true, false}) {
+        testing::TempDir dir;
+        const std::filesystem::path file = dir / "tessaly.log";
+        if (fifo)
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(file);
+        LogCapture capture;
+        Log::SetStderr(false);
+        EXPECT_FALSE(Log::OpenFile(dir.Path()));
+        Log::Info("still logging");
+        Log::SetStderr(true);
+        ASSERT_EQ(capture.Lines().size(), 2u) << fifo;
+        EXPECT_EQ(capture.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(capture.Lines()[0].text.find("not a regular file"), std::string::npos)
+            << capture.Lines()[0].text;
+        EXPECT_EQ(capture.Lines()[1].text, "still logging");
+    }
 }
 
 }  // namespace

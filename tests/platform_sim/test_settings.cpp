@@ -45,6 +45,7 @@ TEST(Settings, ADamagedFileGivesEmptyValuesAndOneClearLine) {
     } cases[] = {
         {"{ \"makerWebPage\": \"https://a.example\",\n  oops }", "is not valid JSON"},
         {"[1, 2]", "must hold one JSON object"},
+        {"{\"appStoreId\":1e400}", "is not valid JSON"},  // beyond a double
     };
     for (const Case& c : cases) {
         auto file = WriteTemp(c.contents);
@@ -56,14 +57,33 @@ TEST(Settings, ADamagedFileGivesEmptyValuesAndOneClearLine) {
         EXPECT_EQ(s.Get(setting::kMakerWebPage), "") << c.contents;
         std::filesystem::remove(file);
     }
+    {
+        // A folder opens as a file would, and its reading throws.
+        auto folder = WriteTemp("");
+        std::filesystem::remove(folder);
+        std::filesystem::create_directory(folder);
+        LogCapture log;
+        Settings s = Settings::Load(folder);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(folder.string() + " cannot be read")) << log.Lines()[0].text;
+        std::filesystem::remove(folder);
+    }
     LogCapture log;
     Settings missing = Settings::Load("/nonexistent/settings.json");
     EXPECT_TRUE(log.Contains("/nonexistent/settings.json cannot be read"));
     EXPECT_EQ(missing.Get(setting::kTwitterPage), "");
-    EXPECT_EQ(missing.Get(setting::kTwitterPage), "");
-    EXPECT_EQ(log.Count(LogLevel::Error, "Settings: no twitterPage in /nonexistent/settings.json"),
-              1)
-        << "a missing key is reported once";
+    EXPECT_EQ(missing.Get(setting::kAppStoreId), "");
+    EXPECT_EQ(log.Lines().size(), 1u) << "a file that gave nothing is said once, not per key";
+}
+
+TEST(Settings, AKeyMissingFromAGoodFileIsReportedOnce) {
+    auto file = WriteTemp("{\"androidPackage\": \"com.example\"}");
+    LogCapture log;
+    Settings s = Settings::Load(file);
+    EXPECT_EQ(s.Get(setting::kTwitterPage), "");
+    EXPECT_EQ(s.Get(setting::kTwitterPage), "");
+    EXPECT_EQ(log.Count(LogLevel::Error, "Settings: no twitterPage in " + file.string()), 1);
+    std::filesystem::remove(file);
 }
 
 TEST(Settings, AValueThatIsNotATextIsLeftOut) {

@@ -10,6 +10,9 @@ Cases (all by default):
   full         the disk is full before the game starts, and frees while it runs (a small tmpfs;
                needs root)
   full-later   the disk fills while the game runs, and frees again later (a small tmpfs; needs root)
+  read-only-journal  a read-only folder (a read-only mount; needs root) holding the journal of a
+               run that was killed
+  replaced     the store deleted, or written over in place, while the game runs
 
 Each case drives `TESSALY sim --scenario - --check --data-dir DIR` through a pipe: it earns points,
 ends a game (which saves "TopScore"), sends the game to the background and back (which saves the
@@ -207,6 +210,79 @@ def case_read_only(tessaly, work):
     return kept_whole("read-only", tessaly, data) and ok
 
 
+def read_only_view(data, view):
+    os.makedirs(view)
+    if mount("--bind", data, view) and mount("-o", "remount,ro,bind", view):
+        return True
+    umount(view)
+    return False
+
+
+def case_read_only_journal(tessaly, work):
+    """A read-only folder that still holds the journal of a run that was killed: one line for the
+    store (and one for the log file), not one from each user of the store at every game over."""
+    if not is_root():
+        print("store_faults: read-only-journal: skipped (a read-only mount needs root)")
+        return True
+    data = os.path.join(work, "read-only-journal")
+    game = Game(tessaly, data)
+    game.send(EARN)  # a best of 30, still in the journal
+    game.proc.kill()
+    game.proc.wait()
+    if not os.path.exists(os.path.join(data, "prefs.sqlite3-wal")):
+        print("store_faults: read-only-journal: FAILED (the killed run left no journal)")
+        return False
+    view = os.path.join(work, "read-only-journal-view")
+    if not read_only_view(data, view):
+        print("store_faults: read-only-journal: skipped (cannot make a read-only mount here)")
+        return True
+    try:
+        result = play(tessaly, view)
+        ok = check_play("read-only-journal", *result, os.path.join(view, "prefs.sqlite3"),
+                        best_before=30)
+        others = [t for t in result[0].errors()
+                  if "prefs.sqlite3" not in t and "the log file" not in t]
+        if others:
+            print(f"store_faults: read-only-journal:   lines of no cause of their own: {others}")
+            ok = False
+    finally:
+        umount(view)
+    return ok
+
+
+def case_replaced(tessaly, work):
+    """The store deleted, or written over, while the game runs: the next save notices, says so
+    once, and writes the session's values to a new store."""
+    ok = True
+    for how in ("deleted", "written-over"):
+        data = os.path.join(work, "replaced-" + how)
+        store = os.path.join(data, "prefs.sqlite3")
+        game = Game(tessaly, data)
+        game.start = game.send([])
+
+        def replace():
+            if how == "written-over":  # in place, as a copy onto it does; its journal stays
+                with open(store, "r+b") as f:
+                    f.write(b"x" * 8192)
+                return
+            for suffix in ("", "-wal", "-shm"):
+                if os.path.exists(store + suffix):
+                    os.remove(store + suffix)
+
+        over = game.send(EARN[:4])  # 30 points, not yet saved
+        replace()
+        over = game.send(EARN[4:])  # the game over saves its best
+        after = game.send(PLAY_ON)
+        code, err = game.finish()
+        name = "replaced (" + how + ")"
+        ok = check_play(name, game, over, after, code, err, store) and ok
+        best = stored_best(tessaly, data)
+        if best != 30:
+            print(f"store_faults: {name}:   the new store holds a best of {best}, not 30")
+            ok = False
+    return ok
+
+
 def small_disk(work, name):
     data = os.path.join(work, name)
     os.makedirs(data)
@@ -257,7 +333,8 @@ def case_full_later(tessaly, work):
 
 
 CASES = {"garbage": case_garbage, "read-only": case_read_only, "full": case_full,
-         "full-later": case_full_later}
+         "full-later": case_full_later, "read-only-journal": case_read_only_journal,
+         "replaced": case_replaced}
 
 
 def main():

@@ -3,11 +3,15 @@
 // count of dealt cells on the next deal).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "app/game_app.h"
+#include "app/sim/sim_main.h"
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
+#include "board/game_board.h"
 #include "pieces/extra_manager.h"
 #include "pieces/generate_pieces.h"
 #include "platform/headless_backend.h"
@@ -58,6 +62,14 @@ const FieldCase kCases[] = {
     {R"({"cmd":"bombs","count":2147483647})",
      "field \"count\" must be a whole number from 0 to 1000"},
     {R"({"cmd":"bombs","count":-1})", "field \"count\" must be a whole number from 0 to 1000"},
+    // 64-bit numbers that an int would cut down to 1 and to [0, 2].
+    {R"({"cmd":"offer","single":4294967297})", "field \"single\" must hold levels 1 to 7"},
+    {R"({"cmd":"offer","pair":[1,4294967298]})", "field \"pair\" must hold levels 1 to 7"},
+    {R"({"cmd":"drag","from":"offer","to":[4294967296,4294967298]})",
+     "field \"to\" must be [row, column], each 0 to 4"},
+    {R"({"cmd":"drag","from":[0,4294967296],"to":[1,1]})",
+     "field \"from\" must be [row, column], each 0 to 4"},
+    {R"({"cmd":"highest","level":4294967303})", "field \"level\" must hold levels 1 to 7"},
 };
 
 TEST_P(SimFields, OutOfRangeValuesAreRefused) {
@@ -96,6 +108,62 @@ TEST_F(SimFields, NoBombWaitsOnceTheStockIsSetToZero) {
     bombs->run(session, sim::Json::parse(R"({"cmd":"bombs","count":0})"));
     session.Frame();
     EXPECT_EQ(session.extra().holder->childCount(), 0) << "a bomb waits for an empty stock";
+}
+
+TEST_F(SimFields, NoPieceIsDealtWhileTheBoardMerges) {
+    auto run = [&](const char* text) {
+        sim::Json line = sim::Json::parse(text);
+        sim::FindCommand(line["cmd"].get<std::string>())->run(session, line);
+    };
+    run(R"({"cmd":"board","rows":["11...",".....",".....",".....","....."]})");
+    run(R"({"cmd":"offer","single":1})");
+    run(R"({"cmd":"drag","from":"offer","to":[0,2]})");
+    ASSERT_TRUE(session.board().AreTilesMerging());
+    try {
+        run(R"({"cmd":"offer","single":3})");
+        FAIL() << "a piece was dealt during a merge";
+    } catch (const sim::SimError& e) {
+        EXPECT_STREQ(e.what(), "the board is merging; deal once it is at rest");
+    }
+    session.Wait(3);
+    ASSERT_FALSE(session.board().AreTilesMerging());
+    run(R"({"cmd":"offer","single":3})");  // at rest it deals again
+}
+
+// Lines the reader refuses, with the line number and exit code 2, instead of reading part of
+// them or stalling on them.
+TEST_F(SimFields, HostileLinesAreRefusedWithTheirNumber) {
+    std::string manyKeys = R"({"cmd":"state")";
+    for (int i = 0; i < 60000; ++i)
+        manyKeys += ",\"k" + std::to_string(i) + "\":1";
+    manyKeys += "}";
+    struct Case {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {std::string("{\"cmd\":\"state\"}\n{\"cmd\":\"wait\",\"seconds\":1}\0junk\n", 48),
+         "tessaly sim: line 2: holds a NUL byte"},
+        {"\n" + manyKeys + "\n", "tessaly sim: line 2: more than 1000 keys"},
+        {std::string(2 << 20, ' ') + "\n", "tessaly sim: line 1: longer than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        ::testing::internal::CaptureStderr();
+        const int code = tessaly_app::sim::RunScenario(in, session);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << c.message;
+        EXPECT_EQ(err, std::string(c.message) + "\n");
+    }
+}
+
+TEST(SimScenarioFile, AFolderGivenAsTheScenarioIsAnError) {
+    tessaly_app::SimOptions options;
+    options.scenario = std::filesystem::temp_directory_path().string();
+    ::testing::internal::CaptureStderr();
+    const int code = tessaly_app::RunSim(options);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err, "tessaly sim: cannot read " + options.scenario + "\n");
 }
 
 }  // namespace
