@@ -231,7 +231,10 @@ void KeyboardPlay::Refresh() {
     auto* mark = GetComponent<engine::Image>();
     if (control_ && !control_->activeInHierarchy())
         control_ = nullptr;  // its panel closed
-    const bool panelOpen = TopPanel() != nullptr;
+    engine::GameObject* top = TopPanel();
+    if (control_ && top && !Inside(*control_, *top))
+        control_ = nullptr;  // a panel opened over it (the options button's own panel)
+    const bool panelOpen = top != nullptr;
     Tile* tile = panelOpen ? nullptr : FocusedTile();
     engine::GameObject* over = control_ ? control_.get() : tile ? &tile->gameObject() : nullptr;
     if (mark)

@@ -28,6 +28,15 @@ GamePiece& MakePieceParts(engine::GameObject& obj) {
     return piece;
 }
 
+// An unseen grip the size of a tile on a cell of a two-cell piece: the cells are smaller than
+// their half of the holder, and a press in the gap between them grabs the nearer one (the press
+// reaches the cell's own drag handler).
+void AddGrip(engine::Engine& e, engine::GameObject& cell) {
+    engine::GameObject& grip = e.CreateObject("Grip", &cell);
+    grip.transform().PlaceAt({0.5f, 0.5f}, {layout::kTileSize, layout::kTileSize});
+    grip.AddComponent<engine::Image>().color = {1, 1, 1, 0};
+}
+
 }  // namespace
 
 engine::Prefab SinglePieceTemplate() {
@@ -50,6 +59,8 @@ engine::Prefab TwoPieceTemplate() {
         engine::GameObject& right = e.CreateObject("piece2", &holder);
         MakePieceParts(right);
         right.transform().anchoredPosition = {layout::kTileSize / 2, 0};
+        AddGrip(e, left);
+        AddGrip(e, right);
         two.piece1 = &left;
         two.piece2 = &right;
         return holder;

@@ -252,6 +252,30 @@ TEST_F(Drops, EachCellOfADraggedPairLandsOnTheTileWhereItIsDrawn) {
     }
 }
 
+TEST_F(Drops, APressBetweenThePairsCellsGrabsTheNearerOne) {
+    // The cells are a little smaller than their half of the holder: the narrow gap between them
+    // is where a player most often puts a finger or the mouse.
+    for (const TurnCase& c : kTurnCases) {
+        SetUp();
+        TwoPiece& pair = OfferPair(PV::levelOne, PV::levelTwo);
+        Frames(1);
+        Turn(pair, c.taps);
+        engine::GameObject& nearer = c.dragPiece1 ? *pair.piece1 : *pair.piece2;
+        engine::GameObject& other = c.dragPiece1 ? *pair.piece2 : *pair.piece1;
+        std::string name = "taps " + std::to_string(c.taps) +
+                           (c.dragPiece1 ? ", nearer piece1" : ", nearer piece2");
+        engine::Vec2 middle = CenterOf(pair.gameObject());
+        engine::Vec2 toward = CenterOf(nearer) - middle;
+        engine::Vec2 from = middle + toward * (2 / toward.Length());
+        ASSERT_FALSE(nearer.transform().ContainsScreenPoint(from)) << name << ": not in the gap";
+        Drag(from, TileCentre(2, 2), 6);
+        Frames(1);
+        EXPECT_EQ(tile(2, 2).gamePiece.get(), nearer.GetComponent<GamePiece>()) << name;
+        EXPECT_EQ(tile(c.otherRow, c.otherColumn).gamePiece.get(), other.GetComponent<GamePiece>())
+            << name;
+    }
+}
+
 TEST_F(Drops, AFailedPairDropReturnsTheHolderToItsStartPivotCentred) {
     for (bool right : {false, true}) {
         SetUp();

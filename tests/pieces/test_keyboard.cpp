@@ -152,5 +152,21 @@ TEST_F(Keyboard, EscapeClosesTheStatisticsPanel) {
     EXPECT_TRUE(Panels().empty());
 }
 
+TEST_F(Keyboard, AControlUnderThePanelItOpenedLosesTheFocus) {
+    for (int i = 0; i < 10 && FocusedId() != "options"; ++i)
+        Key("Tab");
+    ASSERT_EQ(FocusedId(), "options");
+    Key("Enter");
+    Seconds(0.5);
+    ASSERT_EQ(Panels(), std::vector<std::string>{"settings"});
+    EXPECT_EQ(FocusedId(), "") << "the focus stayed on the button under the panel";
+    EXPECT_FALSE(Object("KeyFocus").GetComponent<engine::Image>()->enabled());
+    Key("Tab");
+    EXPECT_EQ(FocusedId(), "options-close") << "Tab starts at the panel's first control";
+    Key("Escape");
+    Seconds(0.5);
+    EXPECT_TRUE(Panels().empty());
+}
+
 }  // namespace
 }  // namespace Velmora::Tessaly

@@ -315,6 +315,20 @@ TEST_F(WidgetTest, TurnedAndScaledPicturesCoverTheirTurnedRectangle) {
     EXPECT_FALSE(Near(At(rgba, 540, 270 + 80, 480), image.color, 60));
 }
 
+TEST_F(WidgetTest, TheFocusFrameRoundAWideButtonKeepsShortCornerBrackets) {
+    // The restart button's shape: 900 x 140 canvas units, 450 x 70 pixels from (45, 445).
+    GameObject& obj = Widget({540, 960}, {900, 140});
+    obj.AddComponent<Image>().sprite = "focus";
+    Frames(1);
+    auto rgba = Shot();
+    // Along the top edge a bracket's arm is lit near the corner and ends a short way in; a
+    // picture stretched to the width would draw each arm a third of the button long.
+    EXPECT_GT(Lit(rgba, 49, 505, 73, 515), 20) << "the top left bracket";
+    EXPECT_EQ(Lit(rgba, 85, 505, 155, 515), 0) << "the top left bracket runs along the edge";
+    EXPECT_EQ(Lit(rgba, 385, 505, 455, 515), 0) << "the top right bracket runs along the edge";
+    EXPECT_GT(Lit(rgba, 467, 445, 491, 455), 20) << "the bottom right bracket";
+}
+
 TEST_F(WidgetTest, ARawImageShowsItsTextureTheRightWayUpAndFollowsItsChanges) {
     GameObject& obj = Widget({540, 960}, {400, 400});
     RawImage& raw = obj.AddComponent<RawImage>();
