@@ -130,79 +130,6 @@ size_t DisplayList::FirstVisible(const PixelRect& d) const {
     return items_.size();
 }
 
-DisplayList::~DisplayList() {
-    if (baseTexture_)
-        SDL_DestroyTexture(baseTexture_);
-}
-
-namespace {
-bool Overlap(const DrawItem& a, const DrawItem& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-}  // namespace
-
-bool DisplayList::MatchBase() {
-    inBase_.assign(items_.size(), 0);
-    if (base_.empty() || !baseTexture_)
-        return false;
-    size_t next = 0;
-    // The items drawn apart from the picture, up to here: none may lie under a composed one.
-    std::vector<size_t> apart;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const DrawItem& item = items_[i];
-        if (next < base_.size() && item.id == base_[next].id && item.sub == base_[next].sub) {
-            if (!item.SameLook(base_[next]))
-                return false;
-            for (size_t j : apart)
-                if (Overlap(items_[j], item))
-                    return false;
-            inBase_[i] = 1;
-            ++next;
-        } else {
-            apart.push_back(i);
-        }
-    }
-    return next == base_.size();
-}
-
-void DisplayList::BuildBase(int width, int height) {
-    base_.clear();
-    if (!baseTexture_ || baseW_ != width || baseH_ != height) {
-        if (baseTexture_)
-            SDL_DestroyTexture(baseTexture_);
-        baseTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_TARGET, width, height);
-        baseW_ = width;
-        baseH_ = height;
-        if (!baseTexture_)
-            return;
-        SDL_SetTextureBlendMode(baseTexture_, SDL_BLENDMODE_NONE);
-    }
-    // An item joins when it stayed as it was and nothing drawn apart lies under it.
-    inBase_.assign(items_.size(), 0);
-    std::vector<size_t> apart;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        bool join = unchanged_[i] != 0;
-        for (size_t j = 0; join && j < apart.size(); ++j)
-            join = !Overlap(items_[apart[j]], items_[i]);
-        if (join) {
-            inBase_[i] = 1;
-            base_.push_back(items_[i]);
-        } else {
-            apart.push_back(i);
-        }
-    }
-    SDL_SetRenderTarget(renderer_, baseTexture_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    for (const DrawItem& item : base_)
-        Draw(item);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    builtAt_ = frame_;
-}
-
 void DisplayList::DrawAll(int width, int height) {
     (void)width;
     (void)height;
@@ -278,10 +205,8 @@ bool DisplayList::DrawChanges(int width, int height) {
         };
         std::sort(order_.begin(), order_.end(), less);
         seen_.assign(previous_.size(), 0);
-        unchanged_.assign(items_.size(), 0);
         int latestOld = -1;
-        for (size_t n = 0; n < items_.size(); ++n) {
-            const DrawItem& item = items_[n];
+        for (const DrawItem& item : items_) {
             Key key{item.id, item.sub, 0};
             auto it = std::lower_bound(order_.begin(), order_.end(), key, less);
             if (it == order_.end() || it->id != item.id || it->sub != item.sub ||
@@ -295,8 +220,6 @@ bool DisplayList::DrawChanges(int width, int height) {
             if (!item.SameLook(old) || it->index < latestOld) {
                 Dirty(item.left, item.top, item.right, item.bottom);
                 Dirty(old.left, old.top, old.right, old.bottom);
-            } else {
-                unchanged_[n] = 1;
             }
             latestOld = std::max(latestOld, it->index);
         }
@@ -313,42 +236,12 @@ bool DisplayList::DrawChanges(int width, int height) {
     }
     redrawn_ = 0;
     full_ = full;
-    ++frame_;
-    baseUsed_ = false;
     if (full) {
-        base_.clear();
         DrawAll(width, height);
         redrawn_ = static_cast<long>(width) * height;
-    } else if (!dirty_.empty()) {
-        baseUsed_ = MatchBase() && baseW_ == width && baseH_ == height;
-        // Items at rest that the picture leaves out (it was composed while they moved).
-        size_t restingApart = 0;
-        for (size_t i = 0; i < items_.size(); ++i)
-            restingApart += unchanged_[i] && !inBase_[i];
-        // Composed again once what it shows changed or much at rest is left out of it, at most
-        // every half second at 60 frames a second, so that a moving piece does not compose a
-        // picture every frame.
-        bool stale = !baseUsed_ || restingApart > base_.size() / 4 + 4;
-        if (stale && frame_ - builtAt_ >= 30) {
-            BuildBase(width, height);
-            baseUsed_ = !base_.empty();
-        }
+    } else {
         for (const PixelRect& d : dirty_) {
             SDL_Rect clip{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
-            if (baseUsed_) {
-                // The kept picture under everything else, then what is drawn apart from it.
-                SDL_RenderSetClipRect(renderer_, nullptr);
-                SDL_RenderCopy(renderer_, baseTexture_, &clip, &clip);
-                SDL_RenderSetClipRect(renderer_, &clip);
-                for (size_t i = 0; i < items_.size(); ++i) {
-                    const DrawItem& item = items_[i];
-                    if (!inBase_[i] && item.left < d.x1 && d.x0 < item.right && item.top < d.y1 &&
-                        d.y0 < item.bottom)
-                        Draw(item);
-                }
-                redrawn_ += d.Area();
-                continue;
-            }
             SDL_RenderSetClipRect(renderer_, &clip);
             // Below the topmost picture that is opaque all over the region nothing shows: the
             // redraw starts there, or from black.
