@@ -1,6 +1,7 @@
 // How fast the simulator plays: whole greedy games (the figure of docs/sim.md), one frame of the
 // game scene at rest, and a game-over capture recorded and then read. Build with TESSALY_BENCH=ON:
-//   build-bench/bench/sim_speed [--benchmark_filter=Greedy]
+//   build-bench/bench/sim_speed [--benchmark_filter=Greedy] 2>/dev/null
+// (the game's debug lines go to standard error).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
