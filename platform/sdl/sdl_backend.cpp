@@ -213,6 +213,10 @@ void SdlBackend::Render(Engine& engine) {
     ++presented_;
 }
 
+size_t SdlBackend::lastComposed() const {
+    return incremental_ ? list_->lastComposed() : 0;
+}
+
 long SdlBackend::lastRedrawnArea() const {
     return incremental_ ? list_->lastRedrawnArea() : static_cast<long>(pixelW_) * pixelH_;
 }
