@@ -115,7 +115,6 @@ class SdlBackend final : public Backend {
     std::unique_ptr<Painter> painter_;
     SDL_Texture* offscreen_ = nullptr;
     int offscreenW_ = 0, offscreenH_ = 0;
-    std::vector<unsigned char> readBack_;
     std::vector<SDL_Rect> presentRects_;
     PointerInput pointer_;
     int pixelW_ = 0, pixelH_ = 0;
