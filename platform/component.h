@@ -32,8 +32,9 @@ class Component {
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
+    // The base versions only note that this component has none, so the frame stops calling it.
+    virtual void FixedUpdate() { hasFixedUpdate_ = false; }
+    virtual void Update() { hasUpdate_ = false; }
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnEnable() {}
@@ -84,14 +85,22 @@ class Component {
     void CancelInvoke();
 
     bool started() const { return started_; }
+    // What identifies the component's own type (see GameObject::GetComponent).
+    const void* typeTag() const { return typeTag_; }
+    // True for a Graphic (an Image, Text or RawImage): AsGraphic in widgets.h casts it.
+    bool isGraphic() const { return graphic_; }
 
   private:
     friend class GameObject;
     friend class Engine;
     GameObject* object_ = nullptr;
+    const void* typeTag_ = nullptr;
+    bool graphic_ = false;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool hasUpdate_ = true;       // until the base Update has run once
+    bool hasFixedUpdate_ = true;  // likewise for FixedUpdate
 };
 
 }  // namespace engine

@@ -107,6 +107,7 @@ std::vector<std::unique_ptr<GameObject>>& Engine::RootsOf(const GameObject& obj)
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *obj;
+    TreeChanged();
     if (parent) {
         ref.parent_ = parent;
         parent->children_.push_back(std::move(obj));
@@ -178,6 +179,7 @@ void Engine::DontDestroyOnLoad(GameObject& obj) {
         return;
     auto owned = std::move(*it);
     scene_.roots.erase(it);
+    TreeChanged();
     root->persistent_ = true;
     persistent_.roots.push_back(std::move(owned));
 }
@@ -250,6 +252,7 @@ bool Engine::DestroyScheduled(const GameObject& obj) const {
 }
 
 void Engine::RemoveObject(std::unique_ptr<GameObject> obj) {
+    TreeChanged();
     // Every OnDestroy of the subtree runs while all of it still exists; then all handles die.
     std::vector<GameObject*> subtree;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
@@ -269,6 +272,7 @@ void Engine::RemoveObject(std::unique_ptr<GameObject> obj) {
     for (GameObject* o : subtree)
         o->life_->alive = false;
     obj.reset();
+    TreeChanged();
 }
 
 void Engine::RemoveMarked() {
@@ -473,21 +477,47 @@ void Engine::RunPosted() {
 
 // ---------------------------------------------------------------- the frame
 
-void Engine::CollectComponents(std::vector<Component*>& out) const {
-    out.clear();
-    ForEachObject([&out](GameObject& o) {
-        for (auto& c : o.components_)
+namespace {
+void AppendComponents(const std::vector<std::unique_ptr<GameObject>>& list,
+                      std::vector<Component*>& out) {
+    for (auto& o : list) {
+        for (auto& c : o->components())
             out.push_back(c.get());
-    });
+        AppendComponents(o->children(), out);
+    }
+}
+}  // namespace
+
+void Engine::RefreshLists() {
+    if (listsVersion_ == treeVersion_)
+        return;
+    allComponents_.clear();
+    AppendComponents(scene_.roots, allComponents_);
+    AppendComponents(persistent_.roots, allComponents_);
+    updating_.clear();
+    fixedUpdating_.clear();
+    for (Component* c : allComponents_) {
+        if (c->hasUpdate_)
+            updating_.push_back(c);
+        if (c->hasFixedUpdate_)
+            fixedUpdating_.push_back(c);
+    }
+    listsVersion_ = treeVersion_;
+}
+
+void Engine::CollectComponents(std::vector<Component*>& out) {
+    RefreshLists();
+    out = allComponents_;
 }
 
 void Engine::RunFixedSteps() {
     fixedAccumulator_ += time_.deltaTime;
     while (fixedAccumulator_ + kEpsilon >= time_.fixedDeltaTime) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
-        CollectComponents(scratch_);
+        RefreshLists();
+        scratch_ = fixedUpdating_;
         for (Component* c : scratch_)
-            if (c->started_ && c->enabled_ && c->lifeToken()->alive &&
+            if (c->hasFixedUpdate_ && c->started_ && c->enabled_ && c->lifeToken()->alive &&
                 c->gameObject().activeInHierarchy())
                 c->FixedUpdate();
     }
@@ -507,9 +537,10 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-    CollectComponents(scratch_);
+    RefreshLists();
+    scratch_ = updating_;
     for (Component* c : scratch_)
-        if (c->started_ && c->enabled_ && c->gameObject().activeInHierarchy())
+        if (c->hasUpdate_ && c->started_ && c->enabled_ && c->gameObject().activeInHierarchy())
             c->Update();
 }
 

@@ -131,6 +131,9 @@ class Engine {
     int ObjectCount() const;
     // True while obj waits for a removal asked with a delay (an effect that ends on its own).
     bool DestroyScheduled(const GameObject& obj) const;
+    // Changes whenever an object or component is added or removed or an object moves in the
+    // tree, so that lists made from a walk of the tree know when to be made again.
+    uint64_t treeVersion() const { return treeVersion_; }
 
     // --- the parts
     Backend& backend() { return backend_; }
@@ -223,7 +226,9 @@ class Engine {
     void RemoveMarked();
     void RemoveObject(std::unique_ptr<GameObject> obj);
     void DropDeadWork();
-    void CollectComponents(std::vector<Component*>& out) const;
+    void CollectComponents(std::vector<Component*>& out);
+    void TreeChanged() { ++treeVersion_; }
+    void RefreshLists();
     void FinishSetup(size_t firstNew);
     void SwitchScene(std::string name);
 
@@ -256,6 +261,14 @@ class Engine {
     mutable std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     std::vector<Component*> scratch_;
+    // Every component in tree order, made again after the tree changes; and the ones of them
+    // that may have an Update or a FixedUpdate (lists per kind of call).
+    uint64_t treeVersion_ = 1;
+    uint64_t activeVersion_ = 1;  // bumped when an object is switched on or off or moved
+    uint64_t listsVersion_ = 0;
+    std::vector<Component*> allComponents_;
+    std::vector<Component*> updating_;
+    std::vector<Component*> fixedUpdating_;
     Engine* previous_ = nullptr;
 };
 

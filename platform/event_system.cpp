@@ -63,7 +63,7 @@ GameObject* EventSystem::Raycast(Vec2 screen) const {
                 if (switchedOff(*a))
                     return false;
         for (auto& c : obj.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            Graphic* g = AsGraphic(c.get());
             if (g && g->enabled() && g->raycastTarget &&
                 obj.transform().ContainsScreenPoint(screen)) {
                 top = &obj;

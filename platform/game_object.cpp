@@ -23,6 +23,7 @@ GameObject::GameObject(Engine& engine, std::string objectName)
     auto rect = std::make_unique<RectTransform>();
     transform_ = rect.get();
     rect->object_ = this;
+    rect->typeTag_ = &detail::kTypeTag<RectTransform>;
     rect->awoken_ = true;
     rect->started_ = true;
     components_.push_back(std::move(rect));
@@ -33,10 +34,19 @@ GameObject::~GameObject() {
 }
 
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_)
-            return false;
-    return true;
+    uint64_t version = engine_->activeVersion_;
+    if (activeStamp_ != version) {
+        activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
+        activeStamp_ = version;
+    }
+    return activeInHierarchy_;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == active_)
+        return;
+    active_ = active;
+    ++engine_->activeVersion_;
 }
 
 bool GameObject::markedForDestroy() const {
@@ -83,6 +93,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(list.begin() + from);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(owned));
+    engine_->TreeChanged();
 }
 
 namespace {
@@ -121,6 +132,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     auto owned = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    engine_->TreeChanged();
+    ++engine_->activeVersion_;
     if (newParent) {
         persistent_ = false;
         newParent->children_.push_back(std::move(owned));
@@ -142,10 +155,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     rect.SetLocalPosition({pos.x, pos.y, worldZ - parentZ});
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, const void* typeTag, bool graphic) {
     Component& c = *component;
     c.object_ = this;
+    c.typeTag_ = typeTag;
+    c.graphic_ = graphic;
     components_.push_back(std::move(component));
+    engine_->TreeChanged();
     engine_->Attached(c);
 }
 

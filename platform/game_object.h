@@ -1,8 +1,10 @@
 // A scene object: a name, a tag, an active flag, a rectangle transform, components and children.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -12,7 +14,19 @@ namespace engine {
 
 class Component;
 class Engine;
+class Graphic;
 class RectTransform;
+
+namespace detail {
+// One address per component type: what a component is, without a run-time type look-up.
+template <class T>
+inline const char kTypeTag = 0;
+// The tag of c's own type (a template, so that Component need not be complete here).
+template <class C>
+const void* TagOf(const C* c) {
+    return c->typeTag();
+}
+}  // namespace detail
 
 // Objects live in a tree. The scene owns its root objects, a parent owns its children and an
 // object owns its components. Everywhere else objects are named by Ref handles.
@@ -34,9 +48,10 @@ class GameObject {
 
     // --- active state
     bool activeSelf() const { return active_; }
-    // True when this object and all its ancestors are active.
+    // True when this object and all its ancestors are active (kept until an object is switched
+    // on or off or moved to another parent).
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
 
     // --- hierarchy
     GameObject* parent() const { return parent_; }
@@ -63,16 +78,24 @@ class GameObject {
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        Attach(std::move(owned));
+        Attach(std::move(owned), &detail::kTypeTag<T>, std::is_base_of_v<Graphic, T>);
         return ref;
     }
     // The first component of type T on this object, or null.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                return t;
-        return nullptr;
+        if constexpr (std::is_final_v<T>) {
+            // No class derives from T: its tag says it all.
+            for (auto& c : components_)
+                if (detail::TagOf(c.get()) == &detail::kTypeTag<T>)
+                    return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    return t;
+            return nullptr;
+        }
     }
     // The first component of type T on this object or else on its nearest ancestor that has one.
     template <class T>
@@ -109,11 +132,13 @@ class GameObject {
 
   private:
     friend class Engine;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, const void* typeTag, bool graphic);
 
     Engine* engine_;
     LifeToken life_ = std::make_shared<Life>();
     bool active_ = true;
+    mutable bool activeInHierarchy_ = true;
+    mutable uint64_t activeStamp_ = 0;  // the engine's activeVersion_ activeInHierarchy_ is for
     bool destroyMark_ = false;
     bool persistent_ = false;  // survives scene loads (only meaningful on roots)
     GameObject* parent_ = nullptr;

@@ -1,11 +1,14 @@
 // The backend of tests and the simulator: no window, a screen of a chosen size, sound recorded.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/math.h"
 
 namespace engine {
 
@@ -38,8 +41,9 @@ class RecordingAudio final : public AudioOutput {
     std::vector<PlayedSound> played_;
 };
 
-// Draws nothing on screen; RenderTo paints the interface's rectangles in their colours into the
-// target (pictures and text as flat colour), enough to check what lies where.
+// Draws nothing on screen; RenderTo gives the target the interface's rectangles in their colours
+// (pictures and text as flat colour), enough to check what lies where. They are recorded at the
+// render and painted when the target's pixels (or a texture read from it) are first read.
 class HeadlessBackend final : public Backend {
   public:
     HeadlessBackend(int width = 1080, int height = 1920) : width_(width), height_(height) {}
@@ -62,8 +66,21 @@ class HeadlessBackend final : public Backend {
     RecordingAudio audio_;
 };
 
-// Paints the engine's interface into an RGBA buffer of width x height, rows bottom up: every
-// visible Image, RawImage and Text rectangle in drawing order, as flat colour blended by alpha.
+// One rectangle of the interface as PaintFlat draws it: its corners on screen (lower left, upper
+// left, upper right, lower right), its colour and the alpha it is drawn with.
+struct FlatRect {
+    std::array<Vec2, 4> corners;
+    bool axisAligned = true;  // not turned: the corners span a rectangle of the screen's axes
+    Color color;
+};
+
+// Every visible Image, RawImage and Text rectangle of the engine's interface, in drawing order.
+std::vector<FlatRect> RecordFlat(const Engine& engine);
+// Paints rects into an RGBA buffer of width x height, rows bottom up, over opaque black: every
+// pixel whose centre lies inside a rectangle takes its colour blended by its alpha.
+void PaintFlat(const std::vector<FlatRect>& rects, int width, int height,
+               std::vector<uint8_t>& rgba);
+// PaintFlat of what the engine's interface shows now.
 void PaintFlat(const Engine& engine, int width, int height, std::vector<uint8_t>& rgba);
 
 }  // namespace engine

@@ -31,6 +31,14 @@ class Graphic : public Component {
     int fadeTween_ = 0;
 };
 
+// c as a Graphic, or null when it is none (without a run-time type look-up).
+inline Graphic* AsGraphic(Component* c) {
+    return c && c->isGraphic() ? static_cast<Graphic*>(c) : nullptr;
+}
+inline const Graphic* AsGraphic(const Component* c) {
+    return c && c->isGraphic() ? static_cast<const Graphic*>(c) : nullptr;
+}
+
 // A picture by name, tinted by colour. An empty name draws a plain rectangle of the colour.
 class Image final : public Graphic {
   public:

@@ -52,6 +52,8 @@ engine::Routine TakeShot::CRCaptureScreenshot(float delay) {
     engine::Camera::ReadPixels(*capturedScreenshot, 0, 0, width, height, 0, 0);
     capturedScreenshot->Apply();
     engine::Camera::active = nullptr;
+    // The picture is in the texture now; the target's screen-sized pixels are not kept.
+    screenshotRT->Release();
 }
 
 std::shared_ptr<engine::Texture> TakeShot::ImageToTexture2D(const std::string& filePath) {

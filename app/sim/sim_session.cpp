@@ -248,18 +248,32 @@ engine::GameObject* SimSession::Grabbable(const std::string& what) {
 engine::GameObject* SimSession::Control(const std::string& id) {
     // Several controls may share a name (a panel in each scene, a copy being closed); the one
     // on screen is the one a player would tap.
-    engine::GameObject* shown = nullptr;
+    auto found = ControlIndex().find(id);
+    if (found == controls_.end())
+        return nullptr;
     engine::GameObject* any = nullptr;
-    engine().ForEachObject([&](engine::GameObject& obj) {
-        auto* control = obj.GetComponent<T::ControlId>();
-        if (!control || control->id != id)
-            return;
+    for (const engine::Ref<engine::GameObject>& ref : found->second) {
+        engine::GameObject* obj = ref.get();
+        if (!obj)
+            continue;
         if (!any)
-            any = &obj;
-        if (!shown && obj.activeInHierarchy() && !obj.markedForDestroy())
-            shown = &obj;
+            any = obj;
+        if (obj->activeInHierarchy() && !obj->markedForDestroy())
+            return obj;
+    }
+    return any;
+}
+
+const SimSession::Controls& SimSession::ControlIndex() {
+    if (controlsVersion_ == engine().treeVersion())
+        return controls_;
+    controls_.clear();
+    engine().ForEachObject([&](engine::GameObject& obj) {
+        if (auto* control = obj.GetComponent<T::ControlId>())
+            controls_[control->id].emplace_back(&obj);
     });
-    return shown ? shown : any;
+    controlsVersion_ = engine().treeVersion();
+    return controls_;
 }
 
 engine::Vec2 SimSession::CentreOf(const engine::GameObject& obj) {

@@ -136,6 +136,10 @@ class SimSession {
         std::string name;
         std::unique_ptr<Invariant> invariant;
     };
+    using Controls =
+        std::map<std::string, std::vector<engine::Ref<engine::GameObject>>, std::less<>>;
+    // The objects carrying each ControlId id, in tree order; made again once the tree changed.
+    const Controls& ControlIndex();
     void WatchPanels(bool report);
     void Rebase(Baseline why);
     void CheckInvariants();
@@ -145,6 +149,8 @@ class SimSession {
     std::ostream* out_;
     int logListener_ = -1;
     std::map<std::string, bool> panels_;
+    Controls controls_;
+    uint64_t controlsVersion_ = 0;
     int64_t framesRun_ = 0;
     int64_t frameLimit_ = 0;
     std::vector<Checked> invariants_;

@@ -36,17 +36,26 @@ void DisplayList::Draw(const DrawItem& item) {
     float e0x = item.x[1] - item.x[0], e0y = item.y[1] - item.y[0];  // the picture's width
     float e1x = item.x[3] - item.x[0], e1y = item.y[3] - item.y[0];  // and its height, downwards
     bool aligned = Near(e0y, 0) && Near(e1x, 0);
+    // Upright, opaque all over and in full colour: a plain copy, without blending or colour
+    // modulation (a turned copy keeps blending: the corners around it are transparent).
+    bool plain = aligned && item.opaqueInset == 0 && item.a == 255 && item.r == 255 &&
+                 item.g == 255 && item.b == 255;
     if (!item.texture) {
         SDL_SetRenderDrawColor(renderer_, item.r, item.g, item.b, item.a);
         if (aligned) {
             SDL_FRect rect{std::min(item.x[0], item.x[1]), std::min(item.y[0], item.y[3]),
                            std::abs(e0x), std::abs(e1y)};
+            if (item.a == 255)
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(renderer_, &rect);
+            if (item.a == 255)
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             return;
         }
     } else {
         SDL_SetTextureColorMod(item.texture, item.r, item.g, item.b);
         SDL_SetTextureAlphaMod(item.texture, item.a);
+        SDL_SetTextureBlendMode(item.texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         // Copies take whole texels; a border of zero width stretches the texel beside it.
         int sx = static_cast<int>(std::floor(std::min(item.s0, item.s1)));
         int sy = static_cast<int>(std::floor(std::min(item.t0, item.t1)));
@@ -121,6 +130,124 @@ size_t DisplayList::FirstVisible(const PixelRect& d) const {
     return items_.size();
 }
 
+DisplayList::~DisplayList() {
+    if (baseTexture_)
+        SDL_DestroyTexture(baseTexture_);
+}
+
+namespace {
+bool Overlap(const DrawItem& a, const DrawItem& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+}  // namespace
+
+namespace {
+// Frames an item must have looked the same to be composed into the kept picture: a piece at rest
+// between moves, not one that merely paused.
+constexpr int kSettled = 90;
+// Frames between two compositions of the whole picture.
+constexpr int64_t kComposeEvery = 120;
+}  // namespace
+
+void DisplayList::MatchBase() {
+    inBase_.assign(items_.size(), 0);
+    if (base_.empty() || !baseTexture_)
+        return;
+    std::vector<PixelRect> left;  // where items that left the picture lay in it
+    std::vector<DrawItem> kept;
+    size_t next = 0;
+    std::vector<size_t> apart;  // items drawn apart so far: none may lie under a composed one
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = items_[i];
+        // Composed items that are no longer drawn, or that come out of order, leave.
+        size_t at = next;
+        while (at < base_.size() && (base_[at].id != item.id || base_[at].sub != item.sub))
+            ++at;
+        if (at == base_.size()) {
+            apart.push_back(i);
+            continue;
+        }
+        for (; next < at; ++next)
+            left.push_back(
+                {base_[next].left, base_[next].top, base_[next].right, base_[next].bottom});
+        const DrawItem& composed = base_[next++];
+        bool stays = item.SameLook(composed);
+        for (size_t k = 0; stays && k < apart.size(); ++k)
+            stays = !Overlap(items_[apart[k]], item);
+        if (stays) {
+            inBase_[i] = 1;
+            kept.push_back(composed);
+        } else {
+            left.push_back({composed.left, composed.top, composed.right, composed.bottom});
+            apart.push_back(i);
+        }
+    }
+    for (; next < base_.size(); ++next)
+        left.push_back({base_[next].left, base_[next].top, base_[next].right, base_[next].bottom});
+    base_ = std::move(kept);
+    for (const PixelRect& r : left)
+        RepaintBase(r);
+}
+
+void DisplayList::RepaintBase(const PixelRect& r) {
+    SDL_Rect clip{std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, baseW_),
+                  std::min(r.y1, baseH_)};
+    clip.w -= clip.x;
+    clip.h -= clip.y;
+    if (clip.w <= 0 || clip.h <= 0)
+        return;
+    SDL_SetRenderTarget(renderer_, baseTexture_);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : base_)
+        if (item.left < r.x1 && r.x0 < item.right && item.top < r.y1 && r.y0 < item.bottom)
+            Draw(item);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void DisplayList::BuildBase(int width, int height) {
+    base_.clear();
+    builtAt_ = frame_;
+    if (!baseTexture_ || baseW_ != width || baseH_ != height) {
+        if (baseTexture_)
+            SDL_DestroyTexture(baseTexture_);
+        // The window's own layout, so that copying from it is a plain copy of rows.
+        baseTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_TARGET, width, height);
+        baseW_ = width;
+        baseH_ = height;
+        if (!baseTexture_)
+            return;
+        SDL_SetTextureBlendMode(baseTexture_, SDL_BLENDMODE_NONE);
+    }
+    // An item joins when it has settled and nothing drawn apart lies under it.
+    inBase_.assign(items_.size(), 0);
+    std::vector<size_t> apart;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        bool join = age_[i] >= kSettled;
+        for (size_t j = 0; join && j < apart.size(); ++j)
+            join = !Overlap(items_[apart[j]], items_[i]);
+        if (join) {
+            inBase_[i] = 1;
+            base_.push_back(items_[i]);
+        } else {
+            apart.push_back(i);
+        }
+    }
+    SDL_SetRenderTarget(renderer_, baseTexture_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : base_)
+        Draw(item);
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
 void DisplayList::DrawAll(int width, int height) {
     (void)width;
     (void)height;
@@ -187,6 +314,7 @@ void DisplayList::MergeDirty(int width, int height) {
 bool DisplayList::DrawChanges(int width, int height) {
     dirty_.clear();
     bool full = !havePrevious_ || width != previousW_ || height != previousH_;
+    age_.assign(items_.size(), 0);
     if (!full) {
         order_.clear();
         for (int i = 0; i < static_cast<int>(previous_.size()); ++i)
@@ -196,8 +324,11 @@ bool DisplayList::DrawChanges(int width, int height) {
         };
         std::sort(order_.begin(), order_.end(), less);
         seen_.assign(previous_.size(), 0);
+        std::vector<int> from(items_.size(), -1);  // each item's place in the previous list
         int latestOld = -1;
-        for (const DrawItem& item : items_) {
+        bool reordered = false;
+        for (size_t n = 0; n < items_.size(); ++n) {
+            const DrawItem& item = items_[n];
             Key key{item.id, item.sub, 0};
             auto it = std::lower_bound(order_.begin(), order_.end(), key, less);
             if (it == order_.end() || it->id != item.id || it->sub != item.sub ||
@@ -206,13 +337,33 @@ bool DisplayList::DrawChanges(int width, int height) {
                 continue;
             }
             seen_[it->index] = 1;
+            from[n] = it->index;
+            reordered = reordered || it->index < latestOld;
+            latestOld = std::max(latestOld, it->index);
             const DrawItem& old = previous_[it->index];
-            // Moved, changed, or now above something it lay under: both places change.
-            if (!item.SameLook(old) || it->index < latestOld) {
+            // Moved or changed: both places change.
+            if (!item.SameLook(old)) {
                 Dirty(item.left, item.top, item.right, item.bottom);
                 Dirty(old.left, old.top, old.right, old.bottom);
+            } else if (static_cast<size_t>(it->index) < previousAge_.size()) {
+                age_[n] = previousAge_[static_cast<size_t>(it->index)] + 1;
             }
-            latestOld = std::max(latestOld, it->index);
+        }
+        // Two items that traded their order change where they overlap; elsewhere nothing does.
+        for (size_t j = 0; reordered && j < items_.size(); ++j) {
+            if (from[j] < 0)
+                continue;
+            for (size_t i = 0; i < j; ++i) {
+                if (from[i] <= from[j] || !Overlap(items_[i], items_[j]))
+                    continue;
+                for (size_t k : {i, j}) {
+                    const DrawItem& now = items_[k];
+                    const DrawItem& old = previous_[static_cast<size_t>(from[k])];
+                    Dirty(now.left, now.top, now.right, now.bottom);
+                    Dirty(old.left, old.top, old.right, old.bottom);
+                    age_[k] = 0;
+                }
+            }
         }
         for (size_t i = 0; i < previous_.size(); ++i)
             if (!seen_[i])
@@ -227,12 +378,39 @@ bool DisplayList::DrawChanges(int width, int height) {
     }
     redrawn_ = 0;
     full_ = full;
+    ++frame_;
+    baseUsed_ = false;
     if (full) {
+        base_.clear();
         DrawAll(width, height);
         redrawn_ = static_cast<long>(width) * height;
-    } else {
+    } else if (!dirty_.empty()) {
+        if (baseW_ != width || baseH_ != height)
+            base_.clear();
+        MatchBase();
+        // Settled items that the picture leaves out (they moved when it was composed).
+        size_t settledApart = 0;
+        for (size_t i = 0; i < items_.size(); ++i)
+            settledApart += age_[i] >= kSettled && !inBase_[i];
+        if (settledApart > 4 && frame_ - builtAt_ >= kComposeEvery)
+            BuildBase(width, height);
+        baseUsed_ = !base_.empty();
         for (const PixelRect& d : dirty_) {
             SDL_Rect clip{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+            if (baseUsed_) {
+                // The kept picture under everything else, then what is drawn apart from it.
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_RenderCopy(renderer_, baseTexture_, &clip, &clip);
+                SDL_RenderSetClipRect(renderer_, &clip);
+                for (size_t i = 0; i < items_.size(); ++i) {
+                    const DrawItem& item = items_[i];
+                    if (!inBase_[i] && item.left < d.x1 && d.x0 < item.right && item.top < d.y1 &&
+                        d.y0 < item.bottom)
+                        Draw(item);
+                }
+                redrawn_ += d.Area();
+                continue;
+            }
             SDL_RenderSetClipRect(renderer_, &clip);
             // Below the topmost picture that is opaque all over the region nothing shows: the
             // redraw starts there, or from black.
@@ -254,6 +432,7 @@ bool DisplayList::DrawChanges(int width, int height) {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     std::swap(items_, previous_);
+    std::swap(age_, previousAge_);
     havePrevious_ = true;
     previousW_ = width;
     previousH_ = height;

@@ -40,6 +40,9 @@ struct PixelRect {
 class DisplayList {
   public:
     explicit DisplayList(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~DisplayList();
+    DisplayList(const DisplayList&) = delete;
+    DisplayList& operator=(const DisplayList&) = delete;
 
     // The list being built for this frame.
     std::vector<DrawItem>& items() { return items_; }
@@ -47,12 +50,16 @@ class DisplayList {
     void DrawAll(int width, int height);
     // Redraws only where the items differ from the previous incremental frame (all of it when
     // there is none, or after Invalidate); returns false when nothing needed drawing. The target
-    // must still hold the previous frame's pixels.
+    // must still hold the previous frame's pixels. The items that stay as they are (a backdrop,
+    // a board, empty tiles) are composed into one opaque picture of the target's size, which a
+    // redrawn region copies before it draws the rest over it.
     bool DrawChanges(int width, int height);
     // The next incremental frame draws everything (the target lost its pixels or changed size).
     void Invalidate() { havePrevious_ = false; }
     // Pixels redrawn by the last DrawChanges (for checks and benchmarks).
     long lastRedrawnArea() const { return redrawn_; }
+    // Items composed into the kept picture that the last DrawChanges drew from (0: none).
+    size_t lastComposed() const { return baseUsed_ ? base_.size() : 0; }
     // Where the last DrawChanges drew: the whole target, or these regions.
     bool lastFull() const { return full_; }
     const std::vector<PixelRect>& lastRegions() const { return dirty_; }
@@ -63,6 +70,14 @@ class DisplayList {
     // when none does): nothing below it shows there.
     size_t FirstVisible(const PixelRect& region) const;
     void Dirty(int x0, int y0, int x1, int y1);
+    // Marks in inBase_ the items that the kept picture shows as they are now. A composed item
+    // that changed or went, or that something drawn apart and below it now overlaps, leaves the
+    // picture, which is drawn again where it lay.
+    void MatchBase();
+    // Draws the kept picture again within rect from the items still composed into it.
+    void RepaintBase(const PixelRect& rect);
+    // Composes the items that have stayed as they are for a while into the kept picture.
+    void BuildBase(int width, int height);
     void MergeDirty(int width, int height);
 
     SDL_Renderer* renderer_;
@@ -75,6 +90,14 @@ class DisplayList {
     std::vector<Key> order_;  // scratch: the previous items sorted by identity
     std::vector<char> seen_;
     std::vector<PixelRect> dirty_;
+    // The kept picture: the items composed into it in order, and which current items they are.
+    SDL_Texture* baseTexture_ = nullptr;
+    int baseW_ = 0, baseH_ = 0;
+    std::vector<DrawItem> base_;
+    std::vector<char> inBase_;
+    std::vector<int> age_, previousAge_;  // frames each item has looked the same
+    int64_t frame_ = 0, builtAt_ = -1000;
+    bool baseUsed_ = false;
     bool havePrevious_ = false;
     bool full_ = false;
     int previousW_ = 0, previousH_ = 0;

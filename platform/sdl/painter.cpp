@@ -80,14 +80,15 @@ bool Painter::Visit(GameObject& obj) {
         if (!component->enabled())
             continue;
         Component* c = component.get();
-        if (auto* image = dynamic_cast<Image*>(c))
-            DrawImage(*image, m, tint);
-        else if (auto* text = dynamic_cast<Text*>(c))
-            DrawText(*text, m, tint);
-        else if (auto* raw = dynamic_cast<RawImage*>(c))
-            DrawRaw(*raw, m, tint);
-        else if (auto* particles = dynamic_cast<ParticleSystem*>(c))
-            DrawParticles(*particles);
+        const void* type = c->typeTag();
+        if (type == &detail::kTypeTag<Image>)
+            DrawImage(*static_cast<Image*>(c), m, tint);
+        else if (type == &detail::kTypeTag<Text>)
+            DrawText(*static_cast<Text*>(c), m, tint);
+        else if (type == &detail::kTypeTag<RawImage>)
+            DrawRaw(*static_cast<RawImage*>(c), m, tint);
+        else if (type == &detail::kTypeTag<ParticleSystem>)
+            DrawParticles(*static_cast<ParticleSystem*>(c));
     }
     return true;
 }

@@ -213,9 +213,28 @@ void SdlBackend::Render(Engine& engine) {
     ++presented_;
 }
 
+size_t SdlBackend::lastComposed() const {
+    return incremental_ ? list_->lastComposed() : 0;
+}
+
 long SdlBackend::lastRedrawnArea() const {
     return incremental_ ? list_->lastRedrawnArea() : static_cast<long>(pixelW_) * pixelH_;
 }
+
+namespace {
+// The renderer reads rows from the top; the engine's pictures keep the bottom row first.
+void FlipRows(std::vector<unsigned char>& rgba, int width, int height) {
+    size_t row = static_cast<size_t>(width) * 4;
+    std::vector<unsigned char> line(row);
+    for (int y = 0; y < height / 2; ++y) {
+        unsigned char* a = &rgba[static_cast<size_t>(y) * row];
+        unsigned char* b = &rgba[static_cast<size_t>(height - 1 - y) * row];
+        std::memcpy(line.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, line.data(), row);
+    }
+}
+}  // namespace
 
 void SdlBackend::RenderTo(Engine& engine, RenderTexture& target) {
     int tw = target.width(), th = target.height();
@@ -236,20 +255,18 @@ void SdlBackend::RenderTo(Engine& engine, RenderTexture& target) {
     painter_->Collect(engine, pixelW_, pixelH_, tw, th);
     SDL_SetRenderTarget(renderer_, offscreen_);
     list_->DrawAll(tw, th);
-    readBack_.resize(static_cast<size_t>(tw) * th * 4);
-    int ok =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(), tw * 4);
+    auto& out = target.pixels();
+    out.resize(static_cast<size_t>(tw) * th * 4);
+    int ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), tw * 4);
     SDL_SetRenderTarget(renderer_, nullptr);
+    // A capture comes once a game: the screen-sized target is not kept in between.
+    SDL_DestroyTexture(offscreen_);
+    offscreen_ = nullptr;
     if (ok != 0) {
         Log::Error(std::string("Off-screen picture could not be read: ") + SDL_GetError());
         return;
     }
-    // The renderer reads rows from the top; the engine's pictures keep the bottom row first.
-    auto& out = target.pixels();
-    out.resize(readBack_.size());
-    size_t row = static_cast<size_t>(tw) * 4;
-    for (int y = 0; y < th; ++y)
-        std::memcpy(&out[static_cast<size_t>(y) * row], &readBack_[(th - 1 - y) * row], row);
+    FlipRows(out, tw, th);
 }
 
 bool SdlBackend::HandlePointer(const SDL_Event& event, Engine& engine) {
@@ -264,14 +281,11 @@ bool SdlBackend::CancelPointer(Engine& engine) {
 
 bool SdlBackend::ReadScreen(std::vector<unsigned char>& rgba) {
     SDL_SetRenderTarget(renderer_, nullptr);
-    readBack_.resize(static_cast<size_t>(pixelW_) * pixelH_ * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(),
+    rgba.resize(static_cast<size_t>(pixelW_) * pixelH_ * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
                              pixelW_ * 4) != 0)
         return false;
-    size_t row = static_cast<size_t>(pixelW_) * 4;
-    rgba.resize(readBack_.size());
-    for (int y = 0; y < pixelH_; ++y)
-        std::memcpy(&rgba[static_cast<size_t>(y) * row], &readBack_[(pixelH_ - 1 - y) * row], row);
+    FlipRows(rgba, pixelW_, pixelH_);
     return true;
 }
 

@@ -86,6 +86,8 @@ class SdlBackend final : public Backend {
     bool incremental() const { return incremental_; }
     // Pixels redrawn by the last frame.
     long lastRedrawnArea() const;
+    // Items the last incremental frame drew from the kept composed picture (0: none).
+    size_t lastComposed() const;
     // What the window shows now, as RGBA rows bottom up (the layout of RenderTexture).
     bool ReadScreen(std::vector<unsigned char>& rgba);
     // True when the last painted frame showed a particle effect still playing.
@@ -113,7 +115,6 @@ class SdlBackend final : public Backend {
     std::unique_ptr<Painter> painter_;
     SDL_Texture* offscreen_ = nullptr;
     int offscreenW_ = 0, offscreenH_ = 0;
-    std::vector<unsigned char> readBack_;
     std::vector<SDL_Rect> presentRects_;
     PointerInput pointer_;
     int pixelW_ = 0, pixelH_ = 0;

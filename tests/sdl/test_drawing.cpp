@@ -106,6 +106,48 @@ TEST_F(DrawingTest, TheScreenShowsWhatAnOffScreenDrawingShowsAfterPartialRedraws
     EXPECT_LT(differing, static_cast<int>(full.size() / 4 / 1000)) << "pixels that differ";
 }
 
+TEST_F(DrawingTest, WhatSettledIsComposedOnceAndMendedWhenItChanges) {
+    LoadDemo();
+    ASSERT_TRUE(backend->incremental());
+    GameObject* spinner = engine->Find("Spinner");
+    GameObject* tile = engine->Find("TileRow2Column2");
+    GameObject* piece = engine->Find("TileRow1Column1")->GetChild(0);
+    // The spinner keeps moving, so every frame redraws; the rest settles and is composed.
+    size_t composed = 0;
+    for (int i = 0; i < 240; ++i) {
+        spinner->transform().anchoredPosition.x += i % 2 ? 24 : -24;
+        Frames(1);
+        composed = std::max(composed, backend->lastComposed());
+    }
+    EXPECT_GT(composed, 10u) << "the backdrop, the board and its tiles are composed";
+    // Composed items change, go and come to lie above others; each frame must still show what a
+    // drawing of the whole scene shows.
+    for (int i = 0; i < 12; ++i) {
+        spinner->transform().anchoredPosition.x += 24;
+        if (i == 1)
+            tile->GetComponent<Image>()->color = Color::Hex(0xffffff);
+        if (i == 3)
+            piece->SetActive(false);
+        if (i == 5)
+            tile->transform().anchoredPosition.y += 40;
+        if (i == 7)
+            tile->SetAsLastSibling();
+        Frames(1);
+    }
+    std::vector<uint8_t> screen;
+    ASSERT_TRUE(backend->ReadScreen(screen));
+    auto full = Shot();
+    ASSERT_EQ(screen.size(), full.size());
+    int differing = 0;
+    for (size_t i = 0; i < full.size(); i += 4)
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(screen[i + k] - full[i + k]) > 6) {
+                ++differing;
+                break;
+            }
+    EXPECT_LT(differing, static_cast<int>(full.size() / 4 / 1000)) << "pixels that differ";
+}
+
 TEST_F(DrawingTest, ASteadyFrameRedrawsNothingAndMakesNoTexture) {
     LoadDemo();
     engine->Find("Spinner")->SetActive(false);
