@@ -1,11 +1,11 @@
 #include "platform/settings.h"
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/asset_dir.h"
 #include "platform/log.h"
+#include "platform/read_file.h"
 
 namespace engine {
 
@@ -19,8 +19,8 @@ std::unique_ptr<Settings>& GameSettings() {
 Settings Settings::Load(const std::filesystem::path& file) {
     Settings s;
     s.file_ = file;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = ReadFileBytes(file);
+    if (!text) {
         Log::Error("Settings: " + file.string() +
                    " cannot be read; addresses and identifiers "
                    "are empty");
@@ -28,7 +28,7 @@ Settings Settings::Load(const std::filesystem::path& file) {
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
+        doc = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         Log::Error("Settings: " + file.string() + " is not valid JSON (" + e.what() +
                    "); addresses and identifiers are empty");

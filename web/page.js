@@ -168,13 +168,10 @@
     addRunDependency("tessaly-pictures");
     pictures.then(function () { removeRunDependency("tessaly-pictures"); });
   }];
+  // The program (tessaly.js) comes right after this script in the page.
   if (typeof WebAssembly !== "object") {
     status.textContent = "This browser cannot run Tessaly (no WebAssembly).";
-  } else {
-    const script = document.createElement("script");
-    script.src = "tessaly.js";
-    script.onerror = function () { status.textContent = "Tessaly could not be loaded."; };
-    document.body.appendChild(script);
+    Module.onAbort = null;  // the program's own abort says less
   }
 
   // --- the read-only view of the game, for tests and the console.
