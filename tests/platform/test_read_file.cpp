@@ -16,9 +16,9 @@ TEST(ReadFileBytes, ReturnsTheWholeFileByteForByte) {
     std::string bytes;
     for (int i = 0; i < 40000; ++i)
         bytes.push_back(static_cast<char>(i * 7 % 256));
-    bytes += std::string("\r\n\0end", 7);
+    bytes += std::string("\r\n\0end", 6);
     std::ofstream(dir / "data.bin", std::ios::binary) << bytes;
-    std::ofstream(dir / "empty.txt");
+    { std::ofstream empty(dir / "empty.txt"); }
 
     std::string error = "untouched";
     EXPECT_EQ(ReadFileBytes(dir / "data.bin", &error), bytes);
