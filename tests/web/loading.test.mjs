@@ -35,12 +35,13 @@ test("a first visit: the page and the program before the first frame, the rest a
   assert.deepEqual(art, ["/art/atlas-more.webp"],
                    "the first sheet comes inside the page, the second as a WebP file");
   // Before the first frame: the page (with its stylesheet, scripts, the program's JavaScript and
-  // the first sheet inside it) and the program, asked for by the page's preload, once. The icon
-  // is the tab's.
+  // the first sheet inside it) and the program, asked for by the page's preload, once. The icons
+  // and the manifest are the browser's own.
   const requests = await page.evaluate(() => performance.getEntriesByType("resource")
     .filter((e) => e.name.startsWith(location.origin))
     .map((e) => ({ path: new URL(e.name).pathname, start: e.startTime, by: e.initiatorType })));
-  const early = requests.filter((r) => r.start < firstFrame && !r.path.startsWith("/icons/"));
+  const early = requests.filter((r) => r.start < firstFrame && !r.path.startsWith("/icons/") &&
+                                       r.path !== "/manifest.webmanifest");
   assert.deepEqual(early.map((r) => [r.path, r.by]), [["/tessaly.wasm", "link"]],
                    "only the program is fetched before the first frame, from the page's preload");
   assert.ok(requests.find((r) => r.path === "/art/atlas-more.webp").start >= firstFrame,
