@@ -105,7 +105,12 @@ async function firstVisit(throttled) {
     const blocking = window.perf.longTasks
       .filter(([start]) => start >= fcp)
       .reduce((t, [, duration]) => t + Math.max(0, duration - 50), 0);
-    return { frame, fcp, shift: window.perf.shift, blocking };
+    // What the browser asked for before the first frame, and the bytes of each (as sent).
+    const nav = performance.getEntriesByType("navigation")[0];
+    const early = [[new URL(nav.name).pathname, nav.encodedBodySize]].concat(
+      performance.getEntriesByType("resource").filter((e) => e.startTime < frame)
+        .map((e) => [new URL(e.name).pathname, e.encodedBodySize]));
+    return { frame, fcp, shift: window.perf.shift, blocking, early };
   });
   await context.close();
   r.sent = sent;
@@ -149,6 +154,9 @@ if (throttledLoads > 0) {
   console.log(`  first contentful paint ("Loading…"): ${range(t.map((x) => x.fcp))}`);
   console.log(`  blocking time after it (long tasks past 50 ms): ${range(t.map((x) => x.blocking))}`);
   console.log(`  layout shift: max ${Math.max(...t.map((x) => x.shift)).toFixed(3)}`);
+  const early = t[t.length - 1].early;
+  console.log(`  asked for before the first frame (${kb(early.reduce((n, [, b]) => n + b, 0))}): ` +
+              early.map(([path, bytes]) => `${path} ${kb(bytes)}`).join(", "));
 }
 await browser.close();
 server.close();

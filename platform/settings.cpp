@@ -1,12 +1,11 @@
 #include "platform/settings.h"
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/asset_dir.h"
 #include "platform/log.h"
+#include "platform/read_file.h"
 
 namespace engine {
 
@@ -20,22 +19,12 @@ std::unique_ptr<Settings>& GameSettings() {
 Settings Settings::Load(const std::filesystem::path& file) {
     Settings s;
     s.file_ = file;
-    // A folder or a device opens as a file would and fails only once read, by throwing.
+    // Only a regular file is read: a FIFO would block the start, a folder reads as nothing.
     std::error_code ec;
-    std::string text;
-    bool read = std::filesystem::is_regular_file(file, ec);
-    if (read) {
-        try {
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream all;
-            all << in.rdbuf();
-            read = in.good() || in.eof();
-            text = all.str();
-        } catch (const std::exception&) {
-            read = false;
-        }
-    }
-    if (!read) {
+    std::optional<std::string> text;
+    if (std::filesystem::is_regular_file(file, ec))
+        text = ReadFileBytes(file);
+    if (!text) {
         Log::Error("Settings: " + file.string() +
                    " cannot be read; addresses and identifiers "
                    "are empty");
@@ -44,7 +33,7 @@ Settings Settings::Load(const std::filesystem::path& file) {
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text);
+        doc = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::exception& e) {
         // A syntax error, or a number beyond what a double holds ("1e400").
         Log::Error("Settings: " + file.string() + " is not valid JSON (" + e.what() +

@@ -1,14 +1,13 @@
 #include "services/take_shot.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/image_decode.h"
 #include "platform/log.h"
+#include "platform/read_file.h"
 
 namespace Velmora::Plus {
 
@@ -69,12 +68,13 @@ std::shared_ptr<engine::Texture> TakeShot::ImageToTexture2D(const std::string& f
                            (ec ? ec.message() : std::string("the file is too large")));
         return texture;
     }
-    std::ifstream in(filePath, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    if (!in.eof() && in.fail()) {
-        engine::Log::Error("Could not read the picture " + filePath);
+    std::string readError;
+    std::optional<std::string> file = engine::ReadFileBytes(filePath, &readError);
+    if (!file) {
+        engine::Log::Error("Could not read the picture " + filePath + ": " + readError);
         return texture;
     }
+    std::vector<uint8_t> bytes(file->begin(), file->end());
     std::string error;
     if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8)
         error = "JPEG pictures are not supported, only PNG";

@@ -1,7 +1,7 @@
-// The page's loading: the pictures from two sheets (art/atlas.webp with what the first screen
-// draws, art/atlas-more.webp after the first frame; .png where the browser takes no WebP) cut into
-// one picture each, the nine-slice borders, and the sounds, which are fetched only after the first
-// frame so that they never hold up the board.
+// The page's loading: the pictures from two sheets (atlas with what the first screen draws, which
+// the build puts into the page itself; art/atlas-more.webp after the first frame; art/*.png where
+// the browser takes no WebP) cut into one picture each, the nine-slice borders, and the sounds,
+// which are fetched only after the first frame so that they never hold up the board.
 "use strict";
 
 self.TessalyLoad = (function () {
@@ -19,8 +19,8 @@ self.TessalyLoad = (function () {
     });
   }
 
-  // Loads a sheet, its WebP first and its PNG where that fails; resolves with the decoded
-  // picture, or null (said once) when neither loads.
+  // Loads a sheet from the first of its sources that decodes; resolves with the decoded picture,
+  // or null (said once) when none does.
   function loadSheet(names) {
     let chain = Promise.reject(new Error("no file"));
     names.forEach(function (name) {
@@ -33,7 +33,8 @@ self.TessalyLoad = (function () {
       });
     });
     return chain.catch(function (e) {
-      console.error("Art: the pictures (" + names.join(", ") + ") could not be loaded: " + e);
+      const said = names.map((n) => n.startsWith("data:") ? "the page's copy" : n);
+      console.error("Art: the pictures (" + said.join(", ") + ") could not be loaded: " + e);
       return null;
     });
   }
@@ -56,8 +57,10 @@ self.TessalyLoad = (function () {
 
   // Fills tessaly.images with every picture of the sheet; resolves once all are cut.
   function loadPictures(tessaly, sheet) {
-    // Decoded once, as a whole (cutting from an undecoded image decodes it for every cut).
-    const files = ["art/" + sheet.file + ".webp", "art/" + sheet.file + ".png"];
+    // Decoded once, as a whole (cutting from an undecoded image decodes it for every cut). The
+    // page's own copy (sheet.data, a data: URL of the WebP) stands for the WebP file; the PNG is
+    // for a browser that decodes no WebP.
+    const files = [sheet.data || "art/" + sheet.file + ".webp", "art/" + sheet.file + ".png"];
     return loadSheet(files).then(function (whole) {
       if (!whole)
         return;

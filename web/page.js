@@ -168,20 +168,22 @@
     addRunDependency("tessaly-pictures");
     pictures.then(function () { removeRunDependency("tessaly-pictures"); });
   }];
-  function startGame() {
-    if (typeof WebAssembly !== "object") {
-      status.textContent = "This browser cannot run Tessaly (no WebAssembly).";
-      return;
-    }
-    const script = document.createElement("script");
-    script.src = "tessaly.js";
-    script.onerror = function () { status.textContent = "Tessaly could not be loaded."; };
-    document.body.appendChild(script);
+  // The program (tessaly.js) comes right after this script in the page.
+  if (typeof WebAssembly !== "object") {
+    status.textContent = "This browser cannot run Tessaly (no WebAssembly).";
+    Module.onAbort = null;  // the program's own abort says less
   }
 
   // --- one tab plays at a time: two would each save their own game over the other's. The tab
   // that holds the lock plays; another says so and offers to play there instead, which takes the
-  // lock (the first tab then stops saving and says so in turn).
+  // lock (the first tab then stops saving and says so in turn). The program loads and compiles
+  // either way, but starts only once this page holds the play.
+  let playHeld;
+  const play = new Promise(function (resolve) { playHeld = resolve; });
+  Module.preRun.push(function () {
+    addRunDependency("tessaly-play");
+    play.then(function () { removeRunDependency("tessaly-play"); });
+  });
   const kPlayLock = "tessaly-play";
   // Resolves true once this page holds the play (for as long as it lives), false when another
   // page holds it and options asked only for a free lock.
@@ -223,19 +225,19 @@
         notice.hidden = true;
         tessaly.playingElsewhere = false;
         status.textContent = "Loading…";
-        startGame();
+        playHeld();
       });
     };
   }
   if (navigator.locks && navigator.locks.request) {
     holdPlay({ ifAvailable: true }).then(function (held) {
       if (held)
-        startGame();
+        playHeld();
       else
         showElsewhere(false);
     });
   } else {
-    startGame();  // no locks in this browser: the store's merged saves still keep the best score
+    playHeld();  // no locks in this browser: the store's merged saves still keep the best score
   }
 
   // --- the read-only view of the game, for tests and the console.

@@ -22,12 +22,15 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim()));
 });
 
-// Cache first for this build's files; anything else goes to the network.
+// Cache first for this build's files; anything else goes to the network. The page is kept once,
+// as its folder ("./"), which index.html is too.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin)
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== self.location.origin)
     return;
+  const key = url.pathname.endsWith("/index.html") ? new URL("./", url).href : request;
   event.respondWith(
     caches.open(CACHE).then((cache) =>
-      cache.match(request, { ignoreSearch: true }).then((hit) => hit || fetch(request))));
+      cache.match(key, { ignoreSearch: true }).then((hit) => hit || fetch(request))));
 });

@@ -1,13 +1,12 @@
 #include "platform/sim/local_localization.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <system_error>
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/read_file.h"
 
 namespace engine {
 
@@ -40,15 +39,14 @@ void LocalLocalization::Problem(std::string text) {
 }
 
 void LocalLocalization::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream contents;
-    if (!in || !(contents << in.rdbuf())) {
-        // An empty file reads as a failed copy too; both mean the language has no texts.
+    std::optional<std::string> contents = ReadFileBytes(file);
+    if (!contents || contents->empty()) {
+        // An unreadable file and an empty one both mean the language has no texts.
         Problem("Texts: " + file.string() + ": cannot be read or is empty");
         return;
     }
     std::vector<std::string> lines;
-    StringTable table = ParseStringTable(contents.str(), file.string(), lines);
+    StringTable table = ParseStringTable(*contents, file.string(), lines);
     for (auto& l : lines)
         Problem("Texts: " + l);
     if (table.texts.empty()) {

@@ -1,42 +1,55 @@
-# Stages the web site: the page files of web/, the pictures of data/art packed into two sheets
-# (scripts/pack-atlas: WebP, and PNG for a browser without WebP), data/sounds, and a list of the
-# assets with a version made of their contents, so the service worker caches exactly this build.
-# Then every file that compresses gets a .br and a .gz beside it (precompress.mjs) for the server.
-# Run as: cmake -DSOURCE_DIR=<repo> -DSITE_DIR=<build>/site -DPYTHON=<python3 with Pillow>
-#               -DNODE=<node> -P stage_site.cmake
+# Stages the web site: the page (web/index.html with its stylesheet, its scripts, the program's
+# JavaScript and the first picture sheet put inside it by inline_page.mjs), the program's .wasm,
+# the pictures of data/art packed into two sheets (scripts/pack-atlas: WebP, and PNG for a browser
+# without WebP), data/sounds, and a list of the assets with a version made of their contents, so
+# the service worker caches exactly this build. Then every file that compresses gets a .br and a
+# .gz beside it (precompress.mjs) for the server.
+# Run as: cmake -DSOURCE_DIR=<repo> -DSITE_DIR=<build>/site -DPROGRAM_DIR=<where tessaly.js and
+#               tessaly.wasm are linked> -DATLAS_DIR=<build folder for the sheets>
+#               -DPYTHON=<python3 with Pillow> -DNODE=<node> -P stage_site.cmake
+
+# The page's own files that travel inside index.html: the site does not hold them.
+set(inlined page.css assets.js load.js page.js)
 
 file(MAKE_DIRECTORY ${SITE_DIR}/art ${SITE_DIR}/sounds ${SITE_DIR}/icons)
-file(GLOB page_files ${SOURCE_DIR}/web/*.html ${SOURCE_DIR}/web/*.js ${SOURCE_DIR}/web/*.css
+file(GLOB page_files ${SOURCE_DIR}/web/*.js ${SOURCE_DIR}/web/*.css
      ${SOURCE_DIR}/web/*.webmanifest)
 file(COPY ${page_files} DESTINATION ${SITE_DIR})
+file(COPY ${PROGRAM_DIR}/tessaly.wasm DESTINATION ${SITE_DIR})
 file(GLOB icons ${SOURCE_DIR}/web/icons/*.png)
 if(icons)
   file(COPY ${icons} DESTINATION ${SITE_DIR}/icons)
 endif()
 file(GLOB art RELATIVE ${SOURCE_DIR}/data/art ${SOURCE_DIR}/data/art/*.png)
 file(GLOB sounds RELATIVE ${SOURCE_DIR}/data/sounds ${SOURCE_DIR}/data/sounds/*.mp3)
-# Files of earlier builds that are gone from data/ (or that the sheet replaced) must not linger.
-file(GLOB old_art ${SITE_DIR}/art/*.png)
-list(REMOVE_ITEM old_art ${SITE_DIR}/art/atlas.png ${SITE_DIR}/art/atlas-more.png)
+# Files of earlier builds that are gone from data/ (or that the sheets or the page replaced) must
+# not linger.
+file(GLOB old_art ${SITE_DIR}/art/*)
+list(REMOVE_ITEM old_art ${SITE_DIR}/art/atlas.png ${SITE_DIR}/art/atlas-more.png
+     ${SITE_DIR}/art/atlas-more.webp)
 file(GLOB old_sounds ${SITE_DIR}/sounds/*)
 if(old_art OR old_sounds)
   file(REMOVE ${old_art} ${old_sounds})
 endif()
+file(REMOVE ${SITE_DIR}/tessaly.js)
 
 # The pictures the first screen (the game with its first piece on offer, the undo control and the
-# first hint's bubble) draws: they come in the first sheet, which the first frame waits for; the
-# other sheet arrives after it. The browser test checks that the first frame drew nothing of the
-# second.
+# first hint's bubble) draws: they come in the first sheet, which travels inside the page; the
+# other sheet is fetched after the first frame. The browser test checks that the first frame drew
+# nothing of the second.
 set(first_pictures background board tile box piece1 piece2 piece3 icon_settings icon_trash
     icon_video powerup_Bomb icon_undo panel)
 string(REPLACE ";" "," first_pictures "${first_pictures}")
 execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/pack-atlas ${SOURCE_DIR}/data/art
-                        ${SITE_DIR}/art ${first_pictures}
+                        ${ATLAS_DIR} ${first_pictures}
                 RESULT_VARIABLE packed)
 if(NOT packed EQUAL 0)
   message(FATAL_ERROR "The pictures could not be packed into art/atlas (scripts/pack-atlas)")
 endif()
-file(READ ${SITE_DIR}/art/atlas.json atlas_json)
+file(READ ${ATLAS_DIR}/atlas.json atlas_json)
+# The first sheet's PNG stays a file, for a browser that cannot decode the WebP in the page.
+file(COPY ${ATLAS_DIR}/atlas-more.webp ${ATLAS_DIR}/atlas.png ${ATLAS_DIR}/atlas-more.png
+     DESTINATION ${SITE_DIR}/art)
 
 set(names_art "")
 set(names_sounds "")
@@ -45,8 +58,9 @@ foreach(f ${art})
   string(REGEX REPLACE "\\.png$" "" n ${f})
   string(APPEND names_art "\"${n}\",")
 endforeach()
-# The offline copy holds the sheets the browser takes (WebP; PNG only where WebP fails).
-list(APPEND files art/atlas.webp art/atlas-more.webp)
+# The offline copy holds the second sheet as the browser takes it (WebP; PNG only where WebP
+# fails); the first is in the page.
+list(APPEND files art/atlas-more.webp)
 foreach(f ${sounds})
   file(COPY ${SOURCE_DIR}/data/sounds/${f} DESTINATION ${SITE_DIR}/sounds)
   string(REGEX REPLACE "\\.mp3$" "" n ${f})
@@ -76,20 +90,28 @@ if(EXISTS ${SITE_DIR}/icons/icon-192.png)
   endif()
 endif()
 # The icons are not kept: the browser fetches them itself (the page's icon, and the install icons
-# when it installs the game).
-list(APPEND files index.html page.js load.js page.css manifest.webmanifest tessaly.js tessaly.wasm)
+# when it installs the game). The page is kept once, as "./" (the service worker answers
+# index.html with it).
+list(APPEND files manifest.webmanifest tessaly.wasm)
 
-# The version: a digest of every file the page needs.
-set(all "")
-foreach(f ${files})
-  if(EXISTS ${SITE_DIR}/${f})
-    file(SHA256 ${SITE_DIR}/${f} h)
-    string(APPEND all "${f}:${h}\n")
+# The version: a digest of everything the page is made of and loads.
+set(inputs ${SOURCE_DIR}/web/index.html ${PROGRAM_DIR}/tessaly.js ${ATLAS_DIR}/atlas.webp
+    ${ATLAS_DIR}/atlas.png ${SITE_DIR}/art/atlas-more.png)
+foreach(f ${inlined})
+  if(NOT f STREQUAL "assets.js")
+    list(APPEND inputs ${SITE_DIR}/${f})
   endif()
 endforeach()
-foreach(f art/atlas.png art/atlas-more.png)
-  file(SHA256 ${SITE_DIR}/${f} h)
-  string(APPEND all "${f}:${h}\n")
+foreach(f ${files})
+  list(APPEND inputs ${SITE_DIR}/${f})
+endforeach()
+set(all "")
+foreach(f ${inputs})
+  if(EXISTS ${f})
+    file(SHA256 ${f} h)
+    get_filename_component(name ${f} NAME)
+    string(APPEND all "${name}:${h}\n")
+  endif()
 endforeach()
 string(SHA256 version "${all}")
 string(SUBSTRING ${version} 0 16 version)
@@ -112,6 +134,26 @@ file(WRITE ${SITE_DIR}/assets.js
      "  atlas: ${atlas_json},\n"
      "  files: [\"./\", \"assets.js\", ${list_js}]\n"
      "};\n")
+
+# The page, with its own files, the program's JavaScript and the first sheet inside it; the site
+# keeps assets.js (the service worker reads it) and none of the others.
+set(inline_args "")
+foreach(f ${inlined})
+  list(APPEND inline_args --file ${f}=${SITE_DIR}/${f})
+endforeach()
+execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/inline_page.mjs
+                        ${SOURCE_DIR}/web/index.html ${SITE_DIR}/index.html ${inline_args}
+                        --file tessaly.js=${PROGRAM_DIR}/tessaly.js
+                        --first-sheet ${ATLAS_DIR}/atlas.webp
+                RESULT_VARIABLE made_page)
+if(NOT made_page EQUAL 0)
+  message(FATAL_ERROR "The page could not be made (inline_page.mjs)")
+endif()
+foreach(f ${inlined})
+  if(NOT f STREQUAL "assets.js")
+    file(REMOVE ${SITE_DIR}/${f})
+  endif()
+endforeach()
 
 execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/precompress.mjs ${SITE_DIR}
                 RESULT_VARIABLE compressed)

@@ -24,6 +24,10 @@ add_library(tessaly_web_flags INTERFACE)
 target_compile_options(tessaly_web_flags INTERFACE -fexceptions
                        -Wno-deprecated-experimental-coroutine)
 target_link_options(tessaly_web_flags INTERFACE -fexceptions)
+# Outside Debug the browser's code is compiled for size and for link-time optimisation (after, so
+# instead of, the release build's -O3): the program is most of what a phone downloads before the
+# first frame (docs/performance.md). The desktop build keeps its own flags.
+target_compile_options(tessaly_web_flags INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>")
 
 # Sources of the native build that the browser replaces with its own variants.
 set(TESSALY_WEB_REPLACED

@@ -1,6 +1,7 @@
-// How the page loads on a phone (see support.mjs): the pictures the first screen draws from one
-// sheet before the first frame, the other sheet and the sounds after it, each file fetched once
-// and compressed, no layout shift, a page the player can zoom, and a browser that decodes no MP3.
+// How the page loads on a phone (see support.mjs): the page and the program the only requests
+// before the first frame (the page carries the rest, the first picture sheet included), the other
+// sheet and the sounds after it, each file fetched once and compressed, no layout shift, a page
+// the player can zoom, and a browser that decodes no MP3.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { load, openPhone, placeOffer, state, until, useBrowser, web } from "./support.mjs";
@@ -16,7 +17,7 @@ const watchShifts = () => {
   }).observe({ type: "layout-shift", buffered: true });
 };
 
-test("a first visit: one sheet before the first frame, the rest after it, each file once", async () => {
+test("a first visit: the page and the program before the first frame, the rest after it, each file once", async () => {
   const { context, page } = await openPhone();
   const fetched = [];
   page.on("response", (r) => fetched.push({ path: new URL(r.url()).pathname, status: r.status(),
@@ -31,13 +32,21 @@ test("a first visit: one sheet before the first frame, the rest after it, each f
   await page.waitForFunction(() => Object.keys(Module.tessaly.images).length ===
                                    self.TESSALY_ASSETS.art.length, null, { timeout: 5000 });
   const art = fetched.filter((f) => f.path.startsWith("/art/")).map((f) => f.path);
-  assert.deepEqual(art.sort(), ["/art/atlas-more.webp", "/art/atlas.webp"],
-                   "the pictures come in two sheets, as WebP");
-  const starts = await page.evaluate(() => Object.fromEntries(performance
-    .getEntriesByType("resource").map((e) => [new URL(e.name).pathname, e.startTime])));
-  assert.ok(starts["/art/atlas-more.webp"] >= firstFrame, "the second sheet after the first frame");
-  assert.ok(starts["/art/atlas.webp"] < firstFrame);
-  for (const file of ["/tessaly.wasm", "/tessaly.js", "/page.js"])
+  assert.deepEqual(art, ["/art/atlas-more.webp"],
+                   "the first sheet comes inside the page, the second as a WebP file");
+  // Before the first frame: the page (with its stylesheet, scripts, the program's JavaScript and
+  // the first sheet inside it) and the program, asked for by the page's preload, once. The icons
+  // and the manifest are the browser's own.
+  const requests = await page.evaluate(() => performance.getEntriesByType("resource")
+    .filter((e) => e.name.startsWith(location.origin))
+    .map((e) => ({ path: new URL(e.name).pathname, start: e.startTime, by: e.initiatorType })));
+  const early = requests.filter((r) => r.start < firstFrame && !r.path.startsWith("/icons/") &&
+                                       r.path !== "/manifest.webmanifest");
+  assert.deepEqual(early.map((r) => [r.path, r.by]), [["/tessaly.wasm", "link"]],
+                   "only the program is fetched before the first frame, from the page's preload");
+  assert.ok(requests.find((r) => r.path === "/art/atlas-more.webp").start >= firstFrame,
+            "the second sheet after the first frame");
+  for (const file of ["/", "/tessaly.wasm"])
     assert.match(fetched.find((f) => f.path === file)?.encoding ?? "none", /^(br|gzip)$/,
                  `${file} arrives compressed`);
 
@@ -120,4 +129,28 @@ test("a browser that decodes no MP3: one line, no sound fetched, the game plays 
   assert.deepEqual(fetched.filter((p) => p.startsWith("/sounds/")), []);
   await context.close();
   assert.deepEqual(web.pageErrors, []);
+});
+
+test("a browser that decodes no WebP: both sheets come as PNG files and the board is drawn whole", async () => {
+  const { context, page } = await openPhone();
+  await page.addInitScript(() => {
+    const decode = self.createImageBitmap;
+    self.createImageBitmap = function (source, ...rest) {
+      if (source instanceof Blob && source.type === "image/webp")
+        return Promise.reject(new DOMException("no WebP here", "InvalidStateError"));
+      return decode.call(self, source, ...rest);
+    };
+  });
+  const fetched = [];
+  page.on("request", (r) => fetched.push(new URL(r.url()).pathname));
+  const lines = [];
+  page.on("console", (m) => lines.push(`${m.type()}: ${m.text()}`));
+  await load(page, "?seed=5");
+  assert.deepEqual(await page.evaluate(() => [...Module.tessaly.drawnBeforeLoaded]), []);
+  await page.waitForFunction(() => Object.keys(Module.tessaly.images).length ===
+                                   self.TESSALY_ASSETS.art.length, null, { timeout: 5000 });
+  assert.deepEqual(fetched.filter((p) => p.startsWith("/art/")).sort(),
+                   ["/art/atlas-more.png", "/art/atlas-more.webp", "/art/atlas.png"]);
+  assert.deepEqual(lines.filter((l) => l.startsWith("error")), []);
+  await context.close();
 });

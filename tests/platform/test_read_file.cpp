@@ -1,0 +1,40 @@
+#include "platform/read_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "temp_dir.h"
+
+namespace engine {
+namespace {
+
+// Every byte comes back, past the reader's chunk size and through NULs and line ends untouched.
+TEST(ReadFileBytes, ReturnsTheWholeFileByteForByte) {
+    testing::TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 40000; ++i)
+        bytes.push_back(static_cast<char>(i * 7 % 256));
+    bytes += std::string("\r\n\0end", 6);
+    std::ofstream(dir / "data.bin", std::ios::binary) << bytes;
+    { std::ofstream empty(dir / "empty.txt"); }
+
+    std::string error = "untouched";
+    EXPECT_EQ(ReadFileBytes(dir / "data.bin", &error), bytes);
+    EXPECT_EQ(ReadFileBytes(dir / "empty.txt", &error), std::string());
+    EXPECT_EQ(error, "untouched");
+}
+
+TEST(ReadFileBytes, AMissingFileOrAFolderIsNoFileWithTheReason) {
+    testing::TempDir dir;
+    std::string error;
+    EXPECT_EQ(ReadFileBytes(dir / "missing.txt", &error), std::nullopt);
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(ReadFileBytes(dir.Path(), &error), std::nullopt);
+    EXPECT_EQ(error, "Is a directory");
+    EXPECT_EQ(ReadFileBytes(dir / "missing.txt"), std::nullopt);  // no reason asked for
+}
+
+}  // namespace
+}  // namespace engine
