@@ -13,6 +13,7 @@
 
   const tessaly = {
     canvas: canvas,
+    started: false,  // true once the program has run its start (this page holds the play)
     images: {},
     // Pictures of a sheet still on its way, and those the game asked for before they came.
     pendingImages: {},
@@ -184,6 +185,7 @@
     addRunDependency("tessaly-play");
     play.then(function () { removeRunDependency("tessaly-play"); });
   });
+  Module.postRun = (Module.postRun || []).concat([function () { tessaly.started = true; }]);
   const kPlayLock = "tessaly-play";
   // Resolves true once this page holds the play (for as long as it lives), false when another
   // page holds it and options asked only for a free lock.
@@ -262,8 +264,8 @@
     firstFrameMs: function () { return tessaly.firstFrameMs; },
     // The game's state; control rectangles are in page (CSS) pixels.
     state: function () {
-      if (!Module._tessaly_state)
-        return null;
+      if (!Module._tessaly_state || !tessaly.started)
+        return null;  // not loaded yet, or waiting for the play (another tab holds it)
       const s = JSON.parse(UTF8ToString(Module._tessaly_state()));
       for (const id in s.controls)
         s.controls[id] = pageRect(s.controls[id]);
