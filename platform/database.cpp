@@ -298,7 +298,8 @@ Database::Check Database::OpenAndCheck() {
         result = Check::Failed;
     }
     if (result == Check::Healthy &&
-        !(Exec("PRAGMA journal_mode = WAL") && Exec("PRAGMA synchronous = FULL"))) {
+        !(Exec("PRAGMA journal_mode = WAL") &&
+          Exec(FlushEachCommit() ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL"))) {
         result = MeansUnusable(sqlite3_extended_errcode(db_)) ? Check::Unusable : Check::Failed;
     }
     if (result == Check::Healthy) {

@@ -58,6 +58,11 @@ class Statement {
 // An open SQLite file, in WAL mode with synchronous=FULL. Never throws.
 class Database {
   public:
+    // Whether each commit waits for the disk (synchronous=FULL, the default) or only for the
+    // system (synchronous=NORMAL: a commit still survives the program being killed, not a power
+    // cut). For files opened from then on; the simulator's temporary folder, removed when its run
+    // ends, needs no flush at every save.
+    static void SetFlushEachCommit(bool flush) { FlushEachCommit() = flush; }
     // Opens or creates file, creating its folder. A file that is not a database or fails its
     // integrity check is moved aside as "<file>.corrupt-<timestamp>" (with its -wal and -shm
     // files), with one error line naming both, and a fresh database takes its place. A failure that
@@ -105,6 +110,10 @@ class Database {
     sqlite3* Handle() const { return db_; }
 
   private:
+    static bool& FlushEachCommit() {
+        static bool flush = true;
+        return flush;
+    }
     friend class Statement;
     explicit Database(std::filesystem::path file) : file_(std::move(file)) {}
     enum class Check { Healthy, Unusable, Failed };

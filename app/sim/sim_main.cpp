@@ -13,6 +13,7 @@
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
 #include "flow/hints.h"
+#include "platform/database.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
 
@@ -159,6 +160,10 @@ int RunSim(const SimOptions& options) {
         std::cerr << "tessaly sim: cannot make a temporary folder" << std::endl;
         return 1;
     }
+    // The game saves at every move; a store that goes with the run's temporary folder is not
+    // worth a disk flush each time (a folder given with --data-dir is flushed as the game's is).
+    if (!options.dataDir)
+        engine::Database::SetFlushEachCommit(false);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     // Log lines are events on standard output (scenarios) or kept out of the bots' lines. Lines
