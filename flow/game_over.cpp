@@ -103,10 +103,12 @@ void GameOver::GameIsOver() {
 }
 
 void GameOver::NewEvent() {
+    engine::AnalyticsService* analytics = engine().services().analytics;
+    if (!analytics) {
+        engine::Log::Error(kAnalyticsFailure);
+        return;
+    }
     try {
-        engine::AnalyticsService* analytics = engine().services().analytics;
-        if (!analytics)
-            throw engine::ServiceError("no analytics service");
         int n = engine::PlayerPrefs().GetInt(StoreKeys::Startstimes, 0);
         std::string name = "Start" + std::to_string(n);
         Startstimes += 1;

@@ -124,10 +124,12 @@ void RAD::NewEvent() {
     int n = Adstimes;
     Adstimes = n + 1;
     std::string name = "Ads" + std::to_string(n);
+    engine::AnalyticsService* analytics = engine().services().analytics;
+    if (!analytics) {
+        engine::Log::Error(kAnalyticsFailure);
+        return;
+    }
     try {
-        engine::AnalyticsService* analytics = engine().services().analytics;
-        if (!analytics)
-            throw engine::ServiceError("no analytics service");
         analytics->LogEvent(name, name, 1.0);
         engine::PlayerPrefs().SetInt(Tessaly::StoreKeys::Adstimes, n + 1);
     } catch (const engine::ServiceError&) {
