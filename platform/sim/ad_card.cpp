@@ -28,17 +28,12 @@ GameObject& AddControl(Engine& engine, GameObject& parent, std::string_view name
 
 AdCard& AdCard::Create(Engine& engine, const std::string& adUnitId, float seconds,
                        int sortingOrder) {
-    GameObject& root = engine.CreateObject(std::string(kCardName));
+    // The backdrop catches every tap, so the game underneath cannot be played during the video.
+    GameObject& root =
+        AddCardRoot(engine, kCardName, sortingOrder, "AdBackdrop", {0.02f, 0.02f, 0.04f, 0.96f});
     engine.DontDestroyOnLoad(root);
-    root.AddComponent<Canvas>().sortingOrder = sortingOrder;
-    root.AddComponent<CanvasScaler>().SetMatchWidthOrHeight(0.5f);
     AdCard& card = root.AddComponent<AdCard>();
     card.secondsLeft_ = std::max(0.0f, seconds);
-
-    // The backdrop catches every tap, so the game underneath cannot be played during the video.
-    GameObject& backdrop = engine.CreateObject("AdBackdrop", &root);
-    backdrop.transform().Stretch();
-    backdrop.AddComponent<Image>().color = {0.02f, 0.02f, 0.04f, 0.96f};
 
     GameObject& video = engine.CreateObject("AdVideo", &root);
     video.transform().PlaceAt({0.5f, 0.55f}, {960, 540});

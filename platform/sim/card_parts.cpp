@@ -5,6 +5,17 @@
 
 namespace engine {
 
+GameObject& AddCardRoot(Engine& engine, std::string_view name, int sortingOrder,
+                        std::string backdropName, Color backdrop) {
+    GameObject& root = engine.CreateObject(std::string(name));
+    root.AddComponent<Canvas>().sortingOrder = sortingOrder;
+    root.AddComponent<CanvasScaler>().SetMatchWidthOrHeight(0.5f);
+    GameObject& cover = engine.CreateObject(std::move(backdropName), &root);
+    cover.transform().Stretch();
+    cover.AddComponent<Image>().color = backdrop;
+    return root;
+}
+
 Text& AddCardText(Engine& engine, GameObject& parent, std::string name, std::string text,
                   float size, Vec2 anchor, Vec2 box, Color color) {
     GameObject& obj = engine.CreateObject(std::move(name), &parent);

@@ -13,6 +13,11 @@ namespace engine {
 
 class Engine;
 
+// A card's root named name: a canvas drawn at sortingOrder, scaled like the game's, with a
+// backdrop named backdropName of the given colour over the whole screen that catches every tap.
+GameObject& AddCardRoot(Engine& engine, std::string_view name, int sortingOrder,
+                        std::string backdropName, Color backdrop);
+
 // A text object named name under parent, placed at anchor in a box of the given size.
 Text& AddCardText(Engine& engine, GameObject& parent, std::string name, std::string text,
                   float size, Vec2 anchor, Vec2 box, Color color);

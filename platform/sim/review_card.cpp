@@ -29,15 +29,10 @@ GameObject& AddControl(Engine& engine, GameObject& parent, std::string_view name
 }  // namespace
 
 ReviewCard& ReviewCard::Create(Engine& engine, int sortingOrder) {
-    GameObject& root = engine.CreateObject(std::string(kCardName));
-    root.AddComponent<Canvas>().sortingOrder = sortingOrder;
-    root.AddComponent<CanvasScaler>().SetMatchWidthOrHeight(0.5f);
+    GameObject& root =
+        AddCardRoot(engine, kCardName, sortingOrder, "ReviewBackdrop", {0, 0, 0, 0.6f});
     ReviewCard& card = root.AddComponent<ReviewCard>();
     ReviewCard* self = &card;
-
-    GameObject& backdrop = engine.CreateObject("ReviewBackdrop", &root);
-    backdrop.transform().Stretch();
-    backdrop.AddComponent<Image>().color = {0, 0, 0, 0.6f};
 
     GameObject& window = engine.CreateObject("ReviewWindow", &root);
     window.transform().PlaceAt({0.5f, 0.5f}, {900, 700});
