@@ -15,11 +15,7 @@ play:
 	scripts/install-deps
 	cmake --preset release -DTESSALY_SDL=$(SDL)
 	cmake --build --preset release -j $(JOBS)
-	@if [ -x build/tessaly ]; then \
-		echo "build/tessaly $(ARGS)"; ./build/tessaly $(ARGS); \
-	else \
-		echo "make play: built the engine; there is no tessaly program yet (app/ has no sources)"; \
-	fi
+	./build/tessaly $(ARGS)
 
 test:
 	scripts/install-deps

@@ -20,6 +20,7 @@
 #include "board/game_board.h"
 #include "board/tile.h"
 #include "core/game_stats.h"
+#include "core/store_keys.h"
 #include "flow/ui_manager.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
@@ -135,7 +136,7 @@ std::vector<Shot> Shots() {
              ExtraManager::instance->AddBomb();
              ExtraManager::instance->AddBomb();
              s.Trash(5);
-             s.e.prefs().SetInt("TopScore", 48210);
+             s.e.prefs().SetInt(StoreKeys::TopScore, 48210);
              UIManager::instance->SetTopScore();
              s.Seconds(2);
          }},

@@ -1,4 +1,5 @@
 #include "scripted_player.h"
+#include "core/store_keys.h"
 
 #include <array>
 #include <utility>
@@ -251,7 +252,7 @@ void ScriptedPlayer::Showcase() {
         }
         // Some way into a game, with a best score from an earlier one.
         GameStats::Instance().playerScore = 4860;
-        engine_.prefs().SetInt("TopScore", 12450);
+        engine_.prefs().SetInt(StoreKeys::TopScore, 12450);
         if (UIManager::instance) {
             UIManager::instance->SetScore(4860);
             UIManager::instance->SetTopScore();

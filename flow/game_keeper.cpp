@@ -63,7 +63,8 @@ void GameKeeper::Start() {
     std::optional<SavedGame> game = FromText(text, &error);
     if (!game) {
         engine::Log::Error("GameKeeper: the saved game cannot be resumed (" + error +
-                           "); it is kept under \"" + kSetAsideKey + "\" and a new game starts");
+                           "); it is kept under \"" + std::string(kSetAsideKey) +
+                           "\" and a new game starts");
         prefs.SetString(kSetAsideKey, text.empty() ? std::to_string(prefs.GetInt(kKey)) : text);
         prefs.DeleteKey(kKey);
         prefs.Save();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/store_keys.h"
 #include "platform/game_object.h"
 
 #include "flow/saved_game.h"
@@ -21,8 +22,8 @@ namespace Velmora::Tessaly {
 // store; also when the application pauses. A game over removes it.
 class GameKeeper final : public engine::Component {
   public:
-    static constexpr const char* kKey = "SavedGame";
-    static constexpr const char* kSetAsideKey = "SavedGameSetAside";
+    static constexpr std::string_view kKey = StoreKeys::SavedGame;
+    static constexpr std::string_view kSetAsideKey = StoreKeys::SavedGameSetAside;
 
     // The scene's keeper; published when the scene is loaded.
     static engine::Ref<GameKeeper> instance;

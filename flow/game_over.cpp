@@ -2,6 +2,7 @@
 
 #include "board/game_board.h"
 #include "core/game_stats.h"
+#include "core/store_keys.h"
 #include "flow/interface_sound.h"
 #include "flow/motion.h"
 #include "flow/stats_panel.h"
@@ -76,9 +77,9 @@ void GameOver::GameIsOver() {
     engine::Log::Info(stats.PrintGameStats());
     score = stats.playerScore;
     engine::Prefs& prefs = engine::PlayerPrefs();
-    const bool beaten = score > prefs.GetInt("TopScore", 0);
+    const bool beaten = score > prefs.GetInt(StoreKeys::TopScore, 0);
     if (beaten) {
-        prefs.SetInt("TopScore", score);
+        prefs.SetInt(StoreKeys::TopScore, score);
         prefs.Save();
     }
     if (playerScore)
@@ -102,15 +103,17 @@ void GameOver::GameIsOver() {
 }
 
 void GameOver::NewEvent() {
+    engine::AnalyticsService* analytics = engine().services().analytics;
+    if (!analytics) {
+        engine::Log::Error(kAnalyticsFailure);
+        return;
+    }
     try {
-        engine::AnalyticsService* analytics = engine().services().analytics;
-        if (!analytics)
-            throw engine::ServiceError("no analytics service");
-        int n = engine::PlayerPrefs().GetInt("Startstimes", 0);
+        int n = engine::PlayerPrefs().GetInt(StoreKeys::Startstimes, 0);
         std::string name = "Start" + std::to_string(n);
         Startstimes += 1;
         analytics->LogEvent(name, name, 1.0);
-        engine::PlayerPrefs().SetInt("Startstimes", Startstimes);
+        engine::PlayerPrefs().SetInt(StoreKeys::Startstimes, Startstimes);
     } catch (const engine::ServiceError&) {
         engine::Log::Error(kAnalyticsFailure);
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "core/store_keys.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/object.h"
@@ -23,7 +24,7 @@ class Hints final : public engine::Component {
     static constexpr std::array<const char*, kCount> kNames = {"drag",  "merge", "turn",
                                                                "trash", "bomb",  "sevens"};
     // The stored key: one bit per hint seen (bit 1 << Kind); bits are only ever added.
-    static constexpr const char* kSeenKey = "HintsSeen";
+    static constexpr std::string_view kSeenKey = StoreKeys::HintsSeen;
     // Seconds between one hint going and the next appearing.
     static constexpr double kPause = 0.6;
 

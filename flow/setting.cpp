@@ -1,5 +1,6 @@
 #include "flow/setting.h"
 
+#include "core/store_keys.h"
 #include "flow/game_over.h"
 #include "flow/hints.h"
 #include "flow/interface_sound.h"
@@ -19,7 +20,7 @@ engine::Ref<Setting> Setting::Instance;
 
 namespace {
 
-void ShowFaces(const char* key, const engine::Ref<engine::GameObject>& on,
+void ShowFaces(std::string_view key, const engine::Ref<engine::GameObject>& on,
                const engine::Ref<engine::GameObject>& off) {
     int value = engine::PlayerPrefs().GetInt(key, 0);
     if (value != 0 && value != 1)
@@ -92,29 +93,29 @@ void Setting::UIHide() {
 }
 
 void Setting::SetMusicBtn() {
-    ShowFaces("Music", musicOn, musicOff);
+    ShowFaces(StoreKeys::Music, musicOn, musicOff);
 }
 
 void Setting::SetSoundBtn() {
-    ShowFaces("Sound", soundEffectsOn, soundEffectsOff);
+    ShowFaces(StoreKeys::Sound, soundEffectsOn, soundEffectsOff);
 }
 
 void Setting::TurnMusic() {
     engine::Prefs& prefs = engine::PlayerPrefs();
     engine::AudioSource* music = MusicChannel();
-    if (prefs.GetInt("Music", 0) != 0) {
+    if (prefs.GetInt(StoreKeys::Music, 0) != 0) {
         engine::Log::Info("Music was on");
-        prefs.SetInt("Music", 0);
+        prefs.SetInt(StoreKeys::Music, 0);
         PlayInterfaceSound(SoundManager::ITEM_SELECT);
         if (music)
             music->SetEnabled(false);
     } else {
         engine::Log::Info("Music was off");
-        prefs.SetInt("Music", 1);
+        prefs.SetInt(StoreKeys::Music, 1);
         PlayInterfaceSound(SoundManager::ITEM_SELECT);
         if (music) {
             music->SetEnabled(true);
-            music->SetVolume(prefs.GetInt("Sound", 0) == 1 ? lowVolume : 1.0f);
+            music->SetVolume(prefs.GetInt(StoreKeys::Sound, 0) == 1 ? lowVolume : 1.0f);
             music->Play();
         }
     }
@@ -125,19 +126,19 @@ void Setting::TurnSound() {
     engine::Prefs& prefs = engine::PlayerPrefs();
     engine::AudioSource* effects = EffectsChannel();
     engine::AudioSource* music = MusicChannel();
-    if (prefs.GetInt("Sound", 0) != 0) {
-        prefs.SetInt("Sound", 0);
+    if (prefs.GetInt(StoreKeys::Sound, 0) != 0) {
+        prefs.SetInt(StoreKeys::Sound, 0);
         PlayInterfaceSound(SoundManager::ITEM_SELECT);
         if (effects)
             effects->SetEnabled(false);  // which also cuts the click short
-        if (music && prefs.GetInt("Music", 0) == 1)
+        if (music && prefs.GetInt(StoreKeys::Music, 0) == 1)
             music->SetVolume(1.0f);
     } else {
-        prefs.SetInt("Sound", 1);
+        prefs.SetInt(StoreKeys::Sound, 1);
         if (effects)
             effects->SetEnabled(true);
         PlayInterfaceSound(SoundManager::ITEM_SELECT);
-        if (music && prefs.GetInt("Music", 0) == 1)
+        if (music && prefs.GetInt(StoreKeys::Music, 0) == 1)
             music->SetVolume(lowVolume);
     }
     SetSoundBtn();

@@ -1,5 +1,6 @@
 #include "flow/sound_manager.h"
 
+#include "core/store_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -42,7 +43,7 @@ void SoundManager::ApplyStoredSwitches() {
     engine::Prefs& prefs = engine::PlayerPrefs();
     // A stored switch decides its channel; a missing one stores what the channel does, so that
     // the settings panel's faces and first switch agree with what is heard.
-    auto apply = [&](const char* key, const engine::Ref<engine::AudioSource>& source) {
+    auto apply = [&](std::string_view key, const engine::Ref<engine::AudioSource>& source) {
         if (!source)
             return;
         if (prefs.HasKey(key))
@@ -50,8 +51,8 @@ void SoundManager::ApplyStoredSwitches() {
         else
             prefs.SetInt(key, source->enabled() ? 1 : 0);
     };
-    apply("Music", backgroundMusicSource);
-    apply("Sound", uiAndOtherSource);
+    apply(StoreKeys::Music, backgroundMusicSource);
+    apply(StoreKeys::Sound, uiAndOtherSource);
     if (IsOn(backgroundMusicSource) && !IsOn(uiAndOtherSource))
         backgroundMusicSource->SetVolume(1.0f);
 }

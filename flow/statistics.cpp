@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/store_keys.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -12,20 +13,21 @@ namespace Velmora::Tessaly {
 
 namespace {
 
-constexpr const char* kGames = "StatsGamesPlayed";
-constexpr const char* kBest = "StatsBestScore";
-constexpr const char* kLevel = "StatsHighestLevel";
-constexpr const char* kMerges = "StatsMerges";
-constexpr const char* kChain = "StatsLongestChain";
-constexpr const char* kBombs = "StatsBombsUsed";
-constexpr const char* kPowerups = "StatsPowerupsUsed";
-constexpr const char* kSeconds = "StatsSecondsPlayed";
-constexpr const char* kRecent = "StatsRecentScores";  // "120,40,3310", oldest first
+constexpr std::string_view kGames = StoreKeys::StatsGamesPlayed;
+constexpr std::string_view kBest = StoreKeys::StatsBestScore;
+constexpr std::string_view kLevel = StoreKeys::StatsHighestLevel;
+constexpr std::string_view kMerges = StoreKeys::StatsMerges;
+constexpr std::string_view kChain = StoreKeys::StatsLongestChain;
+constexpr std::string_view kBombs = StoreKeys::StatsBombsUsed;
+constexpr std::string_view kPowerups = StoreKeys::StatsPowerupsUsed;
+constexpr std::string_view kSeconds = StoreKeys::StatsSecondsPlayed;
+constexpr std::string_view kRecent = StoreKeys::StatsRecentScores;
 
 // The figures only ever grow (until a reset deletes them): a save keeps the larger of the stored
 // and this run's value, so a second copy of the game on the same store never sets them back.
 void DeclareGrowingFigures() {
-    for (const char* key : {kGames, kBest, kLevel, kMerges, kChain, kBombs, kPowerups, kSeconds})
+    for (std::string_view key :
+         {kGames, kBest, kLevel, kMerges, kChain, kBombs, kPowerups, kSeconds})
         engine::Prefs::DeclareGrowing(key);
 }
 
@@ -63,7 +65,7 @@ std::vector<int> ParseScores(const std::string& text) {
 
 PlayStatistics PlayStatistics::Load(const engine::Prefs& prefs) {
     DeclareGrowingFigures();
-    auto read = [&](const char* key) { return std::max(0, prefs.GetInt(key, 0)); };
+    auto read = [&](std::string_view key) { return std::max(0, prefs.GetInt(key, 0)); };
     PlayStatistics s;
     s.gamesPlayed = read(kGames);
     s.bestScore = read(kBest);
@@ -117,7 +119,7 @@ int PlayStatistics::AverageOfRecent() const {
 }
 
 void PlayStatistics::Reset(engine::Prefs& prefs) {
-    for (const char* key :
+    for (std::string_view key :
          {kGames, kBest, kLevel, kMerges, kChain, kBombs, kPowerups, kSeconds, kRecent})
         prefs.DeleteKey(key);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/store_keys.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/object.h"
@@ -37,7 +38,7 @@ class TransManager final : public engine::Component {
     void Changelanguage(const std::string& name);
 
     // The key under which the chosen language name is stored.
-    static constexpr const char* kUserLanguageKey = "userlanguage";
+    static constexpr std::string_view kUserLanguageKey = StoreKeys::UserLanguage;
 };
 
 // The language name of the texts for a device language the system services name:

@@ -1,6 +1,7 @@
 #include "flow/ui_manager.h"
 
 #include "core/game_stats.h"
+#include "core/store_keys.h"
 #include "flow/game_keeper.h"
 #include "flow/game_over.h"
 #include "flow/interface_sound.h"
@@ -57,7 +58,7 @@ void UIManager::Start() {
 void UIManager::SetTopScore() {
     if (!TopScoreText)
         return;
-    int top = engine::PlayerPrefs().GetInt("TopScore", 0);
+    int top = engine::PlayerPrefs().GetInt(StoreKeys::TopScore, 0);
     TopScoreText->text = top == 0 ? std::string() : std::to_string(top);
 }
 
@@ -114,8 +115,8 @@ void UIManager::Reload() {
     // and the new scene starts a new game rather than resume it.
     engine::Prefs& prefs = engine::PlayerPrefs();
     int score = GameStats::Instance().playerScore;
-    if (score > prefs.GetInt("TopScore", 0)) {
-        prefs.SetInt("TopScore", score);
+    if (score > prefs.GetInt(StoreKeys::TopScore, 0)) {
+        prefs.SetInt(StoreKeys::TopScore, score);
         prefs.Save();
     }
     if (GameKeeper::instance)

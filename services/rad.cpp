@@ -1,5 +1,6 @@
 #include "services/rad.h"
 
+#include "core/store_keys.h"
 #include "pieces/extra_manager.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
@@ -123,22 +124,24 @@ void RAD::NewEvent() {
     int n = Adstimes;
     Adstimes = n + 1;
     std::string name = "Ads" + std::to_string(n);
+    engine::AnalyticsService* analytics = engine().services().analytics;
+    if (!analytics) {
+        engine::Log::Error(kAnalyticsFailure);
+        return;
+    }
     try {
-        engine::AnalyticsService* analytics = engine().services().analytics;
-        if (!analytics)
-            throw engine::ServiceError("no analytics service");
         analytics->LogEvent(name, name, 1.0);
-        engine::PlayerPrefs().SetInt("Adstimes", n + 1);
+        engine::PlayerPrefs().SetInt(Tessaly::StoreKeys::Adstimes, n + 1);
     } catch (const engine::ServiceError&) {
         engine::Log::Error(kAnalyticsFailure);
     }
 }
 
 void RAD::ResetTime() {
-    int v = engine::PlayerPrefs().GetInt("Adstimes", 0);
+    int v = engine::PlayerPrefs().GetInt(Tessaly::StoreKeys::Adstimes, 0);
     if (v != 0) {
         Adstimes = v + 1;
-        engine::PlayerPrefs().SetInt("Adstimes", v);
+        engine::PlayerPrefs().SetInt(Tessaly::StoreKeys::Adstimes, v);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "services/rate_us_mangaer.h"
 
+#include "core/store_keys.h"
 #include "flow/interface_sound.h"
 #include "flow/window_anime_manager.h"
 #include "platform/engine.h"
@@ -56,19 +57,19 @@ void RateUsMangaer::ShowOwnPanelWithNeverButton() {
 
 void RateUsMangaer::RateUIAutoShow() {
     engine::Prefs& prefs = engine::PlayerPrefs();
-    if (prefs.GetInt("AutoShowRate", 0) != 0)
+    if (prefs.GetInt(Tessaly::StoreKeys::AutoShowRate, 0) != 0)
         return;
-    int count = prefs.GetInt("ShowRate", 0);
+    int count = prefs.GetInt(Tessaly::StoreKeys::ShowRate, 0);
     if (count == 0 || count == 1) {
-        prefs.SetInt("ShowRate", count + 1);
+        prefs.SetInt(Tessaly::StoreKeys::ShowRate, count + 1);
         prefs.Save();
         return;
     }
-    if (prefs.GetInt("InAppRate", 0) != 0)
+    if (prefs.GetInt(Tessaly::StoreKeys::InAppRate, 0) != 0)
         ShowOwnPanelWithNeverButton();
     else
         StartRoutine(IE_Review());
-    prefs.SetInt("ShowRate", 0);
+    prefs.SetInt(Tessaly::StoreKeys::ShowRate, 0);
     prefs.Save();
 }
 
@@ -77,7 +78,7 @@ engine::Routine RateUsMangaer::IE_Review() {
     if (!review) {
         // No store to ask: the same as a review that cannot be started.
         engine::Log::Error("RateUsMangaer: no in-app review service; showing the rate panel");
-        engine::PlayerPrefs().SetInt("InAppRate", 0);
+        engine::PlayerPrefs().SetInt(Tessaly::StoreKeys::InAppRate, 0);
         ShowOwnPanelWithNeverButton();
         co_return;
     }
@@ -85,20 +86,20 @@ engine::Routine RateUsMangaer::IE_Review() {
     co_await request;
     if (request.Error() != 0) {
         engine::Log::Error("requestFlowOperation:" + std::to_string(request.Error()));
-        engine::PlayerPrefs().SetInt("InAppRate", 0);
+        engine::PlayerPrefs().SetInt(Tessaly::StoreKeys::InAppRate, 0);
         ShowOwnPanelWithNeverButton();
         co_return;
     }
     engine::AsyncStatus launch = review->LaunchReviewFlow(request.Result());
     co_await launch;
     if (launch.Error() == 0) {
-        engine::PlayerPrefs().SetInt("InAppRate", 1);
+        engine::PlayerPrefs().SetInt(Tessaly::StoreKeys::InAppRate, 1);
         engine::Log::Info("open review over !");
     }
 }
 
 void RateUsMangaer::NeverShow() {
-    engine::PlayerPrefs().SetInt("AutoShowRate", 1);
+    engine::PlayerPrefs().SetInt(Tessaly::StoreKeys::AutoShowRate, 1);
     engine::PlayerPrefs().Save();
     RateUIHide();
 }

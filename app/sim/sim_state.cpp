@@ -7,6 +7,7 @@
 #include "board/game_board.h"
 #include "core/game_stats.h"
 #include "core/powerup_type.h"
+#include "core/store_keys.h"
 #include "flow/game_keeper.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
@@ -65,7 +66,8 @@ Json PowerupState(SimSession& s) {
 const StateFieldRegistrar kScore{
     10, "score", [](SimSession&) { return T::GameStats::Instance().playerScore; }, false};
 const StateFieldRegistrar kBest{
-    20, "best", [](SimSession& s) { return s.engine().prefs().GetInt("TopScore", 0); }, false};
+    20, "best", [](SimSession& s) { return s.engine().prefs().GetInt(T::StoreKeys::TopScore, 0); },
+    false};
 const StateFieldRegistrar kBoard{30, "board", BoardRows};
 const StateFieldRegistrar kOffer{40, "offer", OfferState};
 const StateFieldRegistrar kPowerup{50, "powerup", PowerupState};

@@ -5,6 +5,7 @@
 
 #include "app/web/page_state.h"
 #include "core/sim_tags.h"
+#include "core/store_keys.h"
 #include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -20,7 +21,6 @@ using namespace engine;
 namespace {
 
 constexpr int kSize = 5;
-constexpr const char* kTopScore = "TopScore";
 
 class DemoGame;
 DemoGame* g_game = nullptr;
@@ -97,9 +97,9 @@ class DemoGame final : public Component {
     }
 
     void ShowScore() {
-        int best = engine().prefs().GetInt(kTopScore, 0);
+        int best = engine().prefs().GetInt(StoreKeys::TopScore, 0);
         if (score > best) {
-            engine().prefs().SetInt(kTopScore, score);
+            engine().prefs().SetInt(StoreKeys::TopScore, score);
             engine().prefs().Save();
             best = score;
         }
@@ -337,7 +337,7 @@ void DescribeDemo(nlohmann::json& state) {
     }
     state["board"] = board;
     state["score"] = g_game->score;
-    state["best"] = g_game->engine().prefs().GetInt(kTopScore, 0);
+    state["best"] = g_game->engine().prefs().GetInt(StoreKeys::TopScore, 0);
     if (g_game->offer) {
         const DemoPiece& p = *g_game->offer;
         nlohmann::json levels = nlohmann::json::array({p.levels[0] + 1});

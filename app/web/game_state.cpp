@@ -7,6 +7,7 @@
 #include "board/tile.h"
 #include "core/game_stats.h"
 #include "core/powerup_type.h"
+#include "core/store_keys.h"
 #include "flow/hints.h"
 #include "flow/interface_state.h"
 #include "flow/motion.h"
@@ -82,7 +83,7 @@ void DescribeGame(nlohmann::json& state) {
             shown.push_back(value ? value->text : "");
         state["statsShown"] = shown;
     }
-    state["best"] = engine->prefs().GetInt("TopScore", 0);
+    state["best"] = engine->prefs().GetInt(StoreKeys::TopScore, 0);
     if (GameBoard::instance) {
         const GameBoard& board = *GameBoard::instance;
         nlohmann::json rows = nlohmann::json::array();

@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/rect_transform.h"
+#include "platform/sim/card_parts.h"
 #include "platform/widgets.h"
 
 namespace engine {
@@ -12,31 +13,14 @@ namespace {
 
 constexpr float kTickSeconds = 1.0f;
 
-Text& AddText(Engine& engine, GameObject& parent, std::string name, std::string text, float size,
-              Vec2 anchor, Vec2 box) {
-    GameObject& obj = engine.CreateObject(std::move(name), &parent);
-    obj.transform().PlaceAt(anchor, box);
-    Text& label = obj.AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = {1, 1, 1, 1};
-    return label;
-}
+constexpr Color kText{1, 1, 1, 1};
 
+// A control at anchor of its parent.
 GameObject& AddControl(Engine& engine, GameObject& parent, std::string_view name,
                        std::string caption, Vec2 anchor, std::function<void()> action) {
-    GameObject& obj = engine.CreateObject(std::string(name), &parent);
+    GameObject& obj = AddCardControl(engine, parent, name, std::move(caption),
+                                     {0.25f, 0.25f, 0.28f, 1}, "", std::move(action));
     obj.transform().PlaceAt(anchor, {260, 110});
-    Image& face = obj.AddComponent<Image>();
-    face.color = {0.25f, 0.25f, 0.28f, 1};
-    face.cornerRadius = 24;
-    obj.AddComponent<Button>().AddListener(std::move(action));
-    GameObject& label = engine.CreateObject(std::string(name) + "Label", &obj);
-    label.transform().Stretch();
-    Text& text = label.AddComponent<Text>();
-    text.text = std::move(caption);
-    text.fontSize = 44;
-    text.bold = true;
     return obj;
 }
 
@@ -44,17 +28,12 @@ GameObject& AddControl(Engine& engine, GameObject& parent, std::string_view name
 
 AdCard& AdCard::Create(Engine& engine, const std::string& adUnitId, float seconds,
                        int sortingOrder) {
-    GameObject& root = engine.CreateObject(std::string(kCardName));
+    // The backdrop catches every tap, so the game underneath cannot be played during the video.
+    GameObject& root =
+        AddCardRoot(engine, kCardName, sortingOrder, "AdBackdrop", {0.02f, 0.02f, 0.04f, 0.96f});
     engine.DontDestroyOnLoad(root);
-    root.AddComponent<Canvas>().sortingOrder = sortingOrder;
-    root.AddComponent<CanvasScaler>().SetMatchWidthOrHeight(0.5f);
     AdCard& card = root.AddComponent<AdCard>();
     card.secondsLeft_ = std::max(0.0f, seconds);
-
-    // The backdrop catches every tap, so the game underneath cannot be played during the video.
-    GameObject& backdrop = engine.CreateObject("AdBackdrop", &root);
-    backdrop.transform().Stretch();
-    backdrop.AddComponent<Image>().color = {0.02f, 0.02f, 0.04f, 0.96f};
 
     GameObject& video = engine.CreateObject("AdVideo", &root);
     video.transform().PlaceAt({0.5f, 0.55f}, {960, 540});
@@ -62,11 +41,12 @@ AdCard& AdCard::Create(Engine& engine, const std::string& adUnitId, float second
     screen.color = {0.12f, 0.2f, 0.35f, 1};
     screen.cornerRadius = 16;
     screen.raycastTarget = false;
-    AddText(engine, video, "AdTitle", "Rewarded video", 64, {0.5f, 0.6f}, {900, 100}).bold = true;
-    AddText(engine, video, "AdUnit", adUnitId, 28, {0.5f, 0.35f}, {900, 60});
+    AddCardText(engine, video, "AdTitle", "Rewarded video", 64, {0.5f, 0.6f}, {900, 100}, kText)
+        .bold = true;
+    AddCardText(engine, video, "AdUnit", adUnitId, 28, {0.5f, 0.35f}, {900, 60}, kText);
 
-    card.countdown_ =
-        &AddText(engine, root, std::string(kCountdownName), "", 48, {0.5f, 0.22f}, {900, 80});
+    card.countdown_ = &AddCardText(engine, root, std::string(kCountdownName), "", 48, {0.5f, 0.22f},
+                                   {900, 80}, kText);
     AdCard* self = &card;
     card.skip_ =
         &AddControl(engine, root, kSkipName, "Skip", {0.85f, 0.93f}, [self] { self->Leave(); });

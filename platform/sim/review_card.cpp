@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/rect_transform.h"
+#include "platform/sim/card_parts.h"
 #include "platform/widgets.h"
 
 namespace engine {
@@ -13,49 +14,25 @@ namespace {
 constexpr Color kStarLit{1.0f, 0.78f, 0.15f, 1};
 constexpr Color kStarDim{0.55f, 0.55f, 0.6f, 1};
 
-Text& AddText(Engine& engine, GameObject& parent, std::string name, std::string text, float size,
-              Vec2 anchor, Vec2 box) {
-    GameObject& obj = engine.CreateObject(std::move(name), &parent);
-    obj.transform().PlaceAt(anchor, box);
-    Text& label = obj.AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = {0.1f, 0.1f, 0.12f, 1};
-    return label;
-}
+constexpr Color kText{0.1f, 0.1f, 0.12f, 1};
 
 // A control centred at offset from the middle of its parent.
 GameObject& AddControl(Engine& engine, GameObject& parent, std::string_view name,
                        std::string caption, Vec2 offset, Color color,
                        std::function<void()> action) {
-    GameObject& obj = engine.CreateObject(std::string(name), &parent);
+    GameObject& obj = AddCardControl(engine, parent, name, std::move(caption), color, "button",
+                                     std::move(action));
     obj.transform().PlaceAt({0.5f, 0.5f}, {320, 120}, offset);
-    Image& face = obj.AddComponent<Image>();
-    face.sprite = "button";
-    face.color = color;
-    face.cornerRadius = 24;
-    obj.AddComponent<Button>().AddListener(std::move(action));
-    GameObject& label = engine.CreateObject(std::string(name) + "Label", &obj);
-    label.transform().Stretch();
-    Text& text = label.AddComponent<Text>();
-    text.text = std::move(caption);
-    text.fontSize = 44;
-    text.bold = true;
     return obj;
 }
 
 }  // namespace
 
 ReviewCard& ReviewCard::Create(Engine& engine, int sortingOrder) {
-    GameObject& root = engine.CreateObject(std::string(kCardName));
-    root.AddComponent<Canvas>().sortingOrder = sortingOrder;
-    root.AddComponent<CanvasScaler>().SetMatchWidthOrHeight(0.5f);
+    GameObject& root =
+        AddCardRoot(engine, kCardName, sortingOrder, "ReviewBackdrop", {0, 0, 0, 0.6f});
     ReviewCard& card = root.AddComponent<ReviewCard>();
     ReviewCard* self = &card;
-
-    GameObject& backdrop = engine.CreateObject("ReviewBackdrop", &root);
-    backdrop.transform().Stretch();
-    backdrop.AddComponent<Image>().color = {0, 0, 0, 0.6f};
 
     GameObject& window = engine.CreateObject("ReviewWindow", &root);
     window.transform().PlaceAt({0.5f, 0.5f}, {900, 700});
@@ -63,10 +40,11 @@ ReviewCard& ReviewCard::Create(Engine& engine, int sortingOrder) {
     panel.sprite = "panel";
     panel.color = {0.97f, 0.97f, 0.98f, 1};
     panel.cornerRadius = 32;
-    AddText(engine, window, "ReviewTitle", "Enjoying the game?", 60, {0.5f, 0.84f}, {820, 90})
+    AddCardText(engine, window, "ReviewTitle", "Enjoying the game?", 60, {0.5f, 0.84f}, {820, 90},
+                kText)
         .bold = true;
-    AddText(engine, window, "ReviewHint", "Tap a star to change your rating.", 36, {0.5f, 0.7f},
-            {820, 60});
+    AddCardText(engine, window, "ReviewHint", "Tap a star to change your rating.", 36, {0.5f, 0.7f},
+                {820, 60}, kText);
     for (int i = 1; i <= 5; ++i) {
         GameObject& star = engine.CreateObject(std::string(kStarName) + std::to_string(i), &window);
         star.transform().PlaceAt({0.5f, 0.5f}, {120, 120}, {(i - 3) * 145.0f, 10});

@@ -465,7 +465,7 @@ TEST_F(PrefsTest, FolderThatCannotBeMadeFallsBackToMemoryUntilItCanBe) {
 TEST_F(PrefsTest, ReadOnlyFolderKeepsPlayGoing) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "running as root, which writes into read-only folders anyway; the "
-                        "failed-write cases above cover the same path";
+                        "test prefs_read_only_folder runs this as an unprivileged user";
     }
     {
         Prefs prefs(file_);
