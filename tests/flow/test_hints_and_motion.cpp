@@ -82,7 +82,7 @@ TEST_F(FirstGame, EachHintShowsWhereItAppliesAndGoesOnceDone) {
          },
          [this] { this->extra().trashNum = 5; }},
         {Hints::Bomb, [this] { this->extra().AddBomb(); },
-         [this] { GameStats::Instance().RecordToolUsed(true); }},
+         [] { GameStats::Instance().RecordToolUsed(true); }},
         {Hints::Sevens, [this] { this->PlaceBoard({"7"}); }, [this] { this->extra().AddBomb(); }},
     };
     for (const Case& c : cases) {

@@ -132,7 +132,7 @@ TEST_F(FrameLists, ACapturePaintedWhenReadShowsTheMomentItWasTaken) {
     engine.mainCamera().targetTexture = nullptr;
 
     // Painted now, as the scene was then: compared with every pixel tested the slow way.
-    std::vector<uint8_t> expected(40 * 30 * 3, 0);
+    std::vector<uint8_t> expected(size_t{40} * 30 * 3, 0);
     auto inside = [](float x, float y, float x0, float y0, float x1, float y1) {
         return x >= x0 && x <= x1 && y >= y0 && y <= y1;
     };
