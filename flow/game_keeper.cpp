@@ -267,7 +267,10 @@ void GameKeeper::Restore(const SavedGame& g) {
             if (!piece)
                 continue;
             piece->InitialPieceValue(FromIndex(cell.level));
-            // As a drop places it: on the tile, centred, where the tile is on screen.
+            // As a dealt piece is dropped: sized on the starting tile, then on the tile, centred,
+            // where the tile is on screen (whatever the canvas's scale on this screen).
+            obj.SetParent(generator->startingTile.get(), true);
+            obj.transform().localScale = {1, 1, 0};
             obj.SetParent(&tile.gameObject(), true);
             piece->CenterImage();
             obj.transform().SetPosition(tile.transform().position());
