@@ -245,6 +245,11 @@ SavedGame GameKeeper::Capture() const {
         g.dealerTurn = round.turn;
     }
     g.random = engine().random().State();
+    const GameStats::GameRecord& record = GameStats::Instance().record;
+    g.merges = record.merges;
+    g.longestChain = record.longestChain;
+    g.bombsUsed = record.bombsUsed;
+    g.powerupsUsed = record.powerupsUsed;
     return g;
 }
 
@@ -313,6 +318,7 @@ void GameKeeper::Restore(const SavedGame& g) {
         tools->SetBomb(g.bombNum);
     }
     GameStats::Instance().playerScore = g.score;
+    GameStats::Instance().record = {g.merges, g.longestChain, g.bombsUsed, g.powerupsUsed};
     if (UIManager* ui = UIManager::instance.get())
         ui->SetScore(g.score);
     engine().random().Restore(g.random);

@@ -252,6 +252,30 @@ TEST_F(Keeper, PiecesPutBackOnASmallScreenAreTheSizeOfDroppedOnes) {
     backend.SetScreenSize(1080, 1920);
 }
 
+// What the game has done beyond its score (the game-over panel's merges and chain, the
+// statistics' figures) follows the board through an undo and a resume.
+TEST_F(Keeper, TheGamesRecordFollowsAnUndoAndAResume) {
+    auto merges = [] { return GameStats::Instance().record.merges; };
+    ASSERT_TRUE(PlayMoves(8));
+    int before = 0;
+    for (int i = 0; i < 40; ++i) {
+        before = merges();
+        ASSERT_TRUE(PlayMoves(1));
+        if (merges() > before)
+            break;
+    }
+    ASSERT_GT(merges(), before) << "a move that merged";
+    ASSERT_TRUE(keeper().Undo());
+    EXPECT_EQ(merges(), before) << "the undone merges are not counted";
+    Frames(1);
+    std::string saved = prefs().GetString(GameKeeper::kKey);
+    Reopen(saved);
+    Frames(1);
+    ASSERT_TRUE(keeper().resumed());
+    EXPECT_EQ(merges(), before) << "the resumed game keeps its merges";
+    EXPECT_GT(GameStats::Instance().record.longestChain, 0);
+}
+
 TEST_F(Keeper, TheSampleTextIsReadWhole) {
     std::optional<SavedGame> game =
         FromText(Valid(R"({"row":4,"column":3,"level":7,"stamp":9})"), nullptr);
