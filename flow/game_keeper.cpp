@@ -246,6 +246,11 @@ SavedGame GameKeeper::Capture() const {
         g.dealerTurn = round.turn;
     }
     g.random = engine().random().State();
+    const GameStats::GameRecord& record = GameStats::Instance().record;
+    g.merges = record.merges;
+    g.longestChain = record.longestChain;
+    g.bombsUsed = record.bombsUsed;
+    g.powerupsUsed = record.powerupsUsed;
     return g;
 }
 
@@ -268,7 +273,10 @@ void GameKeeper::Restore(const SavedGame& g) {
             if (!piece)
                 continue;
             piece->InitialPieceValue(FromIndex(cell.level));
-            // As a drop places it: on the tile, centred, where the tile is on screen.
+            // As a dealt piece is dropped: sized on the starting tile, then on the tile, centred,
+            // where the tile is on screen (whatever the canvas's scale on this screen).
+            obj.SetParent(generator->startingTile.get(), true);
+            obj.transform().localScale = {1, 1, 0};
             obj.SetParent(&tile.gameObject(), true);
             piece->CenterImage();
             obj.transform().SetPosition(tile.transform().position());
@@ -311,6 +319,7 @@ void GameKeeper::Restore(const SavedGame& g) {
         tools->SetBomb(g.bombNum);
     }
     GameStats::Instance().playerScore = g.score;
+    GameStats::Instance().record = {g.merges, g.longestChain, g.bombsUsed, g.powerupsUsed};
     if (UIManager* ui = UIManager::instance.get())
         ui->SetScore(g.score);
     engine().random().Restore(g.random);

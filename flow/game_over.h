@@ -59,8 +59,9 @@ class GameOver final : public engine::Component {
     // the generator, counts towards the rate prompt and closes the panel.
     void Restart();
 
-    // Where the window rests while the final board shows: mostly off the canvas's right edge.
-    static constexpr float kAsideX = 760;
+    // Where the window rests while the final board shows: off the canvas's right edge but for a
+    // sliver, its left edge (1020) past the board's last column (which ends at 1010).
+    static constexpr float kAsideX = 910;
 
     // The fixed line NewEvent writes when the analytics service fails.
     static constexpr const char* kAnalyticsFailure = "GameOver: analytics failed; no Start event";

@@ -69,7 +69,12 @@ std::string ToText(const SavedGame& g) {
            {"totalPieces", g.totalPieces},
            {"dealer",
             {{"nextAt", g.dealerNextAt}, {"lastCount", g.dealerLastCount}, {"turn", g.dealerTurn}}},
-           {"random", std::to_string(g.random)}};
+           {"random", std::to_string(g.random)},
+           {"record",
+            {{"merges", g.merges},
+             {"longestChain", g.longestChain},
+             {"bombsUsed", g.bombsUsed},
+             {"powerupsUsed", g.powerupsUsed}}}};
     return j.dump();
 }
 
@@ -112,6 +117,18 @@ std::optional<SavedGame> FromText(std::string_view text, std::string* error) {
         !ReadInt(*dealer, "lastCount", 0, kBig, g.dealerLastCount, error) ||
         !ReadInt(*dealer, "turn", 0, kBig, g.dealerTurn, error))
         return std::nullopt;
+    if (j.contains("record")) {
+        const Json& record = j["record"];
+        if (!record.is_object()) {
+            *error = "\"record\" is not an object";
+            return std::nullopt;
+        }
+        if (!ReadInt(record, "merges", 0, kBig, g.merges, error) ||
+            !ReadInt(record, "longestChain", 0, kBig, g.longestChain, error) ||
+            !ReadInt(record, "bombsUsed", 0, kBig, g.bombsUsed, error) ||
+            !ReadInt(record, "powerupsUsed", 0, kBig, g.powerupsUsed, error))
+            return std::nullopt;
+    }
     auto random = j.find("random");
     if (random == j.end() || !random->is_string() || random->get<std::string>().empty() ||
         random->get<std::string>().find_first_not_of("0123456789") != std::string::npos) {

@@ -34,6 +34,12 @@ struct SavedGame {
     int dealerTurn = 0;
     // Where the game's random source stands.
     uint64_t random = 0;
+    // What the game has done beyond its score, for the statistics and the game-over panel
+    // ("record"; a text without it reads as nothing done).
+    int merges = 0;
+    int longestChain = 0;
+    int bombsUsed = 0;
+    int powerupsUsed = 0;
 
     bool operator==(const SavedGame&) const = default;
 };

@@ -39,6 +39,17 @@ bool Inside(const engine::GameObject& obj, const engine::GameObject& root) {
     return false;
 }
 
+// A clear face over a control that names it a second time for the simulator ("bomb-video" over
+// the bomb): a tap on it is the control's own, so it is no stop of its own for Tab.
+bool SecondNameOfAControl(const engine::GameObject& obj) {
+    if (obj.GetComponent<engine::Button>())
+        return false;
+    for (const engine::GameObject* o = obj.parent(); o; o = o->parent())
+        if (o->GetComponent<ControlId>())
+            return true;
+    return false;
+}
+
 bool InAPanel(const engine::GameObject& obj) {
     for (const engine::GameObject* o = &obj; o; o = o->parent())
         if (o->GetComponent<PanelId>())
@@ -86,7 +97,8 @@ std::vector<engine::GameObject*> KeyboardPlay::Controls() const {
     std::vector<engine::GameObject*> controls;
     engine::GameObject* panel = TopPanel();
     engine::VisitDrawOrder(engine(), [&](engine::GameObject& obj) {
-        if (obj.GetComponent<ControlId>() && (panel ? Inside(obj, *panel) : !InAPanel(obj)))
+        if (obj.GetComponent<ControlId>() && !SecondNameOfAControl(obj) &&
+            (panel ? Inside(obj, *panel) : !InAPanel(obj)))
             controls.push_back(&obj);
         return true;
     });

@@ -26,8 +26,13 @@ engine::GameObject& BuildUndoControl(engine::Engine& e, GameSceneParts& parts) {
     auto& image = arrow.AddComponent<engine::Image>();
     image.sprite = "icon_undo";
     image.raycastTarget = false;
-    ui::Label(e, button, "UndoLabel", TextKeys::TxtUndo, {150, 0}, {190, 60}, 38).alignment =
-        engine::TextAlign::Left;
+    // Light on the backdrop as the tools' captions are; one line, from the box's edge, that
+    // shrinks rather than breaks a long word ("Отменить").
+    engine::Text& label =
+        ui::Label(e, button, "UndoLabel", TextKeys::TxtUndo, {205, 0}, {300, 60}, 38);
+    label.alignment = engine::TextAlign::Left;
+    label.color = {1, 1, 1, 0.85f};
+    label.wrap = false;
     return button;
 }
 

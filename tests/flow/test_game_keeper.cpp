@@ -3,8 +3,10 @@
 // at a reload.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/game_stats.h"
 #include "flow/game_keeper.h"
@@ -220,6 +222,59 @@ INSTANTIATE_TEST_SUITE_P(
                               Valid(R"({"row":0,"column":0,"level":1,"stamp":10})"),
                               "\"stamp\" is 10"}),
     [](const ::testing::TestParamInfo<Damaged>& info) { return std::string(info.param.name); });
+
+// On a screen smaller than the canvas, the pieces a resume or an undo puts back are the size of
+// the pieces the player dropped.
+TEST_F(Keeper, PiecesPutBackOnASmallScreenAreTheSizeOfDroppedOnes) {
+    backend.SetScreenSize(540, 960);
+    SetUp();
+    ASSERT_TRUE(PlayMoves(6));
+    auto widths = [this] {
+        std::vector<float> w;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c)
+                if (GamePiece* piece = tile(r, c).gamePiece.get()) {
+                    auto corners = piece->transform().GetWorldCorners();
+                    w.push_back(std::round(std::abs(corners[2].x - corners[0].x)));
+                }
+        return w;
+    };
+    std::vector<float> dropped = widths();
+    ASSERT_FALSE(dropped.empty());
+    std::string saved = prefs().GetString(GameKeeper::kKey);
+    ASSERT_TRUE(PlayMoves(1));
+    ASSERT_TRUE(keeper().Undo());
+    Frames(1);
+    EXPECT_EQ(widths(), dropped) << "after an undo";
+    Reopen(saved);
+    Frames(1);
+    EXPECT_EQ(widths(), dropped) << "after a resume";
+    backend.SetScreenSize(1080, 1920);
+}
+
+// What the game has done beyond its score (the game-over panel's merges and chain, the
+// statistics' figures) follows the board through an undo and a resume.
+TEST_F(Keeper, TheGamesRecordFollowsAnUndoAndAResume) {
+    auto merges = [] { return GameStats::Instance().record.merges; };
+    ASSERT_TRUE(PlayMoves(8));
+    int before = 0;
+    for (int i = 0; i < 40; ++i) {
+        before = merges();
+        ASSERT_TRUE(PlayMoves(1));
+        if (merges() > before)
+            break;
+    }
+    ASSERT_GT(merges(), before) << "a move that merged";
+    ASSERT_TRUE(keeper().Undo());
+    EXPECT_EQ(merges(), before) << "the undone merges are not counted";
+    Frames(1);
+    std::string saved = prefs().GetString(GameKeeper::kKey);
+    Reopen(saved);
+    Frames(1);
+    ASSERT_TRUE(keeper().resumed());
+    EXPECT_EQ(merges(), before) << "the resumed game keeps its merges";
+    EXPECT_GT(GameStats::Instance().record.longestChain, 0);
+}
 
 TEST_F(Keeper, TheSampleTextIsReadWhole) {
     std::optional<SavedGame> game =

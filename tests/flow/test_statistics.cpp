@@ -134,6 +134,10 @@ TEST_F(Statistics, TheGameOverTellsANewBestTheRecordAndShowsTheFinalBoard) {
     Seconds(0.4);
     EXPECT_TRUE(over.lookingAtBoard);
     EXPECT_GT(over.window->transform().anchoredPosition.x, 700);
+    const float windowLeft = over.window->transform().GetWorldCorners()[0].x;
+    for (int row = 0; row < 5; ++row)
+        EXPECT_LE(tile(row, 4).transform().GetWorldCorners()[2].x, windowLeft)
+            << "the window aside leaves the last column of row " << row << " in sight";
     EXPECT_EQ(Object("GameOverBackdrop").GetComponent<engine::Image>()->color.a, 0);
     EXPECT_EQ(Panels(), std::vector<std::string>{"gameover"});
     Tap(tile(2, 2).gameObject());  // any tap brings the panel back

@@ -2,6 +2,7 @@
 // the panels' controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,21 @@ TEST_F(Keyboard, AWholeGameIsPlayedAndRestartedByKeys) {
     Seconds(1);
     EXPECT_TRUE(Panels().empty());
     EXPECT_EQ(Board(), Padded({}));
+}
+
+// Each Tab moves the mark to another control: the clear face that names the bomb a second time
+// for its video is no stop of its own.
+TEST_F(Keyboard, TabStopsOnceAtEachOfTheGamesControls) {
+    std::vector<std::string> stops;
+    for (int i = 0; i < 12; ++i) {
+        Key("Tab");
+        stops.push_back(FocusedId());
+    }
+    EXPECT_NE(std::find(stops.begin(), stops.end(), "bomb"), stops.end());
+    EXPECT_NE(std::find(stops.begin(), stops.end(), "undo"), stops.end());
+    EXPECT_EQ(std::find(stops.begin(), stops.end(), "bomb-video"), stops.end());
+    for (size_t i = 1; i < stops.size(); ++i)
+        EXPECT_NE(stops[i], stops[i - 1]);
 }
 
 // Escape closes the panel on top, whichever it is: the statistics, opened from the settings.
