@@ -89,11 +89,12 @@ GameApp::GameApp(engine::Backend& backend, GameAppOptions options)
     table.system = services_->system.get();
     table.analytics = services_->analytics.get();
     table.review = services_->review.get();
-    // The simulator's and the tests' runs launch nothing and keep their pictures in their own
-    // data folder.
+    // The simulator's and the tests' runs launch nothing; a run on a data folder of its own
+    // (the simulator, a test, a second profile) keeps its pictures there.
     ServiceKitOptions kit;
     kit.desktopNotifications = !options_.recordSystem;
-    if (options_.recordSystem && !options_.dataDir.empty())
+    kit.picturesDir = options_.picturesDir;
+    if (kit.picturesDir.empty() && !options_.dataDir.empty())
         kit.picturesDir = options_.dataDir / "Pictures";
     services_->kit = std::make_unique<ServiceKit>(e, kit);
     if (table.analytics) {

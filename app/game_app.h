@@ -24,6 +24,10 @@ struct GameAppOptions {
     uint64_t seed = 1;
     // The simulator and tests: addresses and clipboard texts are recorded, nothing is launched.
     bool recordSystem = false;
+    // Where the pictures the player shares are written; empty: "Pictures" in the data folder, and
+    // none at all without a data folder (a run that keeps nothing on disk). The desktop game on
+    // the player's own data folder names the player's pictures folder here.
+    std::filesystem::path picturesDir{};
 };
 
 // Called for every analytics event the game logs: event name, parameter name, value.

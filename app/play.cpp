@@ -37,6 +37,10 @@ int RunPlay(const AppOptions& options) {
         return 2;
     GameAppOptions game;
     game.dataDir = engine::DataDir(options.dataDir);
+    // The player's own profile shares into the player's pictures folder; a data folder named on
+    // the command line (a second profile, a test) keeps its pictures inside it.
+    if (!options.dataDir)
+        game.picturesDir = engine::PicturesDir();
     std::error_code ec;
     std::filesystem::create_directories(game.dataDir, ec);
     engine::Log::OpenFile(game.dataDir);

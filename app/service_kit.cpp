@@ -1,6 +1,5 @@
 #include "app/service_kit.h"
 
-#include "platform/data_dir.h"
 #include "platform/prefs.h"
 #include "platform/settings.h"
 #include "platform/sim/notification_store.h"
@@ -21,9 +20,7 @@ ServiceKit::ServiceKit(engine::Engine& engine, ServiceKitOptions options) {
     notifications_ = std::make_unique<engine::LocalNotifications>(
         engine, engine::SqliteNotificationStore::Open(engine.prefs().Db()), reminderOptions);
 
-    std::filesystem::path pictures =
-        options.picturesDir.empty() ? engine::PicturesDir() : options.picturesDir;
-    share_ = std::make_unique<engine::LocalShare>(pictures, engine.services().system);
+    share_ = std::make_unique<engine::LocalShare>(options.picturesDir, engine.services().system);
 
     engine::Services& table = engine.services();
     table.ads = ads_.get();

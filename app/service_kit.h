@@ -14,7 +14,7 @@
 namespace tessaly_app {
 
 struct ServiceKitOptions {
-    // Where shared pictures go; the player's pictures folder (PicturesDir) when empty.
+    // Where shared pictures go; empty: none are written (LocalShare without a folder).
     std::filesystem::path picturesDir;
     // Show reminders that fall due on the desktop (notify-send); off for the simulator.
     bool desktopNotifications = true;

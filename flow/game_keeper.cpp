@@ -5,6 +5,7 @@
 #include "board/game_board.h"
 #include "core/game_stats.h"
 #include "flow/game_over.h"
+#include "flow/stats_panel.h"
 #include "flow/ui_manager.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
@@ -101,6 +102,7 @@ void GameKeeper::Update() {
         written_.clear();
         rest_.clear();
         before_.clear();
+        SettleRestart();
         ShowUndo();
         return;
     }
@@ -116,6 +118,7 @@ void GameKeeper::Update() {
             }
             rest_ = ToText(now);
             restGame_ = now;
+            SettleRestart();
         }
     }
     SaveNow();
@@ -129,6 +132,11 @@ bool GameKeeper::CanUndo() const {
 bool GameKeeper::Undo() {
     if (!CanUndo())
         return false;
+    // Undone before the new game's first move, a restart ended nothing: the game goes on and
+    // counts in the statistics once, when it ends.
+    if (StatsPanel* stats = StatsPanel::instance.get())
+        stats->DropHeldGame();
+    restartRested_ = false;
     ClearScene();
     Restore(beforeGame_);
     rest_ = before_;
@@ -138,6 +146,21 @@ bool GameKeeper::Undo() {
     SaveNow();
     ShowUndo();
     return true;
+}
+
+void GameKeeper::SettleRestart() {
+    StatsPanel* stats = StatsPanel::instance.get();
+    if (!stats || !stats->holdsGame()) {
+        restartRested_ = false;
+        return;
+    }
+    // The first rest after a restart is the new game, with the old one as what undo brings back.
+    if (!restartRested_ && !before_.empty()) {
+        restartRested_ = true;
+        return;
+    }
+    stats->CountHeldGame();
+    restartRested_ = false;
 }
 
 void GameKeeper::ClearScene() {

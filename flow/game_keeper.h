@@ -70,6 +70,9 @@ class GameKeeper final : public engine::Component {
     // Takes the pieces, the offer, a waiting power-up and a waiting bomb off the scene at once.
     void ClearScene();
     void ShowUndo();
+    // After a change of the game at rest: a game the statistics hold for a restart counts once
+    // undo can no longer bring it back (any change after the new game's first rest).
+    void SettleRestart();
     // The game at rest as last seen, and the one before the last move (empty: no undo).
     std::string rest_;
     SavedGame restGame_;
@@ -80,6 +83,7 @@ class GameKeeper final : public engine::Component {
     int undos_ = 0;
     bool forgotten_ = false;
     bool resumed_ = false;
+    bool restartRested_ = false;  // the new game after a restart has come to rest
 };
 
 }  // namespace Velmora::Tessaly

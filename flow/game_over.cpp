@@ -72,7 +72,7 @@ void GameOver::UIHide() {
         playerScore->text = "Please wait...";
 }
 
-void GameOver::GameIsOver() {
+void GameOver::GameIsOver(bool byRestart) {
     GameStats& stats = GameStats::Instance();
     engine::Log::Info(stats.PrintGameStats());
     score = stats.playerScore;
@@ -93,7 +93,9 @@ void GameOver::GameIsOver() {
         mergesValue->text = std::to_string(record.merges);
     if (chainValue)
         chainValue->text = std::to_string(record.longestChain);
-    if (StatsPanel::instance)
+    if (StatsPanel::instance && byRestart)
+        StatsPanel::instance->GameRestarted(score);
+    else if (StatsPanel::instance)
         StatsPanel::instance->GameEnded(score);
     else
         stats.ResetRecord();

@@ -45,8 +45,9 @@ class GameOver final : public engine::Component {
     // Logs the game's stats, stores a score above "TopScore" (saving the store at once), shows
     // the score in plain digits and the best score, "New best!" when it was beaten, and the
     // game's highest level, merges and longest chain; adds the game to the statistics; then
-    // NewEvent.
-    void GameIsOver();
+    // NewEvent. byRestart: the game ends by a restart from the settings, which undo can take
+    // back, so the statistics hold the game until the restart stands (StatsPanel::GameRestarted).
+    void GameIsOver(bool byRestart = false);
     // Slides the window aside (without motion under reduced motion) and clears the backdrop so
     // the final board shows; the next tap anywhere brings the window back (BackToPanel).
     void LookAtBoard();

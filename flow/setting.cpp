@@ -185,7 +185,7 @@ void Setting::OpenTrans() {
 
 void Setting::GameOverAndRestart() {
     if (GameOver::instance) {
-        GameOver::instance->GameIsOver();
+        GameOver::instance->GameIsOver(/*byRestart=*/true);
         GameOver::instance->Restart();
     } else {
         engine::Log::Error("Setting: the scene has no game-over panel");

@@ -130,6 +130,13 @@ void PlayStatistics::AddSeconds(engine::Prefs& prefs, int seconds) {
     prefs.SetInt(kSeconds, Added(std::max(0, prefs.GetInt(kSeconds, 0)), seconds));
 }
 
+double PlayClock::Frame(double seconds, bool input) {
+    seconds = std::max(0.0, seconds);
+    const double played = std::clamp(kIdleCutoff - sinceInput_, 0.0, seconds);
+    sinceInput_ = input ? 0 : sinceInput_ + seconds;
+    return played;
+}
+
 std::string FormatDuration(int seconds) {
     seconds = std::max(0, seconds);
     char text[32];

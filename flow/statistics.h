@@ -41,6 +41,24 @@ struct PlayStatistics {
     static void AddSeconds(engine::Prefs& prefs, int seconds);
 };
 
+// What counts as time played: the real time between frames (with the game in front: nothing
+// runs while it is in the background), until the player has been idle for kIdleCutoff (five
+// minutes without a press or a key); the time after that counts again from the next one.
+class PlayClock {
+  public:
+    static constexpr double kIdleCutoff = 300;
+
+    // A frame came `seconds` of real time after the last one; `input`: the player pressed,
+    // held the pointer or typed in it (the gap before the frame was still idle). Returns the
+    // seconds of it played.
+    double Frame(double seconds, bool input);
+    // The player is there now (the game was opened or brought back to the front).
+    void Active() { sinceInput_ = 0; }
+
+  private:
+    double sinceInput_ = 0;
+};
+
 // seconds as "h:mm:ss" ("0:00:00", "12:03:09").
 std::string FormatDuration(int seconds);
 

@@ -30,27 +30,47 @@ int HighestLevelOfTheGame() {
     return level;
 }
 
+namespace {
+long long InputsSoFar(engine::Engine& e) {
+    const engine::EventSystem& input = e.input();
+    return input.presses() + input.keyPresses();
+}
+}  // namespace
+
 void StatsPanel::Awake() {
     instance = this;
+    inputsSeen_ = InputsSoFar(engine());
     // Every load of the game scene starts a new game.
     GameStats::Instance().ResetRecord();
 }
 
 void StatsPanel::Update() {
+    const long long inputs = InputsSoFar(engine());
+    const bool input = inputs != inputsSeen_ || engine().input().pointerHeld();
+    inputsSeen_ = inputs;
+    const double played = clock_.Frame(engine().time().realDeltaTime, input);
     if (GameOver::instance && GameOver::instance->gameIsOver)
         return;
-    unwrittenSeconds_ += engine().time().unscaledDeltaTime;
+    unwrittenSeconds_ += played;
 }
 
 void StatsPanel::OnApplicationPause(bool paused) {
-    if (!paused)
+    if (!paused) {
+        clock_.Active();
         return;
+    }
     WriteTime();
     engine::PlayerPrefs().Save();
 }
 
 void StatsPanel::OnDestroy() {
+    // The program may be ending: the store was saved already, so what is written here is saved.
+    const bool holding = holdsGame();
+    const double unwritten = unwrittenSeconds_;
+    CountHeldGame();
     WriteTime();
+    if (holding || unwritten >= 1)
+        engine::PlayerPrefs().Save();
 }
 
 void StatsPanel::WriteTime() {
@@ -63,11 +83,14 @@ void StatsPanel::WriteTime() {
 
 PlayStatistics StatsPanel::Current() const {
     PlayStatistics s = PlayStatistics::Load(engine::PlayerPrefs());
+    if (held_)
+        s.AddGame(held_->score, held_->level, held_->record);
     s.secondsPlayed += static_cast<int>(std::floor(unwrittenSeconds_));
     return s;
 }
 
 void StatsPanel::GameEnded(int score) {
+    CountHeldGame();
     engine::Prefs& prefs = engine::PlayerPrefs();
     WriteTime();
     PlayStatistics s = PlayStatistics::Load(prefs);
@@ -77,6 +100,27 @@ void StatsPanel::GameEnded(int score) {
     GameStats::Instance().ResetRecord();
     if (UI && UI->activeSelf())
         Refresh();
+}
+
+void StatsPanel::GameRestarted(int score) {
+    CountHeldGame();
+    WriteTime();
+    held_ = EndedGame{score, HighestLevelOfTheGame(), GameStats::Instance().record};
+    engine::PlayerPrefs().Save();
+    GameStats::Instance().ResetRecord();
+    if (UI && UI->activeSelf())
+        Refresh();
+}
+
+void StatsPanel::CountHeldGame() {
+    if (!held_)
+        return;
+    engine::Prefs& prefs = engine::PlayerPrefs();
+    PlayStatistics s = PlayStatistics::Load(prefs);
+    s.AddGame(held_->score, held_->level, held_->record);
+    held_.reset();
+    s.Store(prefs);
+    prefs.Save();
 }
 
 void StatsPanel::Refresh() {
@@ -119,6 +163,7 @@ void StatsPanel::ConfirmReset() {
     engine::Prefs& prefs = engine::PlayerPrefs();
     PlayStatistics::Reset(prefs);
     unwrittenSeconds_ = 0;
+    held_.reset();
     prefs.Save();
     if (confirmReset)
         confirmReset->SetActive(false);

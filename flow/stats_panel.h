@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "flow/statistics.h"
 #include "platform/component.h"
@@ -37,9 +38,11 @@ class StatsPanel final : public engine::Component {
     engine::Ref<engine::GameObject> confirmReset;
 
     void Awake() override;
-    // Counts the time of a game in progress (not while its game-over panel shows).
+    // Counts the time of a game in progress (not while its game-over panel shows) as PlayClock
+    // says: the real time between frames, with the idle cutoff.
     void Update() override;
-    // Going to the background writes the time played so far.
+    // Going to the background writes the time played so far; coming back counts as the player's
+    // doing (the idle cutoff starts again).
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
@@ -53,7 +56,15 @@ class StatsPanel final : public engine::Component {
     // A game has ended with score: adds it with the game's record and highest level, writes the
     // time played, saves the store and starts the next game's record.
     void GameEnded(int score);
-    // The figures as stored, with the time not yet written.
+    // A game has ended by a restart, which undo can take back: as GameEnded, but the game is held
+    // (and shown in the figures) until the restart stands, when CountHeldGame adds it to the
+    // store, or is undone, when DropHeldGame lets it go (the game goes on and counts once, when
+    // it ends). A game still held when the scene goes is counted then.
+    void GameRestarted(int score);
+    bool holdsGame() const { return held_.has_value(); }
+    void CountHeldGame();
+    void DropHeldGame() { held_.reset(); }
+    // The figures as stored, with the held game and the time not yet written.
     PlayStatistics Current() const;
     // Writes the whole seconds played and not yet written (no save of the store).
     void WriteTime();
@@ -61,6 +72,14 @@ class StatsPanel final : public engine::Component {
   private:
     void Refresh();
     double unwrittenSeconds_ = 0;
+    PlayClock clock_;
+    struct EndedGame {
+        int score = 0;
+        int level = 1;
+        GameStats::GameRecord record;
+    };
+    std::optional<EndedGame> held_;
+    long long inputsSeen_ = 0;  // presses and key presses seen by the last frame
 };
 
 // The highest level number on the board or produced by a merge of the game in progress (1 with

@@ -71,6 +71,7 @@ void DeliverTo(engine::GameObject& obj, Call call) {
 
 void KeyboardPlay::Awake() {
     instance = this;
+    pressesSeen_ = engine().input().presses();
 }
 
 void KeyboardPlay::OnDestroy() {
@@ -121,6 +122,14 @@ void KeyboardPlay::OnKey(const engine::KeyEventData& key) {
     std::string k = key.key;
     if (k.size() == 1)
         k[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(k[0])));
+    // The pointer's input came before this key in the frame: the key brings the mark back.
+    pressesSeen_ = engine().input().presses();
+    const bool wasHidden = hidden_;
+    hidden_ = false;
+    if (wasHidden && (onTile_ || control_) && (k == "Enter" || k == " " || k == "b" || k == "p")) {
+        Refresh();
+        return;
+    }
     const bool panelOpen = TopPanel() != nullptr;
     if (k == "ArrowLeft" || k == "ArrowRight" || k == "ArrowUp" || k == "ArrowDown") {
         if (panelOpen) {
@@ -274,8 +283,23 @@ void KeyboardPlay::Refresh() {
     }
 }
 
+void KeyboardPlay::Hide() {
+    hidden_ = true;
+    if (auto* mark = GetComponent<engine::Image>())
+        mark->SetEnabled(false);
+    // A drag the press began owns the preview now.
+    if (DropPreview* preview = DropPreview::instance.get();
+        preview && showing_ && !engine().input().dragging())
+        preview->Hide();
+    showing_ = false;
+}
+
 void KeyboardPlay::Update() {
-    if (onTile_ || control_)
+    if (const long long presses = engine().input().presses(); presses != pressesSeen_) {
+        pressesSeen_ = presses;
+        Hide();
+    }
+    if (!hidden_ && (onTile_ || control_))
         Refresh();
 }
 

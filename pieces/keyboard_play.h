@@ -28,7 +28,10 @@ class Tile;
 // A drop goes through the dragged object's DragHandler and the tile's drop handling, in the order
 // the pointer gives (drag begin, move, drop, drag end), so a refusal shakes the same. While the
 // focus is on a tile the board's preview shows what the drop there would do. Keys are ignored
-// while the pointer drags.
+// while the pointer drags. A pointer press hides the mark and that preview (the focus stays where
+// it is); the next key shows them again, and when that key would act on the focused place
+// (Enter, Space, b, p) it only shows it: nothing is dropped or pressed where the player could
+// not see the focus.
 class KeyboardPlay final : public engine::Component, public engine::IKeyHandler {
   public:
     static engine::Ref<KeyboardPlay> instance;
@@ -36,8 +39,11 @@ class KeyboardPlay final : public engine::Component, public engine::IKeyHandler 
     void Awake() override;
     void OnDestroy() override;
     void OnKey(const engine::KeyEventData& key) override;
-    // Keeps the mark on what has the focus and the preview on the focused tile.
+    // Keeps the mark on what has the focus and the preview on the focused tile; hides both once
+    // the pointer has been pressed.
     void Update() override;
+    // True while the mark is hidden because the pointer was used after the last key.
+    bool hiddenByPointer() const { return hidden_; }
 
     // The focused tile, when the focus is on one.
     bool tileFocused() const { return onTile_; }
@@ -59,11 +65,14 @@ class KeyboardPlay final : public engine::Component, public engine::IKeyHandler 
     // The cell or piece a drop on the focused tile takes from the offer (pair: piece1).
     engine::GameObject* OfferGrabbed() const;
     void Refresh();
+    void Hide();
 
     bool onTile_ = false;
     BoardCoord tile_{2, 2};
     engine::Ref<engine::GameObject> control_;
     bool showing_ = false;  // the preview shows the focused tile
+    bool hidden_ = false;
+    long long pressesSeen_ = 0;  // the event system's presses by the last key or frame
 };
 
 }  // namespace Velmora::Tessaly

@@ -544,10 +544,11 @@ void Engine::RunUpdates() {
             c->Update();
 }
 
-void Engine::Frame(float dt) {
+void Engine::Frame(float dt, double realSeconds) {
     dt = std::clamp(dt, 0.0f, kMaxFrame);
     ++time_.frameCount;
     time_.unscaledDeltaTime = dt;
+    time_.realDeltaTime = std::max(static_cast<double>(dt), realSeconds);
     time_.deltaTime = dt * time_.timeScale;
     time_.unscaledTime += dt;
     time_.time += time_.deltaTime;

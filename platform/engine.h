@@ -42,11 +42,15 @@ class Prefab {
 };
 
 // The time of the engine. time and deltaTime are scaled by timeScale; the unscaled pair is not.
+// realDeltaTime is the real time since the last frame as the caller of Frame tells it, without
+// the frame's limit: at least unscaledDeltaTime, more after a gap the game's clock did not play
+// (the statistics' time played reads it).
 struct Time {
     double time = 0;
     double unscaledTime = 0;
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
+    double realDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;
     int64_t frameCount = 0;
@@ -97,8 +101,12 @@ class Engine {
     bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
 
     // --- the frame
-    // Advances the clock by dt seconds of real time and runs one frame.
-    void Frame(float dt);
+    // Advances the clock by dt seconds of real time (at most 1/3 s: a longer dt plays as 1/3 s)
+    // and runs one frame; realDeltaTime is dt itself.
+    void Frame(float dt) { Frame(dt, dt); }
+    // The same, where realSeconds of real time have passed since the last frame: more than dt
+    // when the caller plays only part of a long gap (realDeltaTime takes the larger of the two).
+    void Frame(float dt, double realSeconds);
     // Starts the fixed-step clock afresh: the next fixed step comes a whole step from now, as
     // after the engine's first frame (a game that must replay alone starts on it).
     void RestartFixedSteps() { fixedAccumulator_ = 0; }

@@ -103,6 +103,7 @@ void EventSystem::DeliverKeys() {
     while (!keys_.empty()) {
         KeyEventData key = keys_.front();
         keys_.pop_front();
+        ++keyPresses_;
         // The handlers are gathered first: a handler may open or close panels.
         std::vector<Ref<GameObject>> targets;
         VisitDrawOrder(engine_, [&](GameObject& obj) {

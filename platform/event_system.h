@@ -121,6 +121,8 @@ class EventSystem {
     bool hasQueuedInput() const { return !queue_.empty() || !keys_.empty(); }
     // Presses taken since the event system was made (a tap counts once).
     long long presses() const { return presses_; }
+    // Key presses delivered since the event system was made.
+    long long keyPresses() const { return keyPresses_; }
 
   private:
     struct Raw {
@@ -139,6 +141,7 @@ class EventSystem {
     void DeliverKeys();
     bool held_ = false;
     long long presses_ = 0;
+    long long keyPresses_ = 0;
     bool dragging_ = false;
     int pointerId_ = 0;
     PointerEventData data_;

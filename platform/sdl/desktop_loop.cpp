@@ -44,7 +44,8 @@ constexpr double kGrace = 0.5;
 constexpr double kSoon = 0.002;
 // The longest sleep while idle; a safety net for work that arrives from other threads.
 constexpr double kMaxSleep = 1.0;
-// Longer gaps than this (a stalled machine) are not caught up beyond it.
+// Longer gaps than this (a long idle, a stalled machine) are not caught up beyond it; the rest
+// is passed to the engine as real time only.
 constexpr double kMaxCatchUp = 5.0;
 // The engine's longest frame; longer gaps are caught up in steps of it, without drawing.
 constexpr double kStep = 1.0 / 3.0;
@@ -171,18 +172,24 @@ bool Loop::Busy() const {
 // activity: the frame runs for a reason of its own (start, input, a redraw, due work) rather than
 // for the grace period; such a frame starts a grace period, as does one that leaves work going.
 void Loop::RunFrame(Clock::time_point now, bool activity) {
-    double dt = std::min(Seconds(now - lastFrame_), kMaxCatchUp);
+    const double gap = Seconds(now - lastFrame_);
+    double dt = std::min(gap, kMaxCatchUp);
+    // The part of a long idle gap that the game's clock does not catch up still passed with the
+    // window in front (time away in the background never reaches here: a return starts the
+    // gap afresh); the first frame carries it as real time.
+    double unplayed = gap - dt;
     lastFrame_ = now;
     // A long sleep ended by due work: the clock catches up in whole engine steps, undrawn.
     backend_.SetPresenting(false);
     while (dt > kStep + 1e-6) {
-        engine_.Frame(static_cast<float>(kStep));
+        engine_.Frame(static_cast<float>(kStep), kStep + unplayed);
+        unplayed = 0;
         dt -= kStep;
     }
     backend_.SetPresenting(true);
     if (options_.beforeFrame)
         options_.beforeFrame(engine_, backend_);
-    engine_.Frame(static_cast<float>(dt));
+    engine_.Frame(static_cast<float>(dt), dt + unplayed);
     redraw_ = false;
     input_ = false;
     Clock::time_point after = Clock::now();

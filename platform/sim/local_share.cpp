@@ -41,6 +41,10 @@ void LocalShare::ShareImage(const Texture& image) {
         Log::Error("Could not share the picture: it holds no pixels");
         return;
     }
+    if (folder_.empty()) {
+        Log::Info("The picture is not saved: this run keeps no files");
+        return;
+    }
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) {

@@ -17,11 +17,13 @@ class LocalShare final : public ShareService {
   public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    // folder: where pictures go (created when missing). system: the clipboard; may be null.
+    // folder: where pictures go (created when missing); empty for a run that keeps nothing on
+    // disk. system: the clipboard; may be null.
     LocalShare(std::filesystem::path folder, SystemServices* system, Clock clock = {});
 
     // Writes the picture as "Tessaly-<date>-<time>.png" (a number added when that name is taken)
-    // and logs its path; a folder or file that cannot be written gives one error line.
+    // and logs its path; a folder or file that cannot be written gives one error line. Without a
+    // folder nothing is written and an information line says so.
     void ShareImage(const Texture& image) override;
     // Puts the text on the clipboard when there is one, and logs it.
     void ShareText(const std::string& text) override;

@@ -108,24 +108,31 @@ void WebLoop::OnAnimationFrame(double nowMs) {
     frameRequested_ = false;
     if (hidden_)
         return;
-    double dt = kNominalFrame;
-    if (!resumeFromIdle_ && lastMs_ >= 0)
-        dt = std::max(0.0, (nowMs - lastMs_) / 1000.0);
+    // The real time since the last frame; after a return from a hidden page, none of the time
+    // away (it was not spent with the game in front).
+    double real = kNominalFrame;
+    if (!returning_ && lastMs_ >= 0)
+        real = std::max(0.0, (nowMs - lastMs_) / 1000.0);
+    // A loop that slept with nothing due plays no time for its sleep; its real time still passed.
+    double dt = resumeFromIdle_ ? kNominalFrame : real;
     lastMs_ = nowMs;
     resumeFromIdle_ = false;
+    returning_ = false;
     if (backend_.RefreshScreenSize())
         engine_.input().dragThreshold = backend_.DragThreshold();
     // The engine takes at most a third of a second a frame. A longer gap (the loop slept until
     // a timer, or the browser was slow) is caught up in such steps, drawn only at the end, so a
     // five-second countdown takes five seconds; a stall beyond kMaxCatchUp is not played.
     dt = std::min(dt, kMaxCatchUp);
+    double unplayed = std::max(0.0, real - dt);  // the first frame carries it as real time
     backend_.SetDrawing(false);
     while (dt > kMaxStep + 1e-6) {
-        engine_.Frame(static_cast<float>(kMaxStep));
+        engine_.Frame(static_cast<float>(kMaxStep), kMaxStep + unplayed);
+        unplayed = 0;
         dt -= kMaxStep;
     }
     backend_.SetDrawing(true);
-    engine_.Frame(static_cast<float>(dt));
+    engine_.Frame(static_cast<float>(dt), dt + unplayed);
     ++framesRun_;
     ScheduleNext();
 }
@@ -194,6 +201,7 @@ void WebLoop::OnVisibility(bool hidden) {
         timerSet_ = false;
     } else {
         resumeFromIdle_ = true;
+        returning_ = true;
         Wake();
     }
 }

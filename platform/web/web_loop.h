@@ -58,6 +58,7 @@ class WebLoop {
     // Set when the loop stopped for want of work: the next frame counts as one nominal step,
     // not as the whole idle time.
     bool resumeFromIdle_ = true;
+    bool returning_ = false;  // the page is shown again: the time it was hidden is not real time
     bool hidden_ = false;
     // Engine time since which nothing has been pending; negative while something is.
     double quietSince_ = -1;

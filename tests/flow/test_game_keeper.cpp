@@ -11,6 +11,7 @@
 #include "core/game_stats.h"
 #include "flow/game_keeper.h"
 #include "flow/game_over.h"
+#include "flow/stats_panel.h"
 #include "flow/ui_manager.h"
 #include "scenes/piece_templates.h"
 #include "support/game_fixture.h"
@@ -402,6 +403,41 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         UndoCase{"Restart", [](Keeper&) {}, [](Keeper& k) { static_cast<Undo&>(k).Restart(); }}),
     [](const ::testing::TestParamInfo<UndoCase>& info) { return std::string(info.param.name); });
+
+// A restart from the settings ends the game for the statistics, unless it is undone: then the
+// game goes on and counts once, when it really ends.
+TEST_F(Undo, ARestartUndoneCountsItsGameOnceAndARestartThatStandsCountsIt) {
+    auto games = [] { return StatsPanel::instance->Current().gamesPlayed; };
+    ASSERT_TRUE(PlayMoves(4));
+    Settle();
+    Restart();
+    Settle();
+    EXPECT_EQ(games(), 1) << "the restart ended the game";
+    Click("undo");
+    Frames(1);
+    EXPECT_EQ(games(), 0) << "undone, it ended nothing";
+    EXPECT_EQ(prefs().GetInt("StatsGamesPlayed"), 0);
+    ASSERT_TRUE(PlayMoves(1));
+    PlaceBoard({"12121", "21212", "12121", "21212", "12121"}, 200);
+    board().MatchAndClear();
+    Frames(1);
+    ASSERT_TRUE(GameOver::instance->gameIsOver);
+    EXPECT_EQ(games(), 1) << "the game ends once";
+    EXPECT_EQ(StatsPanel::instance->Current().recentScores.size(), 1u);
+
+    Seconds(0.5);
+    Click("restart");
+    Seconds(1);
+    ASSERT_TRUE(PlayMoves(2));
+    Restart();
+    Settle();
+    ASSERT_TRUE(PlayMoves(1));  // the new game's first move: the restart stands
+    Settle();
+    EXPECT_EQ(prefs().GetInt("StatsGamesPlayed"), 2) << "counted in the store";
+    Click("undo");  // takes back the move, not the restart
+    Frames(1);
+    EXPECT_EQ(games(), 2);
+}
 
 TEST_F(Keeper, UndoIsRefusedWhileTheBoardMergesAndAfterAGameOver) {
     ASSERT_TRUE(PlayMoves(2));

@@ -105,6 +105,39 @@ TEST_F(Statistics, GamesAddUpAndOutliveARelaunchAndTheResetKeepsTheBestScore) {
     EXPECT_TRUE(Panels().empty());
 }
 
+// The desktop runs no frame while nothing moves: the next frame comes after the whole wait, of
+// which the game's clock plays at most a few seconds; the real time is what was played.
+TEST_F(Statistics, TimePlayedIsTheRealTimeInFrontUntilFiveIdleMinutes) {
+    Frames(1);
+    int played = Now().secondsPlayed;
+    auto after = [&](double realSeconds) {
+        engine->Frame(1.0f / 60, realSeconds);
+        const int added = Now().secondsPlayed - played;
+        played += added;
+        return added;
+    };
+    EXPECT_EQ(after(120), 120) << "two minutes of thought with the game open";
+    EXPECT_EQ(after(600), 180) << "idle for five minutes since the scene opened: no more";
+    EXPECT_EQ(after(60), 0) << "still idle";
+
+    Press({2, 320});  // a press on the backdrop does nothing but says the player is back
+    Release({2, 320});
+    Frames(1);
+    EXPECT_EQ(after(45), 45);
+    engine->input().QueueKey("x");
+    Frames(1);
+    EXPECT_EQ(after(400), 300) << "a key starts the five minutes again";
+
+    engine->SetApplicationPaused(true);  // the time away never reaches the game as a frame
+    engine->SetApplicationPaused(false);
+    EXPECT_EQ(after(100), 100) << "bringing the game back to the front is the player's doing";
+
+    EXPECT_EQ(after(30), 30);
+    engine->Quit();  // as the program ends: the store is saved, then the scene goes
+    SetUp();
+    EXPECT_EQ(Now().secondsPlayed, played) << "the last seconds outlive the program";
+}
+
 TEST_F(Statistics, TheRecentScoresKeepTwentyAndADamagedListLosesOnlyItsBadEntries) {
     engine::Prefs prefs;
     PlayStatistics s;

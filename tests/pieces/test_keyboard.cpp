@@ -143,6 +143,33 @@ TEST_F(Keyboard, AWholeGameIsPlayedAndRestartedByKeys) {
 
 // Each Tab moves the mark to another control: the clear face that names the bomb a second time
 // for its video is no stop of its own.
+TEST_F(Keyboard, ThePointerHidesTheFocusUntilTheNextKey) {
+    engine::Image& mark = *Object("KeyFocus").GetComponent<engine::Image>();
+    GamePiece& piece = OfferSingle(PV::levelThree);
+    Frames(1);
+    FocusOn(1, 1);
+    ASSERT_TRUE(mark.enabled());
+    ASSERT_FALSE(DropPreview::instance->shown().take.empty());
+
+    Tap(tile(3, 3).gameObject());  // an empty tile: the press does nothing else
+    EXPECT_FALSE(mark.enabled()) << "the mouse is in use: no focus frame";
+    EXPECT_TRUE(DropPreview::instance->shown().take.empty()) << "nor its preview";
+    Frames(30);
+    EXPECT_FALSE(mark.enabled());
+
+    Key("Enter");
+    EXPECT_TRUE(mark.enabled()) << "a key brings it back where it was";
+    EXPECT_EQ(CenterOf(Object("KeyFocus")), TileCentre(1, 1));
+    EXPECT_EQ(Offer(), &piece.gameObject()) << "and drops nothing on a focus not seen";
+    Key("Enter");
+    EXPECT_EQ(Board()[1], ".3...");
+
+    Tap(tile(3, 3).gameObject());
+    Key("ArrowRight");  // a key that moves the focus moves it from where it was
+    EXPECT_TRUE(mark.enabled());
+    EXPECT_EQ(CenterOf(Object("KeyFocus")), TileCentre(1, 2));
+}
+
 TEST_F(Keyboard, TabStopsOnceAtEachOfTheGamesControls) {
     std::vector<std::string> stops;
     for (int i = 0; i < 12; ++i) {

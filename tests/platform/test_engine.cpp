@@ -280,6 +280,19 @@ TEST_F(EngineTest, FixedStepsFollowTheClock) {
     EXPECT_EQ(steps, 50) << "one second holds 50 fixed steps of 0.02 s";
 }
 
+TEST_F(EngineTest, ALongGapPlaysAsAThirdOfASecondWhileItsRealTimeIsKept) {
+    engine.Frame(kFrame);
+    EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime, kFrame);
+    EXPECT_DOUBLE_EQ(engine.time().realDeltaTime, kFrame);
+    engine.Frame(600);
+    EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime, 1.0f / 3) << "the game plays 1/3 s";
+    EXPECT_DOUBLE_EQ(engine.time().realDeltaTime, 600) << "but 600 s really passed";
+    engine.Frame(1.0f / 3, 595.0 + 1.0 / 3);  // a catch-up step carrying what it does not play
+    EXPECT_DOUBLE_EQ(engine.time().realDeltaTime, 595.0 + 1.0 / 3);
+    engine.Frame(kFrame, 0);  // never less than the frame itself
+    EXPECT_DOUBLE_EQ(engine.time().realDeltaTime, kFrame);
+}
+
 TEST_F(EngineTest, LoadSceneReplacesTheSceneAfterTheFrameAndKeepsSurvivors) {
     int builds = 0;
     engine.RegisterScene("A", [&](Engine& e) {

@@ -69,6 +69,15 @@ TEST_F(ShareTest, PictureBecomesAPngFileWithAUniqueName) {
         << "no partial files left behind";
 }
 
+TEST_F(ShareTest, WithoutAFolderNothingIsWritten) {
+    LocalShare noFolder{{}, &system};
+    noFolder.ShareImage(Texture(2, 2, TextureFormat::RGB24));
+    EXPECT_TRUE(noFolder.lastPicture().empty());
+    EXPECT_EQ(log.Count(LogLevel::Info, "The picture is not saved: this run keeps no files"), 1);
+    for (auto& line : log.Lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
 TEST_F(ShareTest, UnwritableFolderGivesOneErrorLine) {
     fs::create_directories(dir);
     std::ofstream(dir / "Pictures") << "a file where the folder should be";
