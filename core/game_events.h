@@ -18,8 +18,8 @@ struct ScoreChanged {
     int score;
 };
 
-// The board is full and nothing is left to merge: first ShotWanted (TakeShot captures the
-// screen at the end of the frame), then GameEnded (UIManager opens the game-over panel).
+// The board is full and nothing is left to merge: first ShotWanted (TakeShot starts a capture
+// of the screen), then GameEnded (UIManager opens the game-over panel).
 struct ShotWanted {};
 struct GameEnded {};
 
