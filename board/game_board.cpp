@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "flow/ui_manager.h"
 #include "pieces/game_piece.h"
 #include "pieces/generate_pieces.h"
 #include "platform/engine.h"
@@ -42,12 +41,8 @@ void GameBoard::Awake() {
 }
 
 void GameBoard::Start() {
-    if (engine::GameObject* canvas = engine::Find("Canvas")) {
-        uIManager = canvas->GetComponent<UIManager>();
+    if (engine::GameObject* canvas = engine::Find("Canvas"))
         generatePieces = canvas->GetComponent<GeneratePieces>();
-    }
-    if (!uIManager)
-        engine::Log::Error("GameBoard: no UIManager on \"Canvas\"");
 }
 
 Tile* GameBoard::GetTileAt(int row, int col) const {

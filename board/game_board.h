@@ -15,7 +15,6 @@
 namespace Velmora::Tessaly {
 
 class GeneratePieces;
-class UIManager;
 
 // A 5 x 5 grid of tile references indexed [row][column]; none marks an empty or visited entry.
 using TileGrid =
@@ -33,8 +32,6 @@ class GameBoard final : public engine::Component {
     // The board of the scene; published when the scene is loaded.
     static engine::Ref<GameBoard> instance;
 
-    // The interface, for the game-over panel; looked up on "Canvas" at start.
-    engine::Ref<UIManager> uIManager;
     TileGrid gameBoard;
     engine::Ref<GeneratePieces> generatePieces;
     // Level index produced by the latest merge.
@@ -46,7 +43,7 @@ class GameBoard final : public engine::Component {
 
     // Publishes the board and fills the grid from "TileRow<r+1>Column<c+1>".
     void Awake() override;
-    // Finds the interface and the generator on "Canvas".
+    // Finds the generator on "Canvas".
     void Start() override;
 
     // True when all 25 tiles were found at load; otherwise every operation refuses.
@@ -95,6 +92,7 @@ class GameBoard final : public engine::Component {
     engine::Routine StartMerging(std::vector<TileList> allMerges);
     // Waits for every merge to end, then starts the next pass or decides on the game's end; a
     // full board waits for a pending top-level clearing and is over only if still full then.
+    // The end is told as GameEvents::ShotWanted, then GameEvents::GameEnded.
     engine::Routine DoubleCheck();
     // 0.75 s after a levelSeven merge: "MergeBig", clears the 3 x 3 block, earns a bomb.
     engine::Routine TopLevelMerge(engine::Ref<Tile> highestValueTile);

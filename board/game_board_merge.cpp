@@ -3,12 +3,12 @@
 #include <cstddef>
 
 #include "board/game_board.h"
+#include "core/game_events.h"
 #include "core/game_stats.h"
-#include "flow/sound_manager.h"
-#include "flow/ui_manager.h"
+#include "core/sound_names.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
-#include "services/take_shot.h"
+#include "platform/engine.h"
 
 namespace Velmora::Tessaly {
 
@@ -117,10 +117,8 @@ engine::Routine GameBoard::DoubleCheck() {
             co_return;  // a later pass decides
     }
     if (isGameOver()) {
-        if (Plus::TakeShot* shot = Plus::TakeShot::Instance())
-            shot->ShotToShare();
-        if (uIManager)
-            uIManager->ShowGameOverPanel();
+        engine::Emit(GameEvents::ShotWanted{});
+        engine::Emit(GameEvents::GameEnded{});
     }
 }
 
@@ -128,8 +126,7 @@ engine::Routine GameBoard::TopLevelMerge(engine::Ref<Tile> highestValueTile) {
     RunningCount pending(topLevelClearings_);
     co_await engine::WaitForSeconds{MERGE_DONE};
     TileList block = SurroundingTiles(highestValueTile->row, highestValueTile->column);
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->PlaySoundEffect(SoundManager::TOP_LEVEL_MERGE, true, 0);
+    engine::Emit(GameEvents::SoundWanted{SoundNames::TopLevelMerge});
     for (const engine::Ref<Tile>& tile : block)
         if (tile->gamePiece)
             tile->gamePiece->DestroyPiece();

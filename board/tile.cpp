@@ -6,8 +6,9 @@
 #include <algorithm>
 
 #include "board/game_board.h"
-#include "flow/motion.h"
-#include "flow/sound_manager.h"
+#include "core/game_events.h"
+#include "core/motion.h"
+#include "core/sound_names.h"
 #include "pieces/game_piece.h"
 #include "platform/engine.h"
 
@@ -66,8 +67,7 @@ void Tile::TriggerMagic() {
 }
 
 void Tile::PlayMergeSound() {
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->PlaySoundEffect(SoundManager::NORMAL_MERGE, true, 0);
+    engine::Emit(GameEvents::SoundWanted{SoundNames::NormalMerge});
 }
 
 void Tile::MergingToFalse() {

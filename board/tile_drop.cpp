@@ -3,8 +3,9 @@
 #include "board/game_board.h"
 #include "board/pair_cells.h"
 #include "board/tile.h"
+#include "core/game_events.h"
 #include "core/game_stats.h"
-#include "flow/sound_manager.h"
+#include "core/sound_names.h"
 #include "pieces/drag_handler.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
@@ -18,8 +19,7 @@ namespace Velmora::Tessaly {
 namespace {
 
 void Play(const char* name) {
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->PlaySoundEffect(name, true, 0);
+    engine::Emit(GameEvents::SoundWanted{name});
 }
 
 }  // namespace
@@ -57,19 +57,19 @@ void Tile::DropPowerup(engine::GameObject& dragged, Powerup& powerup) {
     dragged.transform().SetPosition(transform().position());
     switch (powerup.powerupType) {
         case PowerupType::Bomb:
-            Play(SoundManager::BOMB_POWERUP);
+            Play(SoundNames::BombPowerup);
             gameBoard->BombUsed(row, column);
             break;
         case PowerupType::ClearColumn:
-            Play(SoundManager::OTHER_POWERUP);
+            Play(SoundNames::OtherPowerup);
             gameBoard->ClearColumnUsed(row, column);
             break;
         case PowerupType::ClearRow:
-            Play(SoundManager::OTHER_POWERUP);
+            Play(SoundNames::OtherPowerup);
             gameBoard->ClearRowUsed(row, column);
             break;
         case PowerupType::ClearRowAndColumn:
-            Play(SoundManager::BOMB_POWERUP);
+            Play(SoundNames::BombPowerup);
             gameBoard->ClearRowUsed(row, column);
             gameBoard->ClearColumnUsed(row, column);
             break;
@@ -89,7 +89,7 @@ void Tile::TakePiece(engine::GameObject& obj, GamePiece& piece) {
 }
 
 void Tile::DropSinglePiece(engine::GameObject& dragged, GamePiece& piece) {
-    Play(SoundManager::DROP_PIECE);
+    Play(SoundNames::DropPiece);
     dragged.SetParent(&gameObject(), true);
     gamePiece = &piece;
     piece.CenterImage();
@@ -114,7 +114,7 @@ void Tile::DropTwoPiece(engine::GameObject& dragged, GamePiece& piece, engine::G
         !gameBoard->CanPlacePieceOnTile(row, column))
         return;
 
-    Play(SoundManager::DROP_PIECE);
+    Play(SoundNames::DropPiece);
     Tile& otherTile = *gameBoard->GetTileAt(otherRow, otherColumn);
     otherTile.TakePiece(*other, *otherPiece);
     otherTile.gamePiece = otherPiece;

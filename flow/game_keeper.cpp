@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/game_board.h"
+#include "core/game_events.h"
 #include "core/game_stats.h"
 #include "flow/game_over.h"
 #include "flow/stats_panel.h"
@@ -16,7 +17,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/widgets.h"
-#include "scenes/piece_templates.h"
 
 namespace Velmora::Tessaly {
 
@@ -323,13 +323,15 @@ void GameKeeper::Restore(const SavedGame& g) {
                 two->piece1->transform().Rotate(90);
             if (two && two->piece2)
                 two->piece2->transform().Rotate(90);
-            if (generator->uIManager)
-                generator->uIManager->RotateBoxes();
+            engine::Emit(GameEvents::PairTurned{});
         }
     }
     GeneratePieces::totalPieces = g.totalPieces;
     if (g.powerup >= 0) {
-        generator->powerupPrefab = PowerupTemplate(static_cast<PowerupType>(g.powerup));
+        if (powerupTemplate)
+            generator->powerupPrefab = powerupTemplate(static_cast<PowerupType>(g.powerup));
+        else
+            engine::Log::Error("GameKeeper: no power-up templates; the waiting one is dealt as is");
         generator->GeneratePowerup();
     }
     if (PowerupDealer* dealer = Dealer())

@@ -2,10 +2,13 @@
 // leaving for the main menu comes back to the same board.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "core/powerup_type.h"
 #include "core/store_keys.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 
 #include "flow/saved_game.h"
@@ -65,6 +68,9 @@ class GameKeeper final : public engine::Component {
     int undos() const { return undos_; }
     // The undo control; shown dimmed while CanUndo is false.
     engine::Ref<engine::GameObject> undoControl;
+    // The template of a power-up of a kind, for the one a saved game has waiting; the scene
+    // gives it.
+    std::function<engine::Prefab(PowerupType)> powerupTemplate;
 
   private:
     // Takes the pieces, the offer, a waiting power-up and a waiting bomb off the scene at once.

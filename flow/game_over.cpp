@@ -2,9 +2,9 @@
 
 #include "board/game_board.h"
 #include "core/game_stats.h"
+#include "core/motion.h"
 #include "core/store_keys.h"
 #include "flow/interface_sound.h"
-#include "flow/motion.h"
 #include "flow/stats_panel.h"
 #include "flow/ui_manager.h"
 #include "flow/window_anime_manager.h"

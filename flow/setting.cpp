@@ -1,10 +1,10 @@
 #include "flow/setting.h"
 
+#include "core/motion.h"
 #include "core/store_keys.h"
 #include "flow/game_over.h"
 #include "flow/hints.h"
 #include "flow/interface_sound.h"
-#include "flow/motion.h"
 #include "flow/stats_panel.h"
 #include "flow/trans_manager.h"
 #include "platform/audio.h"

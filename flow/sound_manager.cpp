@@ -1,5 +1,6 @@
 #include "flow/sound_manager.h"
 
+#include "core/game_events.h"
 #include "core/store_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -31,6 +32,8 @@ void SoundManager::Awake() {
     engine().DontDestroyOnLoad(gameObject());
     // Before any object starts, so that no sound of the first frame slips through.
     ApplyStoredSwitches();
+    Subscribe<GameEvents::SoundWanted>(
+        [this](const GameEvents::SoundWanted& sound) { PlaySoundEffect(sound.name, true, 0); });
 }
 
 void SoundManager::Start() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sound_names.h"
 #include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/object.h"
@@ -16,16 +17,17 @@ namespace Velmora::Tessaly {
 class SoundManager final : public engine::Component {
   public:
     // The sound names every caller plays through PlaySoundEffect(name, true, 0).
-    static constexpr const char* MAIN_MENU_MUSIC = "casual_02_loop";
-    static constexpr const char* IN_GAME_MUSIC = "casual_02_loop";
-    static constexpr const char* ITEM_SELECT = "MenuButton";
-    static constexpr const char* BACK_BUTTON = "BackButton";
-    static constexpr const char* ROTATE_PIECE = "GamePieceRotate";
-    static constexpr const char* DROP_PIECE = "GamePieceDropped";
-    static constexpr const char* NORMAL_MERGE = "MergeSmall";
-    static constexpr const char* TOP_LEVEL_MERGE = "MergeBig";
-    static constexpr const char* BOMB_POWERUP = "PowerUpBig";
-    static constexpr const char* OTHER_POWERUP = "PowerUpSmall";
+    // (core/sound_names.h names them for the code below the audio.)
+    static constexpr const char* MAIN_MENU_MUSIC = SoundNames::MainMenuMusic;
+    static constexpr const char* IN_GAME_MUSIC = SoundNames::InGameMusic;
+    static constexpr const char* ITEM_SELECT = SoundNames::ItemSelect;
+    static constexpr const char* BACK_BUTTON = SoundNames::BackButton;
+    static constexpr const char* ROTATE_PIECE = SoundNames::RotatePiece;
+    static constexpr const char* DROP_PIECE = SoundNames::DropPiece;
+    static constexpr const char* NORMAL_MERGE = SoundNames::NormalMerge;
+    static constexpr const char* TOP_LEVEL_MERGE = SoundNames::TopLevelMerge;
+    static constexpr const char* BOMB_POWERUP = SoundNames::BombPowerup;
+    static constexpr const char* OTHER_POWERUP = SoundNames::OtherPowerup;
 
     // Clips of interface and game sounds, searched by name.
     std::vector<engine::ClipRef> uiAndOtherSounds;
@@ -41,7 +43,8 @@ class SoundManager final : public engine::Component {
 
     // Becomes the instance and survives scene loads, or removes its own object when another
     // instance already lives. The new instance applies the stored "Music" and "Sound" switches
-    // to the channels (storing a channel's own state when its key is missing).
+    // to the channels (storing a channel's own state when its key is missing) and plays every
+    // GameEvents::SoundWanted as PlaySoundEffect(name, true, 0).
     void Awake() override;
     // The surviving instance starts the music.
     void Start() override;

@@ -1,5 +1,6 @@
 #include "flow/ui_manager.h"
 
+#include "core/game_events.h"
 #include "core/game_stats.h"
 #include "core/store_keys.h"
 #include "flow/game_keeper.h"
@@ -36,6 +37,18 @@ std::string FormatGroupedNumber(long long score, const std::string& separator) {
 
 void UIManager::Awake() {
     instance = this;
+    Subscribe<GameEvents::ScoreChanged>(
+        [this](const GameEvents::ScoreChanged& changed) { SetScore(changed.score); });
+    Subscribe<GameEvents::GameEnded>([this](const GameEvents::GameEnded&) { ShowGameOverPanel(); });
+    Subscribe<GameEvents::PieceDealt>([this](const GameEvents::PieceDealt& dealt) {
+        if (!dealt.pair) {
+            ShowOneBox();
+            return;
+        }
+        ShowTwoBoxes();
+        ResetBoxes();
+    });
+    Subscribe<GameEvents::PairTurned>([this](const GameEvents::PairTurned&) { RotateBoxes(); });
 }
 
 void UIManager::SetScore(int score) {

@@ -26,7 +26,9 @@ class UIManager final : public engine::Component {
     // The holder of the pair of boxes behind a two-cell piece on offer.
     engine::Ref<engine::GameObject> boxHolder;
 
-    // Publishes instance.
+    // Publishes instance and hears the game: GameEvents::ScoreChanged (SetScore), GameEnded
+    // (ShowGameOverPanel), PieceDealt (ShowOneBox, or ShowTwoBoxes then ResetBoxes), PairTurned
+    // (RotateBoxes).
     void Awake() override;
     // Shows the best score and "0", closes the settings panel and hides the game-over panel.
     void Start() override;

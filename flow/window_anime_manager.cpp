@@ -1,6 +1,6 @@
 #include "flow/window_anime_manager.h"
 
-#include "flow/motion.h"
+#include "core/motion.h"
 #include "platform/engine.h"
 #include "platform/rect_transform.h"
 #include "platform/tween.h"

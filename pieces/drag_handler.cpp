@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "flow/sound_manager.h"
-#include "flow/ui_manager.h"
+#include "core/game_events.h"
+#include "core/sound_names.h"
 #include "pieces/drop_preview.h"
 #include "pieces/game_piece.h"
 #include "pieces/two_piece.h"
@@ -34,8 +34,6 @@ constexpr const char* kPowerupTag = "Powerup";
 }  // namespace
 
 void DragHandler::Start() {
-    if (engine::GameObject* canvas = engine::Find("Canvas"))
-        uIManager = canvas->GetComponent<UIManager>();
     if (engine::GameObject* background = engine::Find("BackgroundPanel"))
         backgroundPanelRectTransform = &background->transform();
 }
@@ -150,16 +148,14 @@ void DragHandler::OnPointerClick(engine::PointerEventData& /*data*/) {
     TwoPiece* two = gameObject().GetComponentInParent<TwoPiece>();
     if (!two)
         return;
-    if (SoundManager* sound = SoundManager::Instance())
-        sound->PlaySoundEffect(SoundManager::ROTATE_PIECE, true, 0);
+    engine::Emit(GameEvents::SoundWanted{SoundNames::RotatePiece});
     gameObject().parent()->transform().Rotate(-90);
     // Each cell turns back by as much, so its picture stays upright on the screen.
     if (two->piece1)
         two->piece1->transform().Rotate(90);
     if (two->piece2)
         two->piece2->transform().Rotate(90);
-    if (uIManager)
-        uIManager->RotateBoxes();
+    engine::Emit(GameEvents::PairTurned{});
 }
 
 }  // namespace Velmora::Tessaly

@@ -10,8 +10,6 @@
 
 namespace Velmora::Tessaly {
 
-class UIManager;
-
 // One per draggable object, with its own drag state; only gameObjectBeingDragged is shared.
 // A drag lifts the object (or the holder of a two-cell piece) out of the pointer's hit test and
 // moves it by its pivot under the pointer (for a two-cell piece, the centre of the grabbed cell);
@@ -26,7 +24,6 @@ class DragHandler final : public engine::Component,
     // The object of the latest drag begin or tap; cleared by a drag end that was not ignored.
     static engine::Ref<engine::GameObject> gameObjectBeingDragged;
 
-    engine::Ref<UIManager> uIManager;
     // World position and parent of the moved object when the drag began.
     engine::Vec3 startPosition{0, 0, 0};
     engine::Ref<engine::GameObject> startParent;
@@ -47,7 +44,7 @@ class DragHandler final : public engine::Component,
     static constexpr float kShakeSeconds = 0.3f;
     static constexpr float kShakeAmplitude = 18.0f;
 
-    // Finds the interface on "Canvas" and the rectangle of "BackgroundPanel".
+    // Finds the rectangle of "BackgroundPanel".
     void Start() override;
     // Runs the shake of a refused drop.
     void Update() override;
@@ -62,7 +59,8 @@ class DragHandler final : public engine::Component,
     // Puts the moved object back, pivot centred, unless a tile took it (its parent changed); a
     // piece that goes back shakes on the way, silently.
     void OnEndDrag(engine::PointerEventData& data) override;
-    // On a cell of a two-cell piece: "GamePieceRotate", the holder -90, each cell +90, the boxes.
+    // On a cell of a two-cell piece: "GamePieceRotate", the holder -90, each cell +90, then
+    // GameEvents::PairTurned (the boxes).
     void OnPointerClick(engine::PointerEventData& data) override;
 
   private:

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "flow/motion.h"
+#include "core/game_events.h"
+#include "core/motion.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
-#include "services/rad.h"
 
 namespace Velmora::Tessaly {
 
@@ -77,10 +78,7 @@ void ExtraManager::RemoveBomb() {
 
 void ExtraManager::TrashClear() {
     if (trashNum == 10) {
-        if (Plus::RAD::RADs)
-            Plus::RAD::RADs->RewardClear();
-        else
-            engine::Log::Error("ExtraManager: no rewarded videos in this scene");
+        AskForVideo(GameEvents::VideoWanted::Reward::Clear);
         return;
     }
     if (!KillOneBox())
@@ -95,10 +93,7 @@ void ExtraManager::NewBomb() {
     // The offer depends on the trash counter, not on the stock.
     if (trashNum != 0)
         return;
-    if (Plus::RAD::RADs)
-        Plus::RAD::RADs->RewardBomb();
-    else
-        engine::Log::Error("ExtraManager: no rewarded videos in this scene");
+    AskForVideo(GameEvents::VideoWanted::Reward::Bomb);
 }
 
 bool ExtraManager::KillOneBox() {
@@ -109,6 +104,11 @@ bool ExtraManager::KillOneBox() {
     offered->SetParent(trash ? &trash->gameObject() : nullptr, true);
     engine::Destroy(offered);
     return true;
+}
+
+void ExtraManager::AskForVideo(GameEvents::VideoWanted::Reward reward) {
+    if (engine::Emit(GameEvents::VideoWanted{reward}) == 0)
+        engine::Log::Error("ExtraManager: no rewarded videos in this scene");
 }
 
 }  // namespace Velmora::Tessaly

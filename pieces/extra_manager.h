@@ -2,6 +2,7 @@
 // the throwing away of the piece on offer.
 #pragma once
 
+#include "core/game_events.h"
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -66,6 +67,10 @@ class ExtraManager final : public engine::Component {
     // Takes the piece on offer off the starting tile at once and destroys it without points;
     // false when nothing was on offer.
     bool KillOneBox();
+
+  private:
+    // Emits VideoWanted; logs an error when the scene has nothing to show it.
+    void AskForVideo(GameEvents::VideoWanted::Reward reward);
 };
 
 }  // namespace Velmora::Tessaly

@@ -1,15 +1,13 @@
 #include "pieces/game_piece.h"
 
 #include "board/board_rules.h"
+#include "core/game_events.h"
 #include "core/game_stats.h"
-#include "flow/ui_manager.h"
 #include "platform/engine.h"
 
 namespace Velmora::Tessaly {
 
 void GamePiece::Start() {
-    if (engine::GameObject* canvas = engine::Find("Canvas"))
-        uIManager = canvas->GetComponent<UIManager>();
     rectTransform = &transform();
     isDraggable = true;
 }
@@ -45,8 +43,7 @@ void GamePiece::DestroyPiece() {
         return;
     GameStats& stats = GameStats::Instance();
     stats.playerScore += rules::PiecePoints(ToIndex(pieceValue));
-    if (uIManager)
-        uIManager->SetScore(stats.playerScore);
+    engine::Emit(GameEvents::ScoreChanged{stats.playerScore});
     engine::Destroy(gameObject());
 }
 

@@ -13,8 +13,6 @@
 
 namespace Velmora::Tessaly {
 
-class UIManager;
-
 class GamePiece final : public engine::Component {
   public:
     // The piece's level; set by InitialPieceValue when the piece is dealt.
@@ -28,11 +26,9 @@ class GamePiece final : public engine::Component {
     // Placement stamp: the count of dealt cells when the piece was placed. A higher stamp is a
     // later placement; only placement writes it.
     int idNum = 0;
-    // Shows the score when the piece leaves the board; looked up on "Canvas" at start.
-    engine::Ref<UIManager> uIManager;
     engine::Vec2 centerPivot{0.5f, 0.5f};
 
-    // Finds the interface, takes its own rectangle and becomes draggable.
+    // Takes its own rectangle and becomes draggable.
     void Start() override;
 
     // Sets whether the piece may still be dragged.
@@ -50,8 +46,9 @@ class GamePiece final : public engine::Component {
     // Sets pivot, maximum anchor and minimum anchor (in that order) to the centre, so the piece
     // sits on its parent's centre point.
     void CenterImage();
-    // Credits (level number x 10) points, shows the new score and destroys the piece at the end
-    // of the frame. A piece already marked for removal is credited once only.
+    // Credits (level number x 10) points, tells the new score (GameEvents::ScoreChanged) and
+    // destroys the piece at the end of the frame. A piece already marked for removal is credited
+    // once only.
     void DestroyPiece();
 
   private:

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "board/game_board.h"
-#include "flow/ui_manager.h"
+#include "core/game_events.h"
 #include "pieces/game_piece.h"
 #include "pieces/two_piece.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
@@ -47,8 +48,6 @@ void GeneratePieces::Awake() {
 void GeneratePieces::Start() {
     if (engine::GameObject* panel = engine::Find("GameBoardPanel"))
         gameBoard = panel->GetComponent<GameBoard>();
-    if (engine::GameObject* canvas = engine::Find("Canvas"))
-        uIManager = canvas->GetComponent<UIManager>();
     if (!gameBoard)
         engine::Log::Error("GeneratePieces: no GameBoard on \"GameBoardPanel\"; nothing is dealt");
     if (!startingTile)
@@ -116,8 +115,7 @@ engine::GameObject& GeneratePieces::DealSinglePiece(PieceValue value) {
     if (GamePiece* piece = obj.GetComponent<GamePiece>())
         piece->InitialPieceValue(value);
     totalPieces += 1;
-    if (uIManager)
-        uIManager->ShowOneBox();
+    engine::Emit(GameEvents::PieceDealt{false});
     PutOnStartingTile(obj);
     return obj;
 }
@@ -137,10 +135,7 @@ engine::GameObject& GeneratePieces::DealTwoPiece(PieceValue first, PieceValue se
                 p->InitialPieceValue(second);
     }
     totalPieces += 2;
-    if (uIManager) {
-        uIManager->ShowTwoBoxes();
-        uIManager->ResetBoxes();
-    }
+    engine::Emit(GameEvents::PieceDealt{true});
     PutOnStartingTile(holder);
     return holder;
 }

@@ -13,7 +13,6 @@
 namespace Velmora::Tessaly {
 
 class GameBoard;
-class UIManager;
 
 using LevelList = std::vector<PieceValue>;
 
@@ -40,7 +39,6 @@ class GeneratePieces final : public engine::Component {
     engine::Prefab powerupPrefab;
     // The image shown over the power-up tile when a power-up is dealt.
     engine::Prefab glowEffectPrefab;
-    engine::Ref<UIManager> uIManager;
     // Levels of the latest two-cell piece.
     int pieceOneValue = 0;
     int pieceTwoValue = -1;
@@ -64,7 +62,7 @@ class GeneratePieces final : public engine::Component {
 
     // Publishes instance.
     void Awake() override;
-    // Finds the board and the interface and fills allMergeLevels.
+    // Finds the board and fills allMergeLevels.
     void Start() override;
     // The deal step.
     void FixedUpdate() override;
@@ -83,10 +81,11 @@ class GeneratePieces final : public engine::Component {
     engine::Routine FadeOut(engine::Ref<engine::GameObject> glow);
 
     // Deals a single piece of that level on the starting tile, as the deal step does: counts it
-    // and shows one box. Does not look whether a piece is already on offer.
+    // and tells it (GameEvents::PieceDealt: one box). Does not look whether a piece is already on
+    // offer.
     engine::GameObject& DealSinglePiece(PieceValue value);
     // Deals a two-cell piece of those levels at turn 0, as the deal step does: counts two cells,
-    // shows the pair of boxes and turns them back to 0.
+    // tells it (GameEvents::PieceDealt: the pair of boxes, turned back to 0).
     engine::GameObject& DealTwoPiece(PieceValue first, PieceValue second);
 
   private:

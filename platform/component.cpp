@@ -6,6 +6,10 @@ namespace engine {
 
 Component::~Component() = default;
 
+EventBus& Component::signals() const {
+    return engine().signals();
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_)
         return;

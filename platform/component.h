@@ -4,10 +4,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/game_object.h"
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/signal.h"
 
 namespace engine {
 
@@ -84,6 +87,13 @@ class Component {
     // Cancels every pending delayed call of this component.
     void CancelInvoke();
 
+    // Calls handler with every Event emitted on this component's engine (engine::Emit), until the
+    // component is removed; from Awake or Start, so that the scene's first frame already hears.
+    template <class Event, class Handler>
+    void Subscribe(Handler handler) {
+        subscriptions_.push_back(signals().Of<Event>().Connect(std::move(handler)));
+    }
+
     bool started() const { return started_; }
     // What identifies the component's own type (see GameObject::GetComponent).
     const void* typeTag() const { return typeTag_; }
@@ -93,6 +103,8 @@ class Component {
   private:
     friend class GameObject;
     friend class Engine;
+    EventBus& signals() const;
+    std::vector<Connection> subscriptions_;
     GameObject* object_ = nullptr;
     const void* typeTag_ = nullptr;
     bool graphic_ = false;

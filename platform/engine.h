@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/routine.h"
 #include "platform/services.h"
+#include "platform/signal.h"
 #include "platform/tween.h"
 
 namespace engine {
@@ -156,6 +157,11 @@ class Engine {
     // Replaces the store (for start-up once the data folder is known).
     void SetPrefs(std::unique_ptr<Prefs> prefs);
 
+    // --- the game's events
+    // One signal per event type (docs/engine.md, Events): Emit sends, Component::Subscribe
+    // listens. The signals live as long as the engine.
+    EventBus& signals() { return signals_; }
+
     // --- the main-thread queue
     // Hands work to the main thread from any thread; it runs in the input step of the next frame.
     void Post(std::function<void()> work);
@@ -248,6 +254,7 @@ class Engine {
     std::unique_ptr<Prefs> prefs_;
     Random random_;
     Services services_;
+    EventBus signals_;
     Camera camera_{*this};
     std::map<std::string, SceneSetup, std::less<>> scenes_;
     std::string sceneName_;
@@ -281,6 +288,12 @@ class Engine {
 };
 
 // --- the current engine, as the game code calls it
+// Sends event to every handler of its type subscribed on the current engine, at once and in the
+// order they subscribed; returns how many there were.
+template <class Event>
+size_t Emit(const Event& event) {
+    return Engine::Current().signals().Of<Event>().Emit(event);
+}
 inline GameObject* Find(std::string_view name) {
     return Engine::Current().Find(name);
 }

@@ -6,6 +6,7 @@
 #include "platform/widgets.h"
 #include "scenes/flow_areas.h"
 #include "scenes/game_scene_parts.h"
+#include "scenes/piece_templates.h"
 #include "scenes/scene_layout.h"
 #include "scenes/services_area.h"
 
@@ -75,7 +76,9 @@ void BuildGameScene(engine::Engine& e) {
     BuildServices(e, parts);
     BuildSurvivors(e);
     // Last, so that it resumes a saved game once every other part has started.
-    e.CreateObject("GameKeeper").AddComponent<GameKeeper>().undoControl = &undo;
+    auto& keeper = e.CreateObject("GameKeeper").AddComponent<GameKeeper>();
+    keeper.undoControl = &undo;
+    keeper.powerupTemplate = PowerupTemplate;
 }
 
 }  // namespace Velmora::Tessaly

@@ -1,6 +1,6 @@
 // Simulator names for the local review card, which the platform builds without knowing them.
 #include "core/sim_tags.h"
-#include "platform/sim/review_card.h"
+#include "platform/card_names.h"
 #include "scenes/flow_areas.h"
 
 namespace Velmora::Tessaly {
@@ -18,13 +18,13 @@ engine::GameObject* FindBelow(engine::GameObject& root, std::string_view name) {
 
 void TagReviewCard(engine::GameObject& card) {
     card.AddComponent<PanelId>().id = "review";
-    if (auto* submit = FindBelow(card, engine::ReviewCard::kSubmitName))
+    if (auto* submit = FindBelow(card, engine::CardNames::kReviewSubmit))
         submit->AddComponent<ControlId>().id = "review-submit";
-    if (auto* close = FindBelow(card, engine::ReviewCard::kCloseName))
+    if (auto* close = FindBelow(card, engine::CardNames::kReviewClose))
         close->AddComponent<ControlId>().id = "review-close";
     for (int i = 1; i <= 5; ++i)
         if (auto* star =
-                FindBelow(card, std::string(engine::ReviewCard::kStarName) + std::to_string(i)))
+                FindBelow(card, std::string(engine::CardNames::kReviewStar) + std::to_string(i)))
             star->AddComponent<ControlId>().id = "review-star:" + std::to_string(i);
 }
 

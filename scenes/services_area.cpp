@@ -3,10 +3,10 @@
 #include "scenes/services_area.h"
 
 #include "core/sim_tags.h"
+#include "platform/card_names.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "platform/settings.h"
-#include "platform/sim/ad_card.h"
 #include "platform/widgets.h"
 #include "scenes/scene_layout.h"
 #include "scenes/ui_kit.h"
@@ -102,8 +102,8 @@ void BuildServices(engine::Engine& e, GameSceneParts& parts) {
 
 void TagAdCard(engine::GameObject& card) {
     card.AddComponent<PanelId>().id = "ad";
-    for (auto [name, id] : {std::pair{engine::AdCard::kSkipName, "ad-skip"},
-                            std::pair{engine::AdCard::kCloseName, "ad-close"}}) {
+    for (auto [name, id] : {std::pair{engine::CardNames::kAdSkip, "ad-skip"},
+                            std::pair{engine::CardNames::kAdClose, "ad-close"}}) {
         if (engine::GameObject* control = card.FindChild(name))
             control->AddComponent<ControlId>().id = id;
     }

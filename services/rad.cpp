@@ -1,5 +1,6 @@
 #include "services/rad.h"
 
+#include "core/game_events.h"
 #include "core/store_keys.h"
 #include "pieces/extra_manager.h"
 #include "platform/analytics.h"
@@ -15,6 +16,13 @@ engine::Ref<RAD> RAD::RADs;
 
 void RAD::Awake() {
     RADs = this;
+    using Tessaly::GameEvents::VideoWanted;
+    Subscribe<VideoWanted>([this](const VideoWanted& wanted) {
+        if (wanted.reward == VideoWanted::Reward::Clear)
+            RewardClear();
+        else
+            RewardBomb();
+    });
 }
 
 void RAD::Start() {

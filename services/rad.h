@@ -38,6 +38,7 @@ class RAD final : public engine::Component {
     std::string adUnitIdMiddle;
     std::string adUnitIdAll;
 
+    // Publishes RADs; each GameEvents::VideoWanted calls RewardClear or RewardBomb.
     void Awake() override;
     // Gives consent to the mediation partner, starts loading all six slots, reads the count.
     void Start() override;

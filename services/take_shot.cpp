@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/game_events.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/image_decode.h"
@@ -20,6 +21,8 @@ void TakeShot::Awake() {
     }
     instance_ = this;
     engine().DontDestroyOnLoad(gameObject());
+    Subscribe<Tessaly::GameEvents::ShotWanted>(
+        [this](const Tessaly::GameEvents::ShotWanted&) { ShotToShare(); });
 }
 
 void TakeShot::Start() {

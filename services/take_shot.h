@@ -24,7 +24,7 @@ class TakeShot final : public engine::Component {
     static TakeShot* Instance() { return instance_.get(); }
 
     // Becomes the instance and survives scene loads, or removes its own object when another
-    // instance already lives.
+    // instance already lives. The instance captures at every GameEvents::ShotWanted.
     void Awake() override;
     // Makes screenshotRT from the current screen size.
     void Start() override;

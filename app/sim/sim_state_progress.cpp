@@ -2,8 +2,8 @@
 // statistics and the reduced-motion switch.
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
+#include "core/motion.h"
 #include "flow/hints.h"
-#include "flow/motion.h"
 #include "flow/statistics.h"
 #include "flow/stats_panel.h"
 #include "platform/engine.h"

@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #if defined(__linux__)
@@ -23,7 +24,6 @@
 #include "platform/sdl/png_file.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_system.h"
-#include "platform/sim/local_system.h"
 #include "platform/texture.h"
 
 namespace engine::sdl {
@@ -348,20 +348,19 @@ int RunDesktop(const DesktopOptions& options) {
     }
     int result = 1;
     {
-        SystemOptions device;
-        device.dataDir = options.dataDir;
-        LocalSystemServices local(device);
-        SdlSystem system(local);
+        std::optional<SdlSystem> system;  // outlives the engine
         Engine engine(*backend, std::move(engineOptions));
         if (options.setup)
             options.setup(engine);
-        // The desktop's clipboard, unless the program brought a system service of its own.
-        if (!engine.services().system)
-            engine.services().system = &system;
+        // The device service the program brought, with the desktop's own clipboard.
+        SystemServices* device = engine.services().system;
+        if (device)
+            engine.services().system = &system.emplace(*device);
         if (engine.LoadSceneNow(options.scene))
             result = RunLoop(engine, *backend, options);
         else
             engine.Quit();
+        engine.services().system = device;
     }
     backend.reset();
     if (!options.dataDir.empty())

@@ -33,7 +33,8 @@ struct DesktopOptions {
     // When set, the last frame is also drawn off-screen and written there as a PNG file.
     std::filesystem::path screenshot;
     // RunDesktop: registers the scenes and wires the services; runs once the engine exists,
-    // before the first scene loads. Without a system service of its own the desktop's is used.
+    // before the first scene loads. The system service it sets gets the desktop's clipboard
+    // (SdlSystem); without one the game has none.
     std::function<void(Engine&)> setup;
     // Runs before every drawn frame (scripted players of benchmarks and screenshots).
     std::function<void(Engine&, SdlBackend&)> beforeFrame;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/card_names.h"
 #include "platform/component.h"
 
 namespace engine {
@@ -18,10 +19,10 @@ class Text;
 class AdCard final : public Component {
   public:
     // Object names of the card and its controls.
-    static constexpr std::string_view kCardName = "AdCard";
-    static constexpr std::string_view kSkipName = "AdSkip";
-    static constexpr std::string_view kCloseName = "AdClose";
-    static constexpr std::string_view kCountdownName = "AdCountdown";
+    static constexpr std::string_view kCardName = CardNames::kAdCard;
+    static constexpr std::string_view kSkipName = CardNames::kAdSkip;
+    static constexpr std::string_view kCloseName = CardNames::kAdClose;
+    static constexpr std::string_view kCountdownName = CardNames::kAdCountdown;
 
     // Builds the card as a surviving scene root over everything else and starts the countdown of
     // seconds (the video's length).

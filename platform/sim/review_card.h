@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/card_names.h"
 #include "platform/component.h"
 
 namespace engine {
@@ -17,10 +18,10 @@ class Image;
 class ReviewCard final : public Component {
   public:
     // Object names of the card and its controls.
-    static constexpr std::string_view kCardName = "ReviewCard";
-    static constexpr std::string_view kStarName = "ReviewStar";  // followed by 1 to 5
-    static constexpr std::string_view kSubmitName = "ReviewSubmit";
-    static constexpr std::string_view kCloseName = "ReviewClose";
+    static constexpr std::string_view kCardName = CardNames::kReviewCard;
+    static constexpr std::string_view kStarName = CardNames::kReviewStar;  // followed by 1 to 5
+    static constexpr std::string_view kSubmitName = CardNames::kReviewSubmit;
+    static constexpr std::string_view kCloseName = CardNames::kReviewClose;
 
     // Builds the card as a root of the current scene, drawn at sortingOrder.
     static ReviewCard& Create(Engine& engine, int sortingOrder);

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "core/game_stats.h"
+#include "core/motion.h"
 #include "flow/hints.h"
-#include "flow/motion.h"
 #include "platform/prefs.h"
 #include "platform/rect_transform.h"
 #include "support/game_fixture.h"

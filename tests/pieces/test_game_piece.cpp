@@ -61,17 +61,19 @@ TEST_F(Pieces, DestroyPieceCreditsTheLevelShowsTheScoreAtOnceAndRemovesThePieceA
 TEST_F(Pieces, APieceIsCreditedOnceWhateverTimesItIsDestroyedInAFrame) {
     GamePiece& piece = PlacePiece(0, 0, PieceValue::levelThree, 1);
     piece.DestroyPiece();
+    // The score line follows at once, in the same call.
+    EXPECT_EQ(Object("Canvas").GetComponent<UIManager>()->scoreText->text, "30");
     piece.DestroyPiece();
     Frames(1);
     EXPECT_EQ(GameStats::Instance().playerScore, 30);
+    EXPECT_EQ(Object("Canvas").GetComponent<UIManager>()->scoreText->text, "30");
 }
 
-TEST_F(Pieces, StartFindsTheInterfaceTakesTheRectangleAndMakesThePieceDraggable) {
+TEST_F(Pieces, StartTakesTheRectangleAndMakesThePieceDraggable) {
     GamePiece& piece = CreatePiece(PieceValue::levelOne);
     piece.SetIsGamePieceDraggable(false);
     Frames(1);
     EXPECT_TRUE(piece.isGamePieceDraggable());
-    EXPECT_EQ(piece.uIManager.get(), Object("Canvas").GetComponent<UIManager>());
     EXPECT_EQ(piece.rectTransform.get(), &piece.transform());
     EXPECT_EQ(piece.idNum, 0);
 }

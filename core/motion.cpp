@@ -1,4 +1,4 @@
-#include "flow/motion.h"
+#include "core/motion.h"
 
 #include "core/store_keys.h"
 #include "platform/engine.h"
