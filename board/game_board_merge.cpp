@@ -8,6 +8,7 @@
 #include "flow/ui_manager.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
+#include "platform/instance.h"
 #include "services/take_shot.h"
 
 namespace Velmora::Tessaly {
@@ -133,8 +134,8 @@ engine::Routine GameBoard::TopLevelMerge(engine::Ref<Tile> highestValueTile) {
     for (const engine::Ref<Tile>& tile : block)
         if (tile->gamePiece)
             tile->gamePiece->DestroyPiece();
-    if (ExtraManager::instance)
-        ExtraManager::instance->AddBomb();
+    if (ExtraManager* tools = engine::Instance<ExtraManager>())
+        tools->AddBomb();
 }
 
 }  // namespace Velmora::Tessaly

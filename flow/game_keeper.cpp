@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/game_board.h"
+#include "core/game_session.h"
 #include "core/game_stats.h"
 #include "flow/game_over.h"
 #include "flow/ui_manager.h"
@@ -13,13 +14,12 @@
 #include "pieces/powerup_dealer.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/widgets.h"
 #include "scenes/piece_templates.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<GameKeeper> GameKeeper::instance;
 
 namespace {
 
@@ -50,7 +50,7 @@ PowerupDealer* Dealer() {
 }  // namespace
 
 void GameKeeper::Awake() {
-    instance = this;
+    engine::Publish(*this);
 }
 
 void GameKeeper::Start() {
@@ -91,7 +91,8 @@ bool IsMove(const SavedGame& from, const SavedGame& to) {
 void GameKeeper::Update() {
     if (forgotten_)
         return;
-    if (GameOver::instance && GameOver::instance->gameIsOver) {
+    const GameOver* over = engine::Instance<GameOver>();
+    if (over && over->gameIsOver) {
         engine::Prefs& prefs = engine::PlayerPrefs();
         if (prefs.HasKey(kKey)) {
             prefs.DeleteKey(kKey);
@@ -149,7 +150,7 @@ void GameKeeper::ClearScene() {
         if (!obj->markedForDestroy())
             engine::Destroy(*obj);
     };
-    if (GameBoard* board = GameBoard::instance.get())
+    if (GameBoard* board = engine::Instance<GameBoard>())
         for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r)
             for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c)
                 if (Tile* tile = board->GetTileAt(r, c)) {
@@ -157,7 +158,7 @@ void GameKeeper::ClearScene() {
                         takeAway(&piece->gameObject());
                     tile->gamePiece = nullptr;
                 }
-    if (GeneratePieces* generator = GeneratePieces::instance.get()) {
+    if (GeneratePieces* generator = engine::Instance<GeneratePieces>()) {
         if (engine::GameObject* tile = generator->startingTile.get())
             while (tile->childCount() > 2)
                 takeAway(tile->GetChild(2));
@@ -165,7 +166,7 @@ void GameKeeper::ClearScene() {
             while (tile->childCount() > 0)
                 takeAway(tile->GetChild(0));
     }
-    if (ExtraManager* tools = ExtraManager::instance.get())
+    if (ExtraManager* tools = engine::Instance<ExtraManager>())
         if (engine::GameObject* holder = tools->holder.get())
             while (holder->childCount() > 0)
                 takeAway(holder->GetChild(0));
@@ -187,11 +188,12 @@ void GameKeeper::OnApplicationPause(bool paused) {
 }
 
 bool GameKeeper::AtRest() const {
-    GameBoard* board = GameBoard::instance.get();
-    GeneratePieces* generator = GeneratePieces::instance.get();
+    GameBoard* board = engine::Instance<GameBoard>();
+    GeneratePieces* generator = engine::Instance<GeneratePieces>();
     if (!board || !board->ready() || !generator || !generator->startingTile)
         return false;
-    if (GameOver::instance && GameOver::instance->gameIsOver)
+    const GameOver* over = engine::Instance<GameOver>();
+    if (over && over->gameIsOver)
         return false;
     if (board->AreTilesMerging() || board->DoubleChecksRunning() > 0 ||
         board->TopLevelClearingsPending() > 0 || engine().input().dragging())
@@ -202,7 +204,7 @@ bool GameKeeper::AtRest() const {
 
 SavedGame GameKeeper::Capture() const {
     SavedGame g;
-    if (GameBoard* board = GameBoard::instance.get()) {
+    if (GameBoard* board = engine::Instance<GameBoard>()) {
         for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r)
             for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c) {
                 Tile* tile = board->GetTileAt(r, c);
@@ -212,7 +214,7 @@ SavedGame GameKeeper::Capture() const {
             }
         g.highestMergeLevelAchieved = board->highestMergeLevelAchieved;
     }
-    if (GeneratePieces* generator = GeneratePieces::instance.get()) {
+    if (GeneratePieces* generator = engine::Instance<GeneratePieces>()) {
         engine::GameObject* tile = generator->startingTile.get();
         engine::GameObject* offer = tile && tile->childCount() > 2 ? tile->GetChild(2) : nullptr;
         if (Alive(offer)) {
@@ -233,12 +235,12 @@ SavedGame GameKeeper::Capture() const {
                 g.powerup = static_cast<int>(p->powerupType);
         }
     }
-    if (ExtraManager* tools = ExtraManager::instance.get()) {
+    if (ExtraManager* tools = engine::Instance<ExtraManager>()) {
         g.trashNum = tools->trashNum;
         g.bombNum = tools->bombNum;
     }
     g.score = GameStats::Instance().playerScore;
-    g.totalPieces = GeneratePieces::totalPieces;
+    g.totalPieces = GeneratePieces::totalPieces();
     if (PowerupDealer* dealer = Dealer()) {
         PowerupDealer::Round round = dealer->round();
         g.dealerNextAt = round.nextAt;
@@ -255,8 +257,8 @@ SavedGame GameKeeper::Capture() const {
 }
 
 void GameKeeper::Restore(const SavedGame& g) {
-    GameBoard* board = GameBoard::instance.get();
-    GeneratePieces* generator = GeneratePieces::instance.get();
+    GameBoard* board = engine::Instance<GameBoard>();
+    GeneratePieces* generator = engine::Instance<GeneratePieces>();
     if (!board || !board->ready() || !generator || !generator->startingTile) {
         engine::Log::Error("GameKeeper: the scene has no board or generator to resume on");
         return;
@@ -304,7 +306,8 @@ void GameKeeper::Restore(const SavedGame& g) {
                 generator->uIManager->RotateBoxes();
         }
     }
-    GeneratePieces::totalPieces = g.totalPieces;
+    if (GameSession* session = engine::Instance<GameSession>())
+        session->totalPieces = g.totalPieces;
     if (g.powerup >= 0) {
         generator->powerupPrefab = PowerupTemplate(static_cast<PowerupType>(g.powerup));
         generator->GeneratePowerup();
@@ -312,7 +315,7 @@ void GameKeeper::Restore(const SavedGame& g) {
     if (PowerupDealer* dealer = Dealer())
         dealer->Resume({g.dealerNextAt, g.dealerLastCount, g.dealerTurn});
 
-    if (ExtraManager* tools = ExtraManager::instance.get()) {
+    if (ExtraManager* tools = engine::Instance<ExtraManager>()) {
         tools->trashNum = g.trashNum;
         tools->SetSlider(g.trashNum);
         tools->bombNum = g.bombNum;
@@ -320,7 +323,7 @@ void GameKeeper::Restore(const SavedGame& g) {
     }
     GameStats::Instance().playerScore = g.score;
     GameStats::Instance().record = {g.merges, g.longestChain, g.bombsUsed, g.powerupsUsed};
-    if (UIManager* ui = UIManager::instance.get())
+    if (UIManager* ui = engine::Instance<UIManager>())
         ui->SetScore(g.score);
     engine().random().Restore(g.random);
 }

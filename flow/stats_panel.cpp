@@ -11,15 +11,14 @@
 #include "flow/ui_manager.h"
 #include "pieces/game_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/prefs.h"
 #include "platform/system_services.h"
 
 namespace Velmora::Tessaly {
 
-engine::Ref<StatsPanel> StatsPanel::instance;
-
 int HighestLevelOfTheGame() {
-    GameBoard* board = GameBoard::instance.get();
+    GameBoard* board = engine::Instance<GameBoard>();
     if (!board)
         return 1;
     int level = board->highestMergeLevelAchieved;
@@ -31,13 +30,12 @@ int HighestLevelOfTheGame() {
 }
 
 void StatsPanel::Awake() {
-    instance = this;
-    // Every load of the game scene starts a new game.
-    GameStats::Instance().ResetRecord();
+    engine::Publish(*this);
 }
 
 void StatsPanel::Update() {
-    if (GameOver::instance && GameOver::instance->gameIsOver)
+    const GameOver* over = engine::Instance<GameOver>();
+    if (over && over->gameIsOver)
         return;
     unwrittenSeconds_ += engine().time().unscaledDeltaTime;
 }

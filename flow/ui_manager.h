@@ -11,12 +11,10 @@
 
 namespace Velmora::Tessaly {
 
-// Sits on the scene object "Canvas"; other components find it there or through instance.
+// Sits on the scene object "Canvas"; other components find it there or through
+// engine::Instance<UIManager>().
 class UIManager final : public engine::Component {
   public:
-    // The scene's interface; published when the scene is loaded.
-    static engine::Ref<UIManager> instance;
-
     // The running score line.
     engine::Ref<engine::Text> scoreText;
     // The best-score line.
@@ -26,7 +24,7 @@ class UIManager final : public engine::Component {
     // The holder of the pair of boxes behind a two-cell piece on offer.
     engine::Ref<engine::GameObject> boxHolder;
 
-    // Publishes instance.
+    // Publishes this component: engine::Instance<UIManager>().
     void Awake() override;
     // Shows the best score and "0", closes the settings panel and hides the game-over panel.
     void Start() override;

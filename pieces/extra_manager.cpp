@@ -3,13 +3,12 @@
 #include <string>
 
 #include "flow/motion.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "services/rad.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<ExtraManager> ExtraManager::instance;
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
@@ -19,7 +18,7 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
 }  // namespace
 
 void ExtraManager::Awake() {
-    instance = this;
+    engine::Publish(*this);
 }
 
 void ExtraManager::Start() {

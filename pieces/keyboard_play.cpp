@@ -14,12 +14,11 @@
 #include "pieces/two_piece.h"
 #include "platform/draw_order.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<KeyboardPlay> KeyboardPlay::instance;
 
 namespace {
 
@@ -70,16 +69,11 @@ void DeliverTo(engine::GameObject& obj, Call call) {
 }  // namespace
 
 void KeyboardPlay::Awake() {
-    instance = this;
-}
-
-void KeyboardPlay::OnDestroy() {
-    if (instance.get() == this)
-        instance = nullptr;
+    engine::Publish(*this);
 }
 
 Tile* KeyboardPlay::FocusedTile() const {
-    GameBoard* board = GameBoard::instance.get();
+    GameBoard* board = engine::Instance<GameBoard>();
     return board && onTile_ ? board->GetTileAt(tile_.row, tile_.column) : nullptr;
 }
 
@@ -106,7 +100,7 @@ std::vector<engine::GameObject*> KeyboardPlay::Controls() const {
 }
 
 engine::GameObject* KeyboardPlay::OfferGrabbed() const {
-    GeneratePieces* generator = GeneratePieces::instance.get();
+    GeneratePieces* generator = engine::Instance<GeneratePieces>();
     if (!generator || !generator->startingTile || generator->startingTile->childCount() < 3)
         return nullptr;
     engine::GameObject* offer = generator->startingTile->GetChild(2);
@@ -159,11 +153,11 @@ void KeyboardPlay::OnKey(const engine::KeyEventData& key) {
                 break;
             }
     } else if (k == "b") {
-        ExtraManager* tools = ExtraManager::instance.get();
+        ExtraManager* tools = engine::Instance<ExtraManager>();
         if (tools && tools->holder && tools->holder->childCount() > 0)
             DropOnFocus(tools->holder->GetChild(0));
     } else if (k == "p") {
-        GeneratePieces* generator = GeneratePieces::instance.get();
+        GeneratePieces* generator = engine::Instance<GeneratePieces>();
         if (generator && generator->powerupTile && generator->powerupTile->childCount() > 0)
             DropOnFocus(generator->powerupTile->GetChild(0));
     }
@@ -261,7 +255,7 @@ void KeyboardPlay::Refresh() {
         engine::Vec2 centre = Centre(*over);
         transform().SetPosition({centre.x, centre.y, 0});
     }
-    DropPreview* preview = DropPreview::instance.get();
+    DropPreview* preview = engine::Instance<DropPreview>();
     if (!preview || engine().input().dragging())
         return;
     engine::GameObject* grabbed = OfferGrabbed();

@@ -9,6 +9,7 @@
 
 #include "platform/ads.h"
 #include "platform/component.h"
+#include "platform/instance.h"
 #include "platform/object.h"
 
 namespace Velmora::Plus {
@@ -18,8 +19,9 @@ using AdHandle = std::shared_ptr<engine::RewardedAd>;
 // One per game scene. Slot order, used everywhere: H1, H2, M1, M2, A1, A2 (positions 0 to 5).
 class RAD final : public engine::Component {
   public:
-    // The live instance; published when the scene is loaded.
-    static engine::Ref<RAD> RADs;
+    // The live instance under its old name: it holds nothing and forwards to
+    // engine::Instance<RAD>(), the way the rest of the game reaches it.
+    static constexpr engine::InstanceOf<RAD> RADs{};
 
     // The six slots in slot order, rebuilt by every selection.
     std::vector<AdHandle> AdList;
@@ -38,6 +40,7 @@ class RAD final : public engine::Component {
     std::string adUnitIdMiddle;
     std::string adUnitIdAll;
 
+    // Publishes this component: engine::Instance<RAD>().
     void Awake() override;
     // Gives consent to the mediation partner, starts loading all six slots, reads the count.
     void Start() override;

@@ -12,6 +12,7 @@
 #include "flow/game_keeper.h"
 #include "flow/game_over.h"
 #include "flow/ui_manager.h"
+#include "platform/instance.h"
 #include "scenes/piece_templates.h"
 #include "support/game_fixture.h"
 
@@ -21,11 +22,12 @@ namespace {
 class Keeper : public GameFixture {
   protected:
     engine::Prefs& prefs() { return engine->prefs(); }
-    GameKeeper& keeper() { return *GameKeeper::instance; }
+    GameKeeper& keeper() { return *engine::Instance<GameKeeper>(); }
 
     // Runs frames until the game is at rest or over.
     void Settle() {
-        for (int i = 0; i < 600 && !keeper().AtRest() && !GameOver::instance->gameIsOver; ++i)
+        for (int i = 0; i < 600 && !keeper().AtRest() && !engine::Instance<GameOver>()->gameIsOver;
+             ++i)
             Frames(1);
     }
 
@@ -35,7 +37,7 @@ class Keeper : public GameFixture {
         int moves = 0;
         for (; moves < n; ++moves) {
             Settle();
-            if (GameOver::instance->gameIsOver || !Offer())
+            if (engine::Instance<GameOver>()->gameIsOver || !Offer())
                 break;
             engine::GameObject* grab = Offer();
             bool pair = false;
@@ -109,7 +111,7 @@ TEST_F(Keeper, AResumedGameStandsWhereItWasSavedAndPlaysOnAsTheUninterruptedGame
     EXPECT_TRUE(keeper().resumed());
     EXPECT_EQ(Board(), savedBoard);
     EXPECT_EQ(GameStats::Instance().playerScore, savedScore);
-    EXPECT_EQ(UIManager::instance->scoreText->text, FormatGroupedNumber(savedScore, ","));
+    EXPECT_EQ(engine::Instance<UIManager>()->scoreText->text, FormatGroupedNumber(savedScore, ","));
     EXPECT_EQ(extra().bombNum, savedBombs);
     EXPECT_EQ(ToText(keeper().Capture()), saved) << "no new deal, nothing changed";
     EXPECT_EQ(audio().Count("GamePieceDropped") + audio().Count("MergeSmall"), 0);
@@ -303,7 +305,7 @@ TEST_F(Keeper, AReloadRecordsTheBestScoreAndStartsANewGameWhileTheMainMenuKeepsI
     GameStats::Instance().playerScore = 330;
     Frames(1);
     std::string saved = prefs().GetString(GameKeeper::kKey);
-    UIManager::instance->BackToMainMenu();
+    engine::Instance<UIManager>()->BackToMainMenu();
     Frames(1);
     EXPECT_EQ(prefs().GetString(GameKeeper::kKey), saved);
     engine->LoadSceneNow("GameScene");
@@ -311,7 +313,7 @@ TEST_F(Keeper, AReloadRecordsTheBestScoreAndStartsANewGameWhileTheMainMenuKeepsI
     EXPECT_TRUE(keeper().resumed());
     EXPECT_EQ(GameStats::Instance().playerScore, 330);
 
-    UIManager::instance->Reload();
+    engine::Instance<UIManager>()->Reload();
     Frames(2);
     EXPECT_EQ(prefs().GetInt("TopScore"), 330) << "the ended game's best score is kept";
     EXPECT_FALSE(keeper().resumed());
@@ -421,7 +423,7 @@ TEST_F(Keeper, UndoIsRefusedWhileTheBoardMergesAndAfterAGameOver) {
     PlaceBoard({"12121", "21212", "12121", "21212", "12121"}, 200);
     board().MatchAndClear();
     Frames(1);
-    ASSERT_TRUE(GameOver::instance->gameIsOver);
+    ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver);
     EXPECT_FALSE(keeper().CanUndo());
     EXPECT_FALSE(keeper().Undo());
     Seconds(0.5);
