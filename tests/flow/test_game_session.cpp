@@ -22,7 +22,8 @@ namespace {
 class GameSessionTest : public GameFixture {
   protected:
     // A merge made by dragging the piece on offer, then a tap on the next piece on offer: the
-    // game holds points, a record, dealt cells and a dragged object.
+    // game holds points, a record, dealt cells and a dragged object. It is then taken as far as
+    // 40 dealt cells, past the first power-up (dealt every 30 cells).
     void PlayAMerge() {
         PlaceBoard({"11..."});
         GamePiece& piece = OfferSingle(PieceValue::levelOne);
@@ -35,6 +36,9 @@ class GameSessionTest : public GameFixture {
         ASSERT_GT(GameStats::Instance().record.merges, 0);
         ASSERT_GT(GeneratePieces::totalPieces(), 0);
         ASSERT_TRUE(DragHandler::gameObjectBeingDragged());
+        session().totalPieces = 40;
+        Frames(2);
+        ASSERT_EQ(generator().powerupTile->childCount(), 1) << "the power-up of 30 cells";
     }
 };
 
@@ -73,6 +77,8 @@ TEST_F(GameSessionTest, ANewSceneOrEngineStartsANewGame) {
         ASSERT_TRUE(Offer());
         EXPECT_EQ(GeneratePieces::totalPieces(), Offer()->GetComponent<TwoPiece>() ? 2 : 1)
             << "counting from the new game's first deal";
+        EXPECT_EQ(generator().powerupTile->childCount(), 0)
+            << "no power-up for the cells of the game before";
     }
 }
 
