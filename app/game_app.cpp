@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/service_kit.h"
-#include "core/game_stats.h"
 #include "flow/text_keys.h"
 #include "platform/analytics.h"
 #include "platform/asset_dir.h"
@@ -115,7 +114,6 @@ engine::LocalSystemServices& GameApp::system() {
 }
 
 bool GameApp::LoadGame() {
-    Velmora::Tessaly::GameStats::Instance().ResetPlayerScore();
     return engine_->LoadSceneNow("GameScene");
 }
 

@@ -28,6 +28,7 @@
 #include "pieces/two_piece.h"
 #include "platform/asset_dir.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/prefs.h"
 #include "platform/rect_transform.h"
 #include "platform/sdl/png_file.h"
@@ -66,7 +67,7 @@ struct Stage {
     }
     // A piece on a tile, put there as a drop puts it.
     void Put(int row, int column, int level) {
-        Tile* tile = GameBoard::instance->GetTileAt(row, column);
+        Tile* tile = engine::Instance<GameBoard>()->GetTileAt(row, column);
         engine::GameObject& obj =
             e.Instantiate(SinglePieceTemplate(), tile->transform().position(), e.Find("Canvas"));
         GamePiece& piece = *obj.GetComponent<GamePiece>();
@@ -92,23 +93,23 @@ struct Stage {
     }
     void SetScore(int score) {
         GameStats::Instance().playerScore = score;
-        if (UIManager::instance)
-            UIManager::instance->SetScore(score);
+        if (UIManager* ui = engine::Instance<UIManager>())
+            ui->SetScore(score);
     }
     GeneratePieces& Generator() { return *e.Find("Canvas")->GetComponent<GeneratePieces>(); }
     void OfferSingle(PieceValue value) {
-        ExtraManager::instance->KillOneBox();
+        engine::Instance<ExtraManager>()->KillOneBox();
         Generator().DealSinglePiece(value);
         Frames(2);
     }
     void OfferPair(PieceValue a, PieceValue b) {
-        ExtraManager::instance->KillOneBox();
+        engine::Instance<ExtraManager>()->KillOneBox();
         Generator().DealTwoPiece(a, b);
         Frames(2);
     }
     void Trash(int num) {
-        ExtraManager::instance->trashNum = num;
-        ExtraManager::instance->SetSlider(num);
+        engine::Instance<ExtraManager>()->trashNum = num;
+        engine::Instance<ExtraManager>()->SetSlider(num);
     }
 };
 
@@ -117,7 +118,7 @@ void Merge(Stage& s, float seconds) {
     s.Board({"22...", "3....", "..4..", ".....", "....."});
     s.Seconds(0.5f);
     s.Put(1, 1, 1);
-    GameBoard::instance->MatchAndClear();
+    engine::Instance<GameBoard>()->MatchAndClear();
     s.Seconds(seconds);
 }
 
@@ -133,11 +134,11 @@ std::vector<Shot> Shots() {
          [](Stage& s) {
              s.InPlay();
              s.OfferSingle(PV::levelThree);
-             ExtraManager::instance->AddBomb();
-             ExtraManager::instance->AddBomb();
+             engine::Instance<ExtraManager>()->AddBomb();
+             engine::Instance<ExtraManager>()->AddBomb();
              s.Trash(5);
              s.e.prefs().SetInt(StoreKeys::TopScore, 48210);
-             UIManager::instance->SetTopScore();
+             engine::Instance<UIManager>()->SetTopScore();
              s.Seconds(2);
          }},
         {"start", [](Stage& s) { s.Seconds(1); }},
@@ -174,7 +175,7 @@ std::vector<Shot> Shots() {
         {"bombs",
          [](Stage& s) {
              for (int i = 0; i < 3; ++i)
-                 ExtraManager::instance->AddBomb();
+                 engine::Instance<ExtraManager>()->AddBomb();
              s.Seconds(0.4f);
          }},
         {"drag",
@@ -183,7 +184,8 @@ std::vector<Shot> Shots() {
              s.OfferSingle(PV::levelSix);
              engine::GameObject* start = s.e.Find("StartingTile");
              engine::Vec2 from = start->GetChild(2)->transform().position().xy();
-             engine::Vec2 to = GameBoard::instance->GetTileAt(4, 2)->transform().position().xy();
+             engine::Vec2 to =
+                 engine::Instance<GameBoard>()->GetTileAt(4, 2)->transform().position().xy();
              to.y -= 40;  // between the tile and the band below: over the board's edge
              s.e.input().Press(from);
              for (int i = 1; i <= 10; ++i) {
@@ -202,7 +204,7 @@ std::vector<Shot> Shots() {
              s.Board({".....", "..6..", ".556.", ".....", "....."});
              s.Seconds(0.5f);
              s.Put(3, 2, 4);
-             GameBoard::instance->MatchAndClear();
+             engine::Instance<GameBoard>()->MatchAndClear();
              s.Seconds(1.2f);
          }},
         {"settings",
@@ -231,8 +233,8 @@ std::vector<Shot> Shots() {
         {"rate",
          [](Stage& s) {
              s.Seconds(0.5f);
-             Velmora::Plus::RateUsMangaer::instance->NeverBtn->SetActive(true);
-             Velmora::Plus::RateUsMangaer::instance->RateUIShow();
+             engine::Instance<Velmora::Plus::RateUsMangaer>()->NeverBtn->SetActive(true);
+             engine::Instance<Velmora::Plus::RateUsMangaer>()->RateUIShow();
              s.Seconds(1);
          }},
         {"rate-no-never",
@@ -248,13 +250,13 @@ std::vector<Shot> Shots() {
              s.Seconds(0.5f);
              s.Board({"12345", "23456", "34567", "45671", "56712"});
              s.SetScore(23450);
-             GameBoard::instance->MatchAndClear();
+             engine::Instance<GameBoard>()->MatchAndClear();
              s.Seconds(1.5f);
          }},
         {"review",
          [](Stage& s) {
              s.Seconds(0.5f);
-             Velmora::Plus::RateUsMangaer::instance->OpenReview();
+             engine::Instance<Velmora::Plus::RateUsMangaer>()->OpenReview();
              s.Seconds(1.5f);
          }},
         {"video",
@@ -302,7 +304,6 @@ bool Render(const Shot& shot, int w, int h, const std::string& language,
     }
     tessaly_app::GameAppOptions game;
     game.recordSystem = true;
-    GameStats::Instance().ResetPlayerScore();
     bool ok = false;
     {
         tessaly_app::GameApp app(*backend, game);

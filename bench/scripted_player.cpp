@@ -16,6 +16,7 @@
 #include "pieces/game_piece.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/prefs.h"
 #include "platform/rect_transform.h"
 #include "scenes/piece_templates.h"
@@ -103,7 +104,7 @@ void SecondCell(int turn, int& dr, int& dc) {
 }  // namespace
 
 bool ScriptedPlayer::Plan(engine::GameObject& offer) {
-    GameBoard& board = *GameBoard::instance;
+    GameBoard& board = *engine::Instance<GameBoard>();
     int best = -1, br = 0, bc = 0;
     engine::GameObject* grab = &offer;
     turn_ = false;
@@ -162,7 +163,7 @@ void ScriptedPlayer::Press(engine::Vec2 at) {
 }
 
 void ScriptedPlayer::Step() {
-    GameBoard* board = GameBoard::instance.get();
+    GameBoard* board = engine::Instance<GameBoard>();
     if (!board || !board->ready())
         return;
     if (dragFrame_ >= 0) {
@@ -216,7 +217,7 @@ void ScriptedPlayer::Step() {
 }
 
 void ScriptedPlayer::Put(int row, int column, int level) {
-    Tile* tile = GameBoard::instance->GetTileAt(row, column);
+    Tile* tile = engine::Instance<GameBoard>()->GetTileAt(row, column);
     engine::GameObject& obj = engine_.Instantiate(
         SinglePieceTemplate(), tile->transform().position(), engine_.Find("Canvas"));
     GamePiece& piece = *obj.GetComponent<GamePiece>();
@@ -232,7 +233,7 @@ void ScriptedPlayer::Put(int row, int column, int level) {
 }
 
 void ScriptedPlayer::Showcase() {
-    GameBoard* board = GameBoard::instance.get();
+    GameBoard* board = engine::Instance<GameBoard>();
     if (!board || !board->ready())
         return;
     ++frame_;
@@ -243,19 +244,19 @@ void ScriptedPlayer::Showcase() {
             for (int c = 0; c < N; ++c)
                 if (rows[r][c] != '.')
                     Put(r, c, rows[r][c] - '1');
-        if (ExtraManager::instance) {
-            ExtraManager::instance->AddBomb();
-            ExtraManager::instance->AddBomb();
+        if (ExtraManager* tools = engine::Instance<ExtraManager>()) {
+            tools->AddBomb();
+            tools->AddBomb();
             // One piece thrown away already: the trash meter half full.
-            ExtraManager::instance->trashNum = 5;
-            ExtraManager::instance->SetSlider(5);
+            tools->trashNum = 5;
+            tools->SetSlider(5);
         }
         // Some way into a game, with a best score from an earlier one.
         GameStats::Instance().playerScore = 4860;
         engine_.prefs().SetInt(StoreKeys::TopScore, 12450);
-        if (UIManager::instance) {
-            UIManager::instance->SetScore(4860);
-            UIManager::instance->SetTopScore();
+        if (UIManager* ui = engine::Instance<UIManager>()) {
+            ui->SetScore(4860);
+            ui->SetTopScore();
         }
     }
     if (frame_ == 40) {

@@ -6,14 +6,13 @@
 #include "pieces/game_piece.h"
 #include "pieces/generate_pieces.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 
 namespace Velmora::Tessaly {
 
-engine::Ref<GameBoard> GameBoard::instance;
-
 void GameBoard::Awake() {
-    instance = this;
+    engine::Publish(*this);
     ready_ = true;
     for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r) {
         for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c) {

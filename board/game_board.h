@@ -29,9 +29,6 @@ class GameBoard final : public engine::Component {
     // Delay of the clearing after a top-level merge.
     static constexpr float MERGE_DONE = 0.75f;
 
-    // The board of the scene; published when the scene is loaded.
-    static engine::Ref<GameBoard> instance;
-
     TileGrid gameBoard;
     engine::Ref<GeneratePieces> generatePieces;
     // Level index produced by the latest merge.
@@ -41,7 +38,8 @@ class GameBoard final : public engine::Component {
     // Set when a pass has merged a group.
     bool foundMatches = false;
 
-    // Publishes the board and fills the grid from "TileRow<r+1>Column<c+1>".
+    // Publishes the board (engine::Instance<GameBoard>()) and fills the grid from
+    // "TileRow<r+1>Column<c+1>".
     void Awake() override;
     // Finds the generator on "Canvas".
     void Start() override;

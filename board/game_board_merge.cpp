@@ -9,6 +9,7 @@
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 
 namespace Velmora::Tessaly {
 
@@ -130,8 +131,8 @@ engine::Routine GameBoard::TopLevelMerge(engine::Ref<Tile> highestValueTile) {
     for (const engine::Ref<Tile>& tile : block)
         if (tile->gamePiece)
             tile->gamePiece->DestroyPiece();
-    if (ExtraManager::instance)
-        ExtraManager::instance->AddBomb();
+    if (ExtraManager* tools = engine::Instance<ExtraManager>())
+        tools->AddBomb();
 }
 
 }  // namespace Velmora::Tessaly

@@ -49,7 +49,7 @@ class Tile final : public engine::Component, public engine::IDropHandler {
     // Finds the board on "GameBoardPanel".
     void Start() override;
 
-    // Resolves a drop of DragHandler::gameObjectBeingDragged on this tile: a power-up clears,
+    // Resolves a drop of DragHandler::gameObjectBeingDragged() on this tile: a power-up clears,
     // a single piece lands here, a two-cell piece lands with its other cell on the neighbour its
     // turn points to; a piece that landed starts the merge cascade. A drop that cannot be
     // honoured changes neither the board nor the dragged object, and plays nothing.

@@ -13,6 +13,7 @@
 #include "pieces/powerup.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 
 namespace Velmora::Tessaly {
 
@@ -27,7 +28,7 @@ void Play(const char* name) {
 void Tile::OnDrop(engine::PointerEventData& /*data*/) {
     if (gamePiece || !gameBoard)
         return;
-    engine::GameObject* dragged = DragHandler::gameObjectBeingDragged.get();
+    engine::GameObject* dragged = DragHandler::gameObjectBeingDragged().get();
     if (!dragged)
         return;
     if (dragged->tag == "Powerup") {
@@ -49,7 +50,7 @@ void Tile::OnDrop(engine::PointerEventData& /*data*/) {
 void Tile::DropPowerup(engine::GameObject& dragged, Powerup& powerup) {
     // Only the bomb waiting in the bomb holder is the stock's; a bomb dealt into the power-up
     // tile is a power-up like the others, and taking it from the stock would leave it at -1.
-    ExtraManager* tools = ExtraManager::instance.get();
+    ExtraManager* tools = engine::Instance<ExtraManager>();
     const bool fromStock = tools && tools->holder && dragged.parent() == tools->holder.get();
     dragged.SetParent(&gameObject(), true);
     powerUp = &powerup;
@@ -95,7 +96,7 @@ void Tile::DropSinglePiece(engine::GameObject& dragged, GamePiece& piece) {
     piece.CenterImage();
     dragged.transform().SetPosition(transform().position());
     piece.SetIsGamePieceDraggable(false);
-    piece.idNum = GeneratePieces::totalPieces;
+    piece.idNum = GeneratePieces::totalPieces();
     gameBoard->MatchAndClear();
 }
 
@@ -130,7 +131,7 @@ void Tile::DropTwoPiece(engine::GameObject& dragged, GamePiece& piece, engine::G
     GamePiece& second = *two.piece2->GetComponent<GamePiece>();
     std::array<int, 2> stamps =
         rules::PairStamps(piece1Dragged, ToIndex(first.pieceValue), ToIndex(second.pieceValue),
-                          GeneratePieces::totalPieces);
+                          GeneratePieces::totalPieces());
     first.idNum = stamps[0];
     second.idNum = stamps[1];
     gameBoard->MatchAndClear();

@@ -1,10 +1,15 @@
 #include "core/game_stats.h"
 
+#include "core/game_session.h"
+#include "platform/instance.h"
+
 namespace Velmora::Tessaly {
 
 GameStats& GameStats::Instance() {
-    static GameStats instance;
-    return instance;
+    GameSession* session = engine::Instance<GameSession>();
+    if (!session)
+        engine::detail::DeadHandle("GameStats outside a game scene");
+    return session->stats;
 }
 
 void GameStats::IncrementPlayerScore(int amount) {

@@ -1,17 +1,20 @@
-// The score of the game in progress, held for the whole process.
+// The score and record of the game in progress.
 #pragma once
 
 #include <string>
 
 namespace Velmora::Tessaly {
 
-// Belongs to no scene, so the score outlives scene loads; the interface sets it back to 0 when
-// it leaves or reloads the game scene. Main thread only.
+// A plain value held by the game scene's GameSession (core/game_session.h), so each game scene
+// starts from 0; the interface also sets it back to 0 when it leaves or reloads the game scene.
+// Main thread only.
 class GameStats {
   public:
     static constexpr int SCORE_MULTIPLIER = 10;
 
-    // The single instance, created on first use.
+    // The game scene's GameStats, held by its GameSession. Outside a game scene (no GameSession
+    // published) it stops the program with a message, as an absent handle does: code that may
+    // run there asks engine::Instance<GameSession>() first.
     static GameStats& Instance();
 
     // Points of the game in progress. Pieces add to it directly when they leave the board.
@@ -40,9 +43,6 @@ class GameStats {
     void RecordToolUsed(bool bombFromStock);
     // A new game: the record back to nothing.
     void ResetRecord() { record = {}; }
-
-  private:
-    GameStats() = default;
 };
 
 }  // namespace Velmora::Tessaly

@@ -4,6 +4,7 @@
 
 #include "board/game_board.h"
 #include "core/game_events.h"
+#include "core/game_session.h"
 #include "core/game_stats.h"
 #include "flow/game_over.h"
 #include "flow/stats_panel.h"
@@ -15,12 +16,11 @@
 #include "pieces/powerup_dealer.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/widgets.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<GameKeeper> GameKeeper::instance;
 
 namespace {
 
@@ -51,7 +51,7 @@ PowerupDealer* Dealer() {
 }  // namespace
 
 void GameKeeper::Awake() {
-    instance = this;
+    engine::Publish(*this);
 }
 
 void GameKeeper::Start() {
@@ -92,7 +92,8 @@ bool IsMove(const SavedGame& from, const SavedGame& to) {
 void GameKeeper::Update() {
     if (forgotten_)
         return;
-    if (GameOver::instance && GameOver::instance->gameIsOver) {
+    const GameOver* over = engine::Instance<GameOver>();
+    if (over && over->gameIsOver) {
         engine::Prefs& prefs = engine::PlayerPrefs();
         if (prefs.HasKey(kKey)) {
             prefs.DeleteKey(kKey);
@@ -134,7 +135,7 @@ bool GameKeeper::Undo() {
         return false;
     // Undone before the new game's first move, a restart ended nothing: the game goes on and
     // counts in the statistics once, when it ends.
-    if (StatsPanel* stats = StatsPanel::instance.get())
+    if (StatsPanel* stats = engine::Instance<StatsPanel>())
         stats->DropHeldGame();
     restartRested_ = false;
     ClearScene();
@@ -149,7 +150,7 @@ bool GameKeeper::Undo() {
 }
 
 void GameKeeper::SettleRestart() {
-    StatsPanel* stats = StatsPanel::instance.get();
+    StatsPanel* stats = engine::Instance<StatsPanel>();
     if (!stats || !stats->holdsGame()) {
         restartRested_ = false;
         return;
@@ -172,7 +173,7 @@ void GameKeeper::ClearScene() {
         if (!obj->markedForDestroy())
             engine::Destroy(*obj);
     };
-    if (GameBoard* board = GameBoard::instance.get())
+    if (GameBoard* board = engine::Instance<GameBoard>())
         for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r)
             for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c)
                 if (Tile* tile = board->GetTileAt(r, c)) {
@@ -180,7 +181,7 @@ void GameKeeper::ClearScene() {
                         takeAway(&piece->gameObject());
                     tile->gamePiece = nullptr;
                 }
-    if (GeneratePieces* generator = GeneratePieces::instance.get()) {
+    if (GeneratePieces* generator = engine::Instance<GeneratePieces>()) {
         if (engine::GameObject* tile = generator->startingTile.get())
             while (tile->childCount() > 2)
                 takeAway(tile->GetChild(2));
@@ -188,7 +189,7 @@ void GameKeeper::ClearScene() {
             while (tile->childCount() > 0)
                 takeAway(tile->GetChild(0));
     }
-    if (ExtraManager* tools = ExtraManager::instance.get())
+    if (ExtraManager* tools = engine::Instance<ExtraManager>())
         if (engine::GameObject* holder = tools->holder.get())
             while (holder->childCount() > 0)
                 takeAway(holder->GetChild(0));
@@ -210,11 +211,12 @@ void GameKeeper::OnApplicationPause(bool paused) {
 }
 
 bool GameKeeper::AtRest() const {
-    GameBoard* board = GameBoard::instance.get();
-    GeneratePieces* generator = GeneratePieces::instance.get();
+    GameBoard* board = engine::Instance<GameBoard>();
+    GeneratePieces* generator = engine::Instance<GeneratePieces>();
     if (!board || !board->ready() || !generator || !generator->startingTile)
         return false;
-    if (GameOver::instance && GameOver::instance->gameIsOver)
+    const GameOver* over = engine::Instance<GameOver>();
+    if (over && over->gameIsOver)
         return false;
     if (board->AreTilesMerging() || board->DoubleChecksRunning() > 0 ||
         board->TopLevelClearingsPending() > 0 || engine().input().dragging())
@@ -225,7 +227,7 @@ bool GameKeeper::AtRest() const {
 
 SavedGame GameKeeper::Capture() const {
     SavedGame g;
-    if (GameBoard* board = GameBoard::instance.get()) {
+    if (GameBoard* board = engine::Instance<GameBoard>()) {
         for (int r = 0; r < NUM_OF_TILES_PER_LINE; ++r)
             for (int c = 0; c < NUM_OF_TILES_PER_LINE; ++c) {
                 Tile* tile = board->GetTileAt(r, c);
@@ -235,7 +237,7 @@ SavedGame GameKeeper::Capture() const {
             }
         g.highestMergeLevelAchieved = board->highestMergeLevelAchieved;
     }
-    if (GeneratePieces* generator = GeneratePieces::instance.get()) {
+    if (GeneratePieces* generator = engine::Instance<GeneratePieces>()) {
         engine::GameObject* tile = generator->startingTile.get();
         engine::GameObject* offer = tile && tile->childCount() > 2 ? tile->GetChild(2) : nullptr;
         if (Alive(offer)) {
@@ -256,12 +258,12 @@ SavedGame GameKeeper::Capture() const {
                 g.powerup = static_cast<int>(p->powerupType);
         }
     }
-    if (ExtraManager* tools = ExtraManager::instance.get()) {
+    if (ExtraManager* tools = engine::Instance<ExtraManager>()) {
         g.trashNum = tools->trashNum;
         g.bombNum = tools->bombNum;
     }
     g.score = GameStats::Instance().playerScore;
-    g.totalPieces = GeneratePieces::totalPieces;
+    g.totalPieces = GeneratePieces::totalPieces();
     if (PowerupDealer* dealer = Dealer()) {
         PowerupDealer::Round round = dealer->round();
         g.dealerNextAt = round.nextAt;
@@ -278,8 +280,8 @@ SavedGame GameKeeper::Capture() const {
 }
 
 void GameKeeper::Restore(const SavedGame& g) {
-    GameBoard* board = GameBoard::instance.get();
-    GeneratePieces* generator = GeneratePieces::instance.get();
+    GameBoard* board = engine::Instance<GameBoard>();
+    GeneratePieces* generator = engine::Instance<GeneratePieces>();
     if (!board || !board->ready() || !generator || !generator->startingTile) {
         engine::Log::Error("GameKeeper: the scene has no board or generator to resume on");
         return;
@@ -326,7 +328,8 @@ void GameKeeper::Restore(const SavedGame& g) {
             engine::Emit(GameEvents::PairTurned{});
         }
     }
-    GeneratePieces::totalPieces = g.totalPieces;
+    if (GameSession* session = engine::Instance<GameSession>())
+        session->totalPieces = g.totalPieces;
     if (g.powerup >= 0) {
         if (powerupTemplate)
             generator->powerupPrefab = powerupTemplate(static_cast<PowerupType>(g.powerup));
@@ -337,7 +340,7 @@ void GameKeeper::Restore(const SavedGame& g) {
     if (PowerupDealer* dealer = Dealer())
         dealer->Resume({g.dealerNextAt, g.dealerLastCount, g.dealerTurn});
 
-    if (ExtraManager* tools = ExtraManager::instance.get()) {
+    if (ExtraManager* tools = engine::Instance<ExtraManager>()) {
         tools->trashNum = g.trashNum;
         tools->SetSlider(g.trashNum);
         tools->bombNum = g.bombNum;
@@ -345,7 +348,7 @@ void GameKeeper::Restore(const SavedGame& g) {
     }
     GameStats::Instance().playerScore = g.score;
     GameStats::Instance().record = {g.merges, g.longestChain, g.bombsUsed, g.powerupsUsed};
-    if (UIManager* ui = UIManager::instance.get())
+    if (UIManager* ui = engine::Instance<UIManager>())
         ui->SetScore(g.score);
     engine().random().Restore(g.random);
 }

@@ -28,9 +28,7 @@ class GameKeeper final : public engine::Component {
     static constexpr std::string_view kKey = StoreKeys::SavedGame;
     static constexpr std::string_view kSetAsideKey = StoreKeys::SavedGameSetAside;
 
-    // The scene's keeper; published when the scene is loaded.
-    static engine::Ref<GameKeeper> instance;
-
+    // Publishes this component: engine::Instance<GameKeeper>().
     void Awake() override;
     // Resumes the saved game, or sets a damaged one aside.
     void Start() override;

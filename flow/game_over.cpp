@@ -12,6 +12,7 @@
 #include "pieces/generate_pieces.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "platform/service_error.h"
@@ -20,10 +21,8 @@
 
 namespace Velmora::Tessaly {
 
-engine::Ref<GameOver> GameOver::instance;
-
 void GameOver::Awake() {
-    instance = this;
+    engine::Publish(*this);
 }
 
 void GameOver::UIShow() {
@@ -93,14 +92,15 @@ void GameOver::GameIsOver(bool byRestart) {
         mergesValue->text = std::to_string(record.merges);
     if (chainValue)
         chainValue->text = std::to_string(record.longestChain);
-    if (StatsPanel::instance && byRestart)
-        StatsPanel::instance->GameRestarted(score);
-    else if (StatsPanel::instance)
-        StatsPanel::instance->GameEnded(score);
-    else
+    if (StatsPanel* panel = engine::Instance<StatsPanel>()) {
+        if (byRestart)
+            panel->GameRestarted(score);
+        else
+            panel->GameEnded(score);
+    } else
         stats.ResetRecord();
-    if (UIManager::instance)
-        UIManager::instance->SetTopScore();
+    if (UIManager* ui = engine::Instance<UIManager>())
+        ui->SetTopScore();
     NewEvent();
 }
 
@@ -127,7 +127,7 @@ void GameOver::Restart() {
     // A player expects a new game to start with an empty trash and no bomb: the gauge and the
     // bomb display follow the counters, and a bomb still waiting in its holder goes, so that it
     // cannot be dropped on the new board against an empty stock.
-    if (ExtraManager* tools = ExtraManager::instance.get()) {
+    if (ExtraManager* tools = engine::Instance<ExtraManager>()) {
         tools->trashNum = 0;
         tools->bombNum = 0;
         tools->SetSlider(0);
@@ -138,14 +138,14 @@ void GameOver::Restart() {
     }
 
     GameStats::Instance().playerScore = 0;
-    if (UIManager::instance)
-        UIManager::instance->SetScore(0);
+    if (UIManager* ui = engine::Instance<UIManager>())
+        ui->SetScore(0);
 
     // A restart from the settings can come in the middle of a cascade. The old game's passes,
     // slides and top-level clearing must not go on into the new one (crediting its points,
     // clearing its pieces, earning it a bomb), so they end here.
-    if (GameBoard::instance)
-        GameBoard::instance->StopCascade();
+    if (GameBoard* board = engine::Instance<GameBoard>())
+        board->StopCascade();
 
     engine::GameObject* canvas = engine().Find("Canvas");
     engine::GameObject* background = canvas ? canvas->FindChild("BackgroundPanel") : nullptr;
@@ -161,17 +161,17 @@ void GameOver::Restart() {
         engine::Log::Error("GameOver: no Canvas/BackgroundPanel/GameBoardPanel to clear");
     }
 
-    if (GameBoard::instance)
-        GameBoard::instance->highestMergeLevelAchieved = 1;
-    if (GeneratePieces::instance)
-        GeneratePieces::instance->Reset();
+    if (GameBoard* board = engine::Instance<GameBoard>())
+        board->highestMergeLevelAchieved = 1;
+    if (GeneratePieces* generator = engine::Instance<GeneratePieces>())
+        generator->Reset();
     // Nothing is on offer while a merge runs; the restart goes on all the same.
-    if (ExtraManager::instance)
-        ExtraManager::instance->KillOneBox();
+    if (ExtraManager* tools = engine::Instance<ExtraManager>())
+        tools->KillOneBox();
 
     gameIsOver = false;
-    if (Plus::RateUsMangaer::instance)
-        Plus::RateUsMangaer::instance->RateUIAutoShow();
+    if (Plus::RateUsMangaer* rate = engine::Instance<Plus::RateUsMangaer>())
+        rate->RateUIAutoShow();
     UIHide();
 }
 

@@ -12,9 +12,6 @@ namespace Velmora::Tessaly {
 // Sits on the game-over panel's root object, beside the panel's WindowAnimeManager.
 class GameOver final : public engine::Component {
   public:
-    // The game scene's panel; published when the scene is loaded.
-    static engine::Ref<GameOver> instance;
-
     // The panel's score line.
     engine::Ref<engine::Text> playerScore;
     // The panel's root object.
@@ -34,7 +31,7 @@ class GameOver final : public engine::Component {
     // True while the window is aside to show the final board.
     bool lookingAtBoard = false;
 
-    // Publishes instance.
+    // Publishes this component: engine::Instance<GameOver>().
     void Awake() override;
 
     // Opens the panel with its motion, then GameIsOver.

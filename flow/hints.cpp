@@ -13,13 +13,12 @@
 #include "pieces/generate_pieces.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/localization.h"
 #include "platform/prefs.h"
 #include "platform/rect_transform.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<Hints> Hints::instance;
 
 namespace {
 
@@ -29,18 +28,18 @@ constexpr std::array<std::string_view, Hints::kCount> kKeys = {
 };
 
 engine::GameObject* OfferOnTile() {
-    GeneratePieces* gen = GeneratePieces::instance.get();
+    GeneratePieces* gen = engine::Instance<GeneratePieces>();
     return gen && gen->startingTile ? gen->startingTile->GetChild(2) : nullptr;
 }
 
 bool PowerupWaits() {
-    GeneratePieces* gen = GeneratePieces::instance.get();
+    GeneratePieces* gen = engine::Instance<GeneratePieces>();
     return gen && gen->powerupTile && gen->powerupTile->GetChild(0);
 }
 
 // Pieces on the board, and whether one of them is a seven.
 int PiecesOnBoard(bool* seven = nullptr) {
-    GameBoard* board = GameBoard::instance.get();
+    GameBoard* board = engine::Instance<GameBoard>();
     int n = 0;
     if (!board)
         return 0;
@@ -68,7 +67,7 @@ bool APanelIsOpen(engine::Engine& e) {
 }  // namespace
 
 void Hints::Awake() {
-    instance = this;
+    engine::Publish(*this);
     if (bubble)
         bubble->SetActive(false);
 }
@@ -89,7 +88,7 @@ Hints::Marks Hints::Now() const {
     const GameStats::GameRecord& record = GameStats::Instance().record;
     m.merges = record.merges;
     m.tools = record.bombsUsed + record.powerupsUsed;
-    if (ExtraManager* tools = ExtraManager::instance.get()) {
+    if (ExtraManager* tools = engine::Instance<ExtraManager>()) {
         m.trash = tools->trashNum;
         m.bombs = tools->bombNum;
     }
@@ -102,7 +101,7 @@ bool Hints::Applies(int kind) const {
     engine::GameObject* offer = OfferOnTile();
     bool seven = false;
     int pieces = PiecesOnBoard(&seven);
-    ExtraManager* tools = ExtraManager::instance.get();
+    ExtraManager* tools = engine::Instance<ExtraManager>();
     switch (kind) {
         case Drag:
             return offer != nullptr;
@@ -186,7 +185,8 @@ void Hints::Update() {
     }
     if (input.pointerHeld() || engine().time().unscaledTime < quietUntil_)
         return;
-    if ((GameOver::instance && GameOver::instance->gameIsOver) || APanelIsOpen(engine()))
+    const GameOver* over = engine::Instance<GameOver>();
+    if ((over && over->gameIsOver) || APanelIsOpen(engine()))
         return;
     for (int kind = 0; kind < kCount; ++kind)
         if (!Seen(kind) && Applies(kind)) {
@@ -201,16 +201,16 @@ namespace Velmora::Tessaly {
 
 void ToolPulse::Update() {
     std::array<engine::GameObject*, 2> waiting{};
-    ExtraManager* tools = ExtraManager::instance.get();
+    ExtraManager* tools = engine::Instance<ExtraManager>();
     if (tools && tools->holder && tools->bombNum > 0)
         waiting[0] = tools->holder->GetChild(0);
-    GeneratePieces* gen = GeneratePieces::instance.get();
+    GeneratePieces* gen = engine::Instance<GeneratePieces>();
     if (gen && gen->powerupTile)
         waiting[1] = gen->powerupTile->GetChild(0);
     const int empty =
         GameBoard::NUM_OF_TILES_PER_LINE * GameBoard::NUM_OF_TILES_PER_LINE - PiecesOnBoard();
-    const bool pulse = empty <= kEmptyTiles && !ReducedMotion() &&
-                       !(GameOver::instance && GameOver::instance->gameIsOver);
+    const GameOver* over = engine::Instance<GameOver>();
+    const bool pulse = empty <= kEmptyTiles && !ReducedMotion() && !(over && over->gameIsOver);
     const float phase = static_cast<float>(engine().time().unscaledTime) / kPeriod;
     const float scale = 1 + kAmplitude * std::sin(phase * 6.2831853f);
     for (size_t i = 0; i < waiting.size(); ++i) {

@@ -27,13 +27,11 @@ class Hints final : public engine::Component {
     static constexpr std::string_view kSeenKey = StoreKeys::HintsSeen;
     // Seconds between one hint going and the next appearing.
     static constexpr double kPause = 0.6;
-
-    static engine::Ref<Hints> instance;
-
     // The bubble that shows the hint and its text; neither takes taps.
     engine::Ref<engine::GameObject> bubble;
     engine::Ref<engine::Text> text;
 
+    // Publishes this component: engine::Instance<Hints>().
     void Awake() override;
     // Dismisses the hint shown on a press or once done, else shows the first unseen hint that
     // applies (not while a pointer is down, a panel is open or the game is over).

@@ -9,14 +9,13 @@
 #include "flow/trans_manager.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/system_services.h"
 #include "services/rate_us_mangaer.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<Setting> Setting::Instance;
 
 namespace {
 
@@ -32,19 +31,19 @@ void ShowFaces(std::string_view key, const engine::Ref<engine::GameObject>& on,
 }
 
 engine::AudioSource* MusicChannel() {
-    SoundManager* sound = SoundManager::Instance();
+    SoundManager* sound = engine::Instance<SoundManager>();
     return sound ? sound->GetBackgroundMusicAudioSource() : nullptr;
 }
 
 engine::AudioSource* EffectsChannel() {
-    SoundManager* sound = SoundManager::Instance();
+    SoundManager* sound = engine::Instance<SoundManager>();
     return sound ? sound->GetUIAndOtherAudioSource() : nullptr;
 }
 
 }  // namespace
 
 void Setting::Awake() {
-    Instance = this;
+    engine::Publish(*this);
 }
 
 void Setting::UIShow() {
@@ -72,8 +71,8 @@ void Setting::TurnReducedMotion() {
 void Setting::HowToPlay() {
     UIHide();
     PlayInterfaceSound(SoundManager::ITEM_SELECT);
-    if (Hints::instance)
-        Hints::instance->ShowAgain();
+    if (Hints* hints = engine::Instance<Hints>())
+        hints->ShowAgain();
     else
         engine::Log::Error("Setting: the scene has no hints");
 }
@@ -81,8 +80,8 @@ void Setting::HowToPlay() {
 void Setting::OpenStats() {
     UIHide();
     PlayInterfaceSound(SoundManager::ITEM_SELECT);
-    if (StatsPanel::instance)
-        StatsPanel::instance->UIShow();
+    if (StatsPanel* panel = engine::Instance<StatsPanel>())
+        panel->UIShow();
     else
         engine::Log::Error("Setting: the scene has no statistics panel");
 }
@@ -168,8 +167,8 @@ void Setting::Twitter() {
 void Setting::OpenRate() {
     UIHide();
     PlayInterfaceSound(SoundManager::ITEM_SELECT);
-    if (Plus::RateUsMangaer::instance)
-        Plus::RateUsMangaer::instance->RateUIShow();
+    if (Plus::RateUsMangaer* rate = engine::Instance<Plus::RateUsMangaer>())
+        rate->RateUIShow();
     else
         engine::Log::Error("Setting: the scene has no rate panel");
 }
@@ -177,16 +176,16 @@ void Setting::OpenRate() {
 void Setting::OpenTrans() {
     UIHide();
     PlayInterfaceSound(SoundManager::ITEM_SELECT);
-    if (TransManager::instance)
-        TransManager::instance->UIShow();
+    if (TransManager* languages = engine::Instance<TransManager>())
+        languages->UIShow();
     else
         engine::Log::Error("Setting: the scene has no language panel");
 }
 
 void Setting::GameOverAndRestart() {
-    if (GameOver::instance) {
-        GameOver::instance->GameIsOver(/*byRestart=*/true);
-        GameOver::instance->Restart();
+    if (GameOver* over = engine::Instance<GameOver>()) {
+        over->GameIsOver(/*byRestart=*/true);
+        over->Restart();
     } else {
         engine::Log::Error("Setting: the scene has no game-over panel");
     }

@@ -14,9 +14,6 @@ namespace Velmora::Tessaly {
 // at start: they only choose the switch faces until a switch is used.
 class Setting final : public engine::Component {
   public:
-    // The scene's settings panel; published when the scene is loaded.
-    static engine::Ref<Setting> Instance;
-
     engine::Ref<engine::GameObject> musicOn, musicOff;
     engine::Ref<engine::GameObject> soundEffectsOn, soundEffectsOff;
     // Root of the settings panel.
@@ -24,6 +21,7 @@ class Setting final : public engine::Component {
     // Music volume while the sound effects are on.
     float lowVolume = 0.3f;
 
+    // Publishes this component: engine::Instance<Setting>().
     void Awake() override;
 
     // Opens the panel and shows both switch faces for the stored values.

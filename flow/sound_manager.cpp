@@ -3,12 +3,11 @@
 #include "core/game_events.h"
 #include "core/store_keys.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<SoundManager> SoundManager::instance_;
 
 namespace {
 engine::ClipRef FindClip(const std::vector<engine::ClipRef>& clips, const std::string& name) {
@@ -24,12 +23,8 @@ bool IsOn(const engine::Ref<engine::AudioSource>& source) {
 }  // namespace
 
 void SoundManager::Awake() {
-    if (instance_ && instance_.get() != this) {
-        engine::Destroy(gameObject());
+    if (!engine::KeepOnlyOne(*this))
         return;
-    }
-    instance_ = this;
-    engine().DontDestroyOnLoad(gameObject());
     // Before any object starts, so that no sound of the first frame slips through.
     ApplyStoredSwitches();
     Subscribe<GameEvents::SoundWanted>(
@@ -37,7 +32,7 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
-    if (instance_.get() != this)
+    if (engine::Instance<SoundManager>() != this)
         return;
     PlayBackgroundMusic(MAIN_MENU_MUSIC);
 }

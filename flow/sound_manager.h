@@ -7,6 +7,7 @@
 #include "core/sound_names.h"
 #include "platform/audio.h"
 #include "platform/component.h"
+#include "platform/instance.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 
@@ -38,13 +39,10 @@ class SoundManager final : public engine::Component {
     // The music channel.
     engine::Ref<engine::AudioSource> backgroundMusicSource;
 
-    // The surviving SoundManager, or null before one has loaded.
-    static SoundManager* Instance() { return instance_.get(); }
-
     // Becomes the instance and survives scene loads, or removes its own object when another
-    // instance already lives. The new instance applies the stored "Music" and "Sound" switches
-    // to the channels (storing a channel's own state when its key is missing) and plays every
-    // GameEvents::SoundWanted as PlaySoundEffect(name, true, 0).
+    // instance already lives (engine::KeepOnlyOne). The new instance applies the stored "Music" and
+    // "Sound" switches to the channels (storing a channel's own state when its key is missing) and
+    // plays every GameEvents::SoundWanted as PlaySoundEffect(name, true, 0).
     void Awake() override;
     // The surviving instance starts the music.
     void Start() override;
@@ -74,7 +72,6 @@ class SoundManager final : public engine::Component {
 
   private:
     void PlayOnEffects(const engine::ClipRef& clip, bool playOneShot);
-    static engine::Ref<SoundManager> instance_;
 };
 
 }  // namespace Velmora::Tessaly

@@ -11,15 +11,14 @@
 #include "flow/ui_manager.h"
 #include "pieces/game_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/prefs.h"
 #include "platform/system_services.h"
 
 namespace Velmora::Tessaly {
 
-engine::Ref<StatsPanel> StatsPanel::instance;
-
 int HighestLevelOfTheGame() {
-    GameBoard* board = GameBoard::instance.get();
+    GameBoard* board = engine::Instance<GameBoard>();
     if (!board)
         return 1;
     int level = board->highestMergeLevelAchieved;
@@ -38,10 +37,8 @@ long long InputsSoFar(engine::Engine& e) {
 }  // namespace
 
 void StatsPanel::Awake() {
-    instance = this;
+    engine::Publish(*this);
     inputsSeen_ = InputsSoFar(engine());
-    // Every load of the game scene starts a new game.
-    GameStats::Instance().ResetRecord();
 }
 
 void StatsPanel::Update() {
@@ -49,7 +46,8 @@ void StatsPanel::Update() {
     const bool input = inputs != inputsSeen_ || engine().input().pointerHeld();
     inputsSeen_ = inputs;
     const double played = clock_.Frame(engine().time().realDeltaTime, input);
-    if (GameOver::instance && GameOver::instance->gameIsOver)
+    const GameOver* over = engine::Instance<GameOver>();
+    if (over && over->gameIsOver)
         return;
     unwrittenSeconds_ += played;
 }

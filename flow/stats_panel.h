@@ -15,9 +15,6 @@ namespace Velmora::Tessaly {
 
 class StatsPanel final : public engine::Component {
   public:
-    // The scene's panel; published when the scene is loaded.
-    static engine::Ref<StatsPanel> instance;
-
     // The figures' order on the panel.
     enum Figure {
         GamesPlayed,
@@ -37,6 +34,7 @@ class StatsPanel final : public engine::Component {
     // The question that guards the reset, with its confirm control.
     engine::Ref<engine::GameObject> confirmReset;
 
+    // Publishes this component: engine::Instance<StatsPanel>().
     void Awake() override;
     // Counts the time of a game in progress (not while its game-over panel shows) as PlayClock
     // says: the real time between frames, with the idle cutoff.

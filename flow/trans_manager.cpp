@@ -3,13 +3,12 @@
 #include "flow/interface_sound.h"
 #include "flow/language.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/system_services.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<TransManager> TransManager::instance;
 
 std::string LanguageOfDevice(const std::string& device) {
     // The system names the two Chinese scripts; the texts are "Chinese" and "ChineseTW".
@@ -21,7 +20,7 @@ std::string LanguageOfDevice(const std::string& device) {
 }
 
 void TransManager::Awake() {
-    instance = this;
+    engine::Publish(*this);
 }
 
 void TransManager::Start() {

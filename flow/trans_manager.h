@@ -15,14 +15,12 @@ namespace Velmora::Tessaly {
 // is the name of its language.
 class TransManager final : public engine::Component {
   public:
-    // The scene's language panel; published when the scene is loaded.
-    static engine::Ref<TransManager> instance;
-
     // Root of the language panel.
     engine::Ref<engine::GameObject> TransUI;
     // Holder of the language buttons.
     engine::Ref<engine::GameObject> TransList;
 
+    // Publishes this component: engine::Instance<TransManager>().
     void Awake() override;
     // Applies the stored "userlanguage"; on the first run, the device's language when the panel
     // has a button of that name, else English (logs "userlanguage" + the stored value).

@@ -8,14 +8,13 @@
 #include "flow/interface_sound.h"
 #include "flow/setting.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "platform/system_services.h"
 #include "services/rate_us_mangaer.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<UIManager> UIManager::instance;
 
 std::string FormatGroupedNumber(long long score, const std::string& separator) {
     bool negative = score < 0;
@@ -36,7 +35,7 @@ std::string FormatGroupedNumber(long long score, const std::string& separator) {
 }
 
 void UIManager::Awake() {
-    instance = this;
+    engine::Publish(*this);
     Subscribe<GameEvents::ScoreChanged>(
         [this](const GameEvents::ScoreChanged& changed) { SetScore(changed.score); });
     Subscribe<GameEvents::GameEnded>([this](const GameEvents::GameEnded&) { ShowGameOverPanel(); });
@@ -63,8 +62,8 @@ void UIManager::Start() {
     SetTopScore();
     if (scoreText)
         scoreText->text = "0";
-    if (Setting::Instance)
-        Setting::Instance->UIHide();
+    if (Setting* setting = engine::Instance<Setting>())
+        setting->UIHide();
     HideGameOverPanel();
 }
 
@@ -101,23 +100,23 @@ void UIManager::ResetBoxes() {
 
 void UIManager::ShowInGameOptionsMenu() {
     PlayInterfaceSound(SoundManager::ITEM_SELECT);
-    if (Setting::Instance)
-        Setting::Instance->UIShow();
+    if (Setting* setting = engine::Instance<Setting>())
+        setting->UIShow();
     else
         engine::Log::Error("UIManager: the scene has no settings panel");
 }
 
 void UIManager::HideInGameOptionsMenu() {
     PlayInterfaceSound(SoundManager::BACK_BUTTON);
-    if (Setting::Instance)
-        Setting::Instance->UIHide();
+    if (Setting* setting = engine::Instance<Setting>())
+        setting->UIHide();
 }
 
 void UIManager::BackToMainMenu() {
     PlayInterfaceSound(SoundManager::BACK_BUTTON);
     // The game in progress is kept for the next visit; the score reset below is not part of it.
-    if (GameKeeper::instance)
-        GameKeeper::instance->Hold();
+    if (GameKeeper* keeper = engine::Instance<GameKeeper>())
+        keeper->Hold();
     GameStats::Instance().ResetPlayerScore();
     engine().LoadScene("MainMenu");
 }
@@ -132,25 +131,26 @@ void UIManager::Reload() {
         prefs.SetInt(StoreKeys::TopScore, score);
         prefs.Save();
     }
-    if (GameKeeper::instance)
-        GameKeeper::instance->Forget();
+    if (GameKeeper* keeper = engine::Instance<GameKeeper>())
+        keeper->Forget();
     GameStats::Instance().ResetPlayerScore();
     engine().LoadScene("GameScene");
-    if (Plus::RateUsMangaer::instance)
-        Plus::RateUsMangaer::instance->RateUIAutoShow();
+    if (Plus::RateUsMangaer* rate = engine::Instance<Plus::RateUsMangaer>())
+        rate->RateUIAutoShow();
 }
 
 void UIManager::ShowGameOverPanel() {
-    if (!GameOver::instance) {
+    GameOver* over = engine::Instance<GameOver>();
+    if (!over) {
         engine::Log::Error("UIManager: the scene has no GameOver panel");
         return;
     }
-    GameOver::instance->UIShow();
+    over->UIShow();
 }
 
 void UIManager::HideGameOverPanel() {
-    if (GameOver::instance)
-        GameOver::instance->UIHide();
+    if (GameOver* over = engine::Instance<GameOver>())
+        over->UIHide();
 }
 
 }  // namespace Velmora::Tessaly

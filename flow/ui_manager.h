@@ -11,12 +11,10 @@
 
 namespace Velmora::Tessaly {
 
-// Sits on the scene object "Canvas"; other components find it there or through instance.
+// Sits on the scene object "Canvas"; other components find it there or through
+// engine::Instance<UIManager>().
 class UIManager final : public engine::Component {
   public:
-    // The scene's interface; published when the scene is loaded.
-    static engine::Ref<UIManager> instance;
-
     // The running score line.
     engine::Ref<engine::Text> scoreText;
     // The best-score line.
@@ -26,9 +24,9 @@ class UIManager final : public engine::Component {
     // The holder of the pair of boxes behind a two-cell piece on offer.
     engine::Ref<engine::GameObject> boxHolder;
 
-    // Publishes instance and hears the game: GameEvents::ScoreChanged (SetScore), GameEnded
-    // (ShowGameOverPanel), PieceDealt (ShowOneBox, or ShowTwoBoxes then ResetBoxes), PairTurned
-    // (RotateBoxes).
+    // Publishes this component (engine::Instance<UIManager>()) and hears the game:
+    // GameEvents::ScoreChanged (SetScore), GameEnded (ShowGameOverPanel), PieceDealt (ShowOneBox,
+    // or ShowTwoBoxes then ResetBoxes), PairTurned (RotateBoxes).
     void Awake() override;
     // Shows the best score and "0", closes the settings panel and hides the game-over panel.
     void Start() override;

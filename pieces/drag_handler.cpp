@@ -3,18 +3,23 @@
 #include <cmath>
 
 #include "core/game_events.h"
+#include "core/game_session.h"
 #include "core/sound_names.h"
 #include "pieces/drop_preview.h"
 #include "pieces/game_piece.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/widgets.h"
 
 namespace Velmora::Tessaly {
 
-engine::Ref<engine::GameObject> DragHandler::gameObjectBeingDragged;
-
 namespace {
+
+void SetBeingDragged(engine::GameObject* obj) {
+    if (GameSession* session = engine::Instance<GameSession>())
+        session->gameObjectBeingDragged = obj;
+}
 
 void SetHits(engine::GameObject& obj, bool on) {
     if (auto* sw = obj.GetComponent<engine::HitTestSwitch>())
@@ -33,6 +38,11 @@ constexpr const char* kPowerupTag = "Powerup";
 
 }  // namespace
 
+engine::Ref<engine::GameObject> DragHandler::gameObjectBeingDragged() {
+    GameSession* session = engine::Instance<GameSession>();
+    return session ? session->gameObjectBeingDragged : nullptr;
+}
+
 void DragHandler::Start() {
     if (engine::GameObject* background = engine::Find("BackgroundPanel"))
         backgroundPanelRectTransform = &background->transform();
@@ -46,7 +56,7 @@ bool DragHandler::Ignored() const {
 }
 
 void DragHandler::OnBeginDrag(engine::PointerEventData& data) {
-    gameObjectBeingDragged = &gameObject();
+    SetBeingDragged(&gameObject());
     StopShake();  // a piece grabbed again while it shakes starts from where it belongs
     lift_ = {0, 0};
     if (data.touch) {
@@ -92,17 +102,17 @@ void DragHandler::OnDrag(engine::PointerEventData& data) {
         !backgroundPanelRectTransform->ScreenPointToWorldPointInRectangle(held, world))
         return;
     gameObjectToMove->transform().SetPosition(world);
-    if (DropPreview* preview = DropPreview::instance.get())
+    if (DropPreview* preview = engine::Instance<DropPreview>())
         preview->Show(gameObject(), held);
 }
 
 void DragHandler::OnEndDrag(engine::PointerEventData& /*data*/) {
     // Also when the event is ignored below: a cell that landed is no longer draggable.
-    if (DropPreview* preview = DropPreview::instance.get(); preview && gameObjectToMove)
+    if (DropPreview* preview = engine::Instance<DropPreview>(); preview && gameObjectToMove)
         preview->Hide();
     if (Ignored())
         return;
-    gameObjectBeingDragged = nullptr;
+    SetBeingDragged(nullptr);
     if (!gameObjectToMove)
         return;
     engine::GameObject& moved = *gameObjectToMove;
@@ -144,7 +154,7 @@ void DragHandler::StopShake() {
 }
 
 void DragHandler::OnPointerClick(engine::PointerEventData& /*data*/) {
-    gameObjectBeingDragged = &gameObject();
+    SetBeingDragged(&gameObject());
     TwoPiece* two = gameObject().GetComponentInParent<TwoPiece>();
     if (!two)
         return;

@@ -10,7 +10,7 @@
 
 namespace Velmora::Tessaly {
 
-// One per draggable object, with its own drag state; only gameObjectBeingDragged is shared.
+// One per draggable object, with its own drag state; only gameObjectBeingDragged() is shared.
 // A drag lifts the object (or the holder of a two-cell piece) out of the pointer's hit test and
 // moves it by its pivot under the pointer (for a two-cell piece, the centre of the grabbed cell);
 // the tile under that point takes it on release, and
@@ -21,8 +21,10 @@ class DragHandler final : public engine::Component,
                           public engine::IEndDragHandler,
                           public engine::IPointerClickHandler {
   public:
-    // The object of the latest drag begin or tap; cleared by a drag end that was not ignored.
-    static engine::Ref<engine::GameObject> gameObjectBeingDragged;
+    // The object of the latest drag begin or tap in the game scene; cleared by a drag end that was
+    // not ignored. It is held by the scene's GameSession, so a new scene starts with none; absent
+    // outside a game scene.
+    static engine::Ref<engine::GameObject> gameObjectBeingDragged();
 
     // World position and parent of the moved object when the drag began.
     engine::Vec3 startPosition{0, 0, 0};

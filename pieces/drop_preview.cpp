@@ -13,12 +13,11 @@
 #include "pieces/powerup.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<DropPreview> DropPreview::instance;
 
 namespace {
 
@@ -99,7 +98,8 @@ DropForecast ForecastDrop(const GameBoard& board, const Tile& target,
     const GamePiece* otherPiece = other ? other->GetComponent<GamePiece>() : nullptr;
     if (!otherPiece)
         return f;
-    const BoardCoord second = rules::PairOtherCell(HolderTurn(two->gameObject()), piece1Dragged, at);
+    const BoardCoord second =
+        rules::PairOtherCell(HolderTurn(two->gameObject()), piece1Dragged, at);
     (board.CanPlacePieceOnTile(at.row, at.column) ? f.take : f.refuse).push_back(at);
     (board.CanPlacePieceOnTile(second.row, second.column) ? f.take : f.refuse).push_back(second);
     if (f.refused())
@@ -111,18 +111,13 @@ DropForecast ForecastDrop(const GameBoard& board, const Tile& target,
 }
 
 void DropPreview::Awake() {
-    instance = this;
+    engine::Publish(*this);
 }
 
 void DropPreview::Start() {
     marks_.clear();
     for (int i = 0; i < gameObject().childCount(); ++i)
         marks_.emplace_back(gameObject().GetChild(i));
-}
-
-void DropPreview::OnDestroy() {
-    if (instance.get() == this)
-        instance = nullptr;
 }
 
 Tile* DropPreview::TileAt(const GameBoard& board, engine::Vec2 screen) {
@@ -135,7 +130,7 @@ Tile* DropPreview::TileAt(const GameBoard& board, engine::Vec2 screen) {
 }
 
 void DropPreview::Show(const engine::GameObject& dragged, engine::Vec2 aim) {
-    const GameBoard* board = GameBoard::instance.get();
+    const GameBoard* board = engine::Instance<GameBoard>();
     Tile* target = board ? TileAt(*board, aim) : nullptr;
     if (!target) {
         Hide();
@@ -145,7 +140,7 @@ void DropPreview::Show(const engine::GameObject& dragged, engine::Vec2 aim) {
 }
 
 void DropPreview::ShowOn(const engine::GameObject& dragged, const Tile& target) {
-    const GameBoard* board = GameBoard::instance.get();
+    const GameBoard* board = engine::Instance<GameBoard>();
     if (!board) {
         Hide();
         return;
@@ -174,7 +169,7 @@ void DropPreview::Hide() {
 }
 
 void DropPreview::Mark(BoardCoord at, const char* picture, size_t& used) {
-    const GameBoard* board = GameBoard::instance.get();
+    const GameBoard* board = engine::Instance<GameBoard>();
     // A place off the board lies where its tile would be, one pitch beyond the edge.
     const int r = std::clamp(at.row, 0, kLine - 1), c = std::clamp(at.column, 0, kLine - 1);
     Tile* near = board->GetTileAt(r, c);

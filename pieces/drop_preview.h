@@ -35,13 +35,12 @@ DropForecast ForecastDrop(const GameBoard& board, const Tile& target,
 // sorting it turns on for a refusal), so its cross is not hidden under the piece.
 class DropPreview final : public engine::Component {
   public:
-    static engine::Ref<DropPreview> instance;
     // The marks are this object's children, made with the scene: enough for every tile a drop
     // can mark (a pair's two places and a group as large as the board).
     static constexpr int kMarks = 32;
 
+    // Publishes this component: engine::Instance<DropPreview>().
     void Awake() override;
-    void OnDestroy() override;
 
     // Takes its children as its marks.
     void Start() override;

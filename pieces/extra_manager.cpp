@@ -5,12 +5,11 @@
 #include "core/game_events.h"
 #include "core/motion.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<ExtraManager> ExtraManager::instance;
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
@@ -20,7 +19,7 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool shown) {
 }  // namespace
 
 void ExtraManager::Awake() {
-    instance = this;
+    engine::Publish(*this);
 }
 
 void ExtraManager::Start() {

@@ -16,9 +16,6 @@ namespace Velmora::Tessaly {
 // setting a counter directly changes no display.
 class ExtraManager final : public engine::Component {
   public:
-    // The scene's tools; published when the scene is loaded.
-    static engine::Ref<ExtraManager> instance;
-
     engine::Ref<engine::GameObject> powerup;
     // The trash meter, 0 to 1.
     engine::Ref<engine::Slider> trash;
@@ -46,7 +43,7 @@ class ExtraManager final : public engine::Component {
     // Plays when the trash throws a piece away.
     engine::Ref<engine::ParticleSystem> tilePS;
 
-    // Publishes instance.
+    // Publishes this component: engine::Instance<ExtraManager>().
     void Awake() override;
     // Shows both counters and stops both particle effects.
     void Start() override;

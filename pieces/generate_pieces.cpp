@@ -4,19 +4,24 @@
 
 #include "board/game_board.h"
 #include "core/game_events.h"
+#include "core/game_session.h"
 #include "pieces/game_piece.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 
 namespace Velmora::Tessaly {
 
-engine::Ref<GeneratePieces> GeneratePieces::instance;
-int GeneratePieces::totalPieces = 0;
-
 namespace {
+
+// Sets the game's count of dealt cells.
+void SetTotalPieces(int count) {
+    if (GameSession* session = engine::Instance<GameSession>())
+        session->totalPieces = count;
+}
 
 // A list grouped by level in ascending order: counts[i] entries of level index i.
 LevelList Weighted(std::initializer_list<int> counts) {
@@ -41,8 +46,13 @@ GeneratePieces::GeneratePieces()
       highestMergedLevelAchievedSix(Weighted({12, 12, 15, 12, 4, 1})),
       highestMergedLevelAchievedSeven(Weighted({15, 15, 15, 15, 12, 4, 1})) {}
 
+int GeneratePieces::totalPieces() {
+    const GameSession* session = engine::Instance<GameSession>();
+    return session ? session->totalPieces : 0;
+}
+
 void GeneratePieces::Awake() {
-    instance = this;
+    engine::Publish(*this);
 }
 
 void GeneratePieces::Start() {
@@ -114,7 +124,7 @@ engine::GameObject& GeneratePieces::DealSinglePiece(PieceValue value) {
     engine::GameObject& obj = engine::Instantiate(gamePiecePrefab, at);
     if (GamePiece* piece = obj.GetComponent<GamePiece>())
         piece->InitialPieceValue(value);
-    totalPieces += 1;
+    SetTotalPieces(totalPieces() + 1);
     engine::Emit(GameEvents::PieceDealt{false});
     PutOnStartingTile(obj);
     return obj;
@@ -134,7 +144,7 @@ engine::GameObject& GeneratePieces::DealTwoPiece(PieceValue first, PieceValue se
             if (GamePiece* p = two->piece2->GetComponent<GamePiece>())
                 p->InitialPieceValue(second);
     }
-    totalPieces += 2;
+    SetTotalPieces(totalPieces() + 2);
     engine::Emit(GameEvents::PieceDealt{true});
     PutOnStartingTile(holder);
     return holder;
@@ -161,7 +171,7 @@ void GeneratePieces::DeterminePieceTwoValue(const LevelList& source, int firstVa
 }
 
 void GeneratePieces::Reset() {
-    totalPieces = 0;
+    SetTotalPieces(0);
     pieceOneValue = 0;
     pieceTwoValue = -1;
     allMergeLevelIndex = 0;

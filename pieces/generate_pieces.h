@@ -21,10 +21,10 @@ using LevelList = std::vector<PieceValue>;
 // merged level selects. Every draw comes from the engine's seeded random source.
 class GeneratePieces final : public engine::Component {
   public:
-    // The scene's generator; published when the scene is loaded.
-    static engine::Ref<GeneratePieces> instance;
-    // Cells dealt since the last Reset: +1 per single piece, +2 per two-cell piece.
-    static int totalPieces;
+    // Cells dealt since the game began or the last Reset: +1 per single piece, +2 per two-cell
+    // piece. Held by the game scene's GameSession, so a new scene starts from 0; 0 outside a game
+    // scene.
+    static int totalPieces();
 
     // The tile of the piece on offer: two children of its own, the piece on offer third.
     engine::Ref<engine::GameObject> startingTile;
@@ -60,7 +60,7 @@ class GeneratePieces final : public engine::Component {
 
     GeneratePieces();
 
-    // Publishes instance.
+    // Publishes the generator: engine::Instance<GeneratePieces>().
     void Awake() override;
     // Finds the board and fills allMergeLevels.
     void Start() override;

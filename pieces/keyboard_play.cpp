@@ -14,12 +14,11 @@
 #include "pieces/two_piece.h"
 #include "platform/draw_order.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 
 namespace Velmora::Tessaly {
-
-engine::Ref<KeyboardPlay> KeyboardPlay::instance;
 
 namespace {
 
@@ -70,17 +69,12 @@ void DeliverTo(engine::GameObject& obj, Call call) {
 }  // namespace
 
 void KeyboardPlay::Awake() {
-    instance = this;
+    engine::Publish(*this);
     pressesSeen_ = engine().input().presses();
 }
 
-void KeyboardPlay::OnDestroy() {
-    if (instance.get() == this)
-        instance = nullptr;
-}
-
 Tile* KeyboardPlay::FocusedTile() const {
-    GameBoard* board = GameBoard::instance.get();
+    GameBoard* board = engine::Instance<GameBoard>();
     return board && onTile_ ? board->GetTileAt(tile_.row, tile_.column) : nullptr;
 }
 
@@ -107,7 +101,7 @@ std::vector<engine::GameObject*> KeyboardPlay::Controls() const {
 }
 
 engine::GameObject* KeyboardPlay::OfferGrabbed() const {
-    GeneratePieces* generator = GeneratePieces::instance.get();
+    GeneratePieces* generator = engine::Instance<GeneratePieces>();
     if (!generator || !generator->startingTile || generator->startingTile->childCount() < 3)
         return nullptr;
     engine::GameObject* offer = generator->startingTile->GetChild(2);
@@ -168,11 +162,11 @@ void KeyboardPlay::OnKey(const engine::KeyEventData& key) {
                 break;
             }
     } else if (k == "b") {
-        ExtraManager* tools = ExtraManager::instance.get();
+        ExtraManager* tools = engine::Instance<ExtraManager>();
         if (tools && tools->holder && tools->holder->childCount() > 0)
             DropOnFocus(tools->holder->GetChild(0));
     } else if (k == "p") {
-        GeneratePieces* generator = GeneratePieces::instance.get();
+        GeneratePieces* generator = engine::Instance<GeneratePieces>();
         if (generator && generator->powerupTile && generator->powerupTile->childCount() > 0)
             DropOnFocus(generator->powerupTile->GetChild(0));
     }
@@ -270,7 +264,7 @@ void KeyboardPlay::Refresh() {
         engine::Vec2 centre = Centre(*over);
         transform().SetPosition({centre.x, centre.y, 0});
     }
-    DropPreview* preview = DropPreview::instance.get();
+    DropPreview* preview = engine::Instance<DropPreview>();
     if (!preview || engine().input().dragging())
         return;
     engine::GameObject* grabbed = OfferGrabbed();
@@ -288,7 +282,7 @@ void KeyboardPlay::Hide() {
     if (auto* mark = GetComponent<engine::Image>())
         mark->SetEnabled(false);
     // A drag the press began owns the preview now.
-    if (DropPreview* preview = DropPreview::instance.get();
+    if (DropPreview* preview = engine::Instance<DropPreview>();
         preview && showing_ && !engine().input().dragging())
         preview->Hide();
     showing_ = false;

@@ -34,10 +34,8 @@ class Tile;
 // not see the focus.
 class KeyboardPlay final : public engine::Component, public engine::IKeyHandler {
   public:
-    static engine::Ref<KeyboardPlay> instance;
-
+    // Publishes this component: engine::Instance<KeyboardPlay>().
     void Awake() override;
-    void OnDestroy() override;
     void OnKey(const engine::KeyEventData& key) override;
     // Keeps the mark on what has the focus and the preview on the focused tile; hides both once
     // the pointer has been pressed.

@@ -1,14 +1,15 @@
 #include "pieces/powerup_dealer.h"
 
 #include "pieces/generate_pieces.h"
+#include "platform/instance.h"
 
 namespace Velmora::Tessaly {
 
 void PowerupDealer::FixedUpdate() {
-    GeneratePieces* generator = GeneratePieces::instance.get();
+    GeneratePieces* generator = engine::Instance<GeneratePieces>();
     if (!generator || interval <= 0 || kinds.empty())
         return;
-    int count = GeneratePieces::totalPieces;
+    int count = GeneratePieces::totalPieces();
     if (count < lastCount_ || nextAt_ == 0) {  // the first step, or a new game
         nextAt_ = interval;
         turn_ = 0;

@@ -219,6 +219,22 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
     return FindIn(persistent_.roots, byTag);
 }
 
+void Engine::Publish(const void* typeTag, Component& component) {
+    for (auto& [tag, instance] : published_)
+        if (tag == typeTag) {
+            instance = &component;
+            return;
+        }
+    published_.emplace_back(typeTag, &component);
+}
+
+Component* Engine::Published(const void* typeTag) const {
+    for (const auto& [tag, instance] : published_)
+        if (tag == typeTag)
+            return instance.get();
+    return nullptr;
+}
+
 void Engine::ForEachObject(const std::function<void(GameObject&)>& visit) const {
     Visit(scene_.roots, visit);
     Visit(persistent_.roots, visit);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -162,6 +163,13 @@ class Engine {
     // listens. The signals live as long as the engine.
     EventBus& signals() { return signals_; }
 
+    // --- class-wide instances (the game reaches them through platform/instance.h)
+    // Makes component this engine's instance under typeTag, in place of any earlier one.
+    void Publish(const void* typeTag, Component& component);
+    // The component last published under typeTag, or null when none was or its object has since
+    // been removed.
+    Component* Published(const void* typeTag) const;
+
     // --- the main-thread queue
     // Hands work to the main thread from any thread; it runs in the input step of the next frame.
     void Post(std::function<void()> work);
@@ -270,6 +278,7 @@ class Engine {
     std::vector<Timer> timers_;
     uint64_t timerOrder_ = 0;
     std::vector<Delayed> delayedDestroys_;
+    std::vector<std::pair<const void*, Ref<Component>>> published_;
     bool anyMarked_ = false;
     bool inEndOfFrame_ = false;
     bool paused_ = false;

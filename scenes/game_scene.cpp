@@ -1,4 +1,5 @@
 // The game scene: the canvas and its areas, plus the objects that outlive it.
+#include "core/game_session.h"
 #include "flow/game_keeper.h"
 #include "flow/ui_manager.h"
 #include "pieces/keyboard_play.h"
@@ -46,6 +47,8 @@ GameSceneParts BuildCanvas(engine::Engine& e) {
     scaler.keepReferenceShape = true;
     parts.canvas = &canvas;
     parts.ui = &canvas.AddComponent<UIManager>();
+    // The game in progress: its score, dealt cells and dragged object start afresh with the scene.
+    canvas.AddComponent<GameSession>();
 
     engine::GameObject& background = e.CreateObject("BackgroundPanel", &canvas);
     background.transform().Stretch();

@@ -4,6 +4,7 @@
 #include "flow/interface_sound.h"
 #include "flow/text_keys.h"
 #include "flow/trans_manager.h"
+#include "platform/instance.h"
 #include "platform/rect_transform.h"
 #include "scenes/flow_areas.h"
 #include "scenes/scene_layout.h"
@@ -50,8 +51,8 @@ void BuildMainMenu(engine::Engine& e) {
         {560, 130},
         [] {
             PlayInterfaceSound(SoundManager::ITEM_SELECT);
-            if (TransManager::instance)
-                TransManager::instance->UIShow();
+            if (TransManager* languages = engine::Instance<TransManager>())
+                languages->UIShow();
         },
         ui::Style::Secondary);
 

@@ -1,6 +1,7 @@
 // The undo control: a box with a curved arrow back, under the piece on offer, labelled below.
 #include "flow/game_keeper.h"
 #include "flow/text_keys.h"
+#include "platform/instance.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 #include "scenes/game_scene_parts.h"
@@ -15,11 +16,11 @@ constexpr float kUndoSize = 110;
 }  // namespace
 
 engine::GameObject& BuildUndoControl(engine::Engine& e, GameSceneParts& parts) {
-    engine::GameObject& button = ui::IconButton(e, *parts.canvas, "UndoButton", "undo", "box",
-                                                {0, 0}, {kUndoSize, kUndoSize}, [] {
-                                                    if (GameKeeper::instance)
-                                                        GameKeeper::instance->Undo();
-                                                });
+    engine::GameObject& button = ui::IconButton(
+        e, *parts.canvas, "UndoButton", "undo", "box", {0, 0}, {kUndoSize, kUndoSize}, [] {
+            if (GameKeeper* keeper = engine::Instance<GameKeeper>())
+                keeper->Undo();
+        });
     layout::PlaceFromBottom(button.transform(), kUndoCentre, {kUndoSize, kUndoSize});
     engine::GameObject& arrow = e.CreateObject("UndoArrow", &button);
     layout::PlaceCentred(arrow.transform(), {0, 0}, {80, 80});

@@ -2,14 +2,13 @@
 
 #include "platform/ads.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 
 namespace Velmora::Plus {
 
-engine::Ref<BAD> BAD::BADs;
-
 void BAD::Awake() {
-    BADs = this;
+    engine::Publish(*this);
 }
 
 void BAD::Start() {

@@ -9,9 +9,7 @@ namespace Velmora::Plus {
 // One per game scene. Rewarded videos are the only ads the game ever asks for; RAD loads them.
 class BAD final : public engine::Component {
   public:
-    // The live instance; published when the scene is loaded.
-    static engine::Ref<BAD> BADs;
-
+    // Publishes this component: engine::Instance<BAD>().
     void Awake() override;
     // Initialises the ad service (its completion does nothing), then the mediation partner, then
     // gives the partner the player's consent.

@@ -5,6 +5,7 @@
 #include "pieces/extra_manager.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/service_error.h"
 
@@ -12,10 +13,8 @@ namespace Velmora::Plus {
 
 using Velmora::Tessaly::ExtraManager;
 
-engine::Ref<RAD> RAD::RADs;
-
 void RAD::Awake() {
-    RADs = this;
+    engine::Publish(*this);
     using Tessaly::GameEvents::VideoWanted;
     Subscribe<VideoWanted>([this](const VideoWanted& wanted) {
         if (wanted.reward == VideoWanted::Reward::Clear)
@@ -114,7 +113,7 @@ void RAD::HandleRewardedAdClosed() {
 
 void RAD::HandleUserEarnedReward(const engine::Reward& /*reward*/) {
     engine::Log::Info("========HandleRewardBasedVideoRewarded========");
-    ExtraManager* tools = ExtraManager::instance.get();
+    ExtraManager* tools = engine::Instance<ExtraManager>();
     if (!tools && (mode == 0 || mode == 1)) {
         engine::Log::Error("The reward finds no bomb and trash tools in this scene");
     } else if (mode == 0) {

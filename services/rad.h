@@ -9,6 +9,7 @@
 
 #include "platform/ads.h"
 #include "platform/component.h"
+#include "platform/instance.h"
 #include "platform/object.h"
 
 namespace Velmora::Plus {
@@ -18,9 +19,6 @@ using AdHandle = std::shared_ptr<engine::RewardedAd>;
 // One per game scene. Slot order, used everywhere: H1, H2, M1, M2, A1, A2 (positions 0 to 5).
 class RAD final : public engine::Component {
   public:
-    // The live instance; published when the scene is loaded.
-    static engine::Ref<RAD> RADs;
-
     // The six slots in slot order, rebuilt by every selection.
     std::vector<AdHandle> AdList;
     AdHandle H1, H2;  // loaded with adUnitIdHigh
@@ -38,7 +36,8 @@ class RAD final : public engine::Component {
     std::string adUnitIdMiddle;
     std::string adUnitIdAll;
 
-    // Publishes RADs; each GameEvents::VideoWanted calls RewardClear or RewardBomb.
+    // Publishes this component (engine::Instance<RAD>()); each GameEvents::VideoWanted calls
+    // RewardClear or RewardBomb.
     void Awake() override;
     // Gives consent to the mediation partner, starts loading all six slots, reads the count.
     void Start() override;

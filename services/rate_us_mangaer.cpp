@@ -4,6 +4,7 @@
 #include "flow/interface_sound.h"
 #include "flow/window_anime_manager.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/review.h"
 #include "platform/settings.h"
@@ -14,10 +15,8 @@ namespace Velmora::Plus {
 using Tessaly::SoundManager;
 using Tessaly::WindowAnimeManager;
 
-engine::Ref<RateUsMangaer> RateUsMangaer::instance;
-
 void RateUsMangaer::Awake() {
-    instance = this;
+    engine::Publish(*this);
     if (Link.empty()) {
         const engine::Settings& settings = engine::Settings::Game();
         Link = settings.Get(engine::setting::kStorePageLink) +

@@ -19,8 +19,6 @@ class RateUsMangaer final : public engine::Component {
     engine::Ref<engine::GameObject> RateUI;
     // The panel's button that stops the automatic prompts.
     engine::Ref<engine::GameObject> NeverBtn;
-    // The scene's rate prompt; published when the scene is loaded.
-    static engine::Ref<RateUsMangaer> instance;
     // The game's store page; the settings' storePageLink + androidPackage unless the scene set
     // one.
     std::string Link;
@@ -28,6 +26,7 @@ class RateUsMangaer final : public engine::Component {
     // browser); the settings' storeWebPageLink + androidPackage unless the scene set one.
     std::string WebLink;
 
+    // Publishes this component: engine::Instance<RateUsMangaer>().
     void Awake() override;
     // Hides the panel (with its sound and motion) once at every start of the scene.
     void Start() override;

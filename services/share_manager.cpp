@@ -1,6 +1,7 @@
 #include "services/share_manager.h"
 
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/share.h"
@@ -9,7 +10,7 @@
 namespace Velmora::Plus {
 
 void ShareManager::ShareImg() {
-    TakeShot* shot = TakeShot::Instance();
+    TakeShot* shot = engine::Instance<TakeShot>();
     image = shot ? shot->capturedScreenshot : nullptr;
     if (!image) {
         engine::Log::Info("No picture to share yet");

@@ -7,20 +7,15 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/image_decode.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/read_file.h"
 
 namespace Velmora::Plus {
 
-engine::Ref<TakeShot> TakeShot::instance_;
-
 void TakeShot::Awake() {
-    if (instance_ && instance_.get() != this) {
-        engine::Destroy(gameObject());
+    if (!engine::KeepOnlyOne(*this))
         return;
-    }
-    instance_ = this;
-    engine().DontDestroyOnLoad(gameObject());
     Subscribe<Tessaly::GameEvents::ShotWanted>(
         [this](const Tessaly::GameEvents::ShotWanted&) { ShotToShare(); });
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/instance.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 #include "platform/texture.h"
@@ -20,11 +21,9 @@ class TakeShot final : public engine::Component {
     // The last captured picture (RGB24, no mipmaps); a new capture replaces it.
     std::shared_ptr<engine::Texture> capturedScreenshot;
 
-    // The live instance, or null before one has loaded.
-    static TakeShot* Instance() { return instance_.get(); }
-
     // Becomes the instance and survives scene loads, or removes its own object when another
-    // instance already lives. The instance captures at every GameEvents::ShotWanted.
+    // instance already lives (engine::KeepOnlyOne). The instance captures at every
+    // GameEvents::ShotWanted.
     void Awake() override;
     // Makes screenshotRT from the current screen size.
     void Start() override;
@@ -39,7 +38,6 @@ class TakeShot final : public engine::Component {
 
   private:
     engine::Routine CRCaptureScreenshot(float delay);
-    static engine::Ref<TakeShot> instance_;
 };
 
 }  // namespace Velmora::Plus

@@ -20,6 +20,7 @@
 #include "pieces/generate_pieces.h"
 #include "pieces/two_piece.h"
 #include "platform/headless_backend.h"
+#include "platform/instance.h"
 #include "platform/random.h"
 
 namespace tessaly_app::sim {
@@ -113,7 +114,7 @@ class RandomBot final : public Bot {
     explicit RandomBot(uint64_t seed) : rng_(seed) {}
     std::optional<Move> Choose(SimSession& s, const Offered& o) override {
         std::vector<Move> moves =
-            Placements(BoardModel::From(s.board()), o, T::GeneratePieces::totalPieces);
+            Placements(BoardModel::From(s.board()), o, T::GeneratePieces::totalPieces());
         if (moves.empty())
             return std::nullopt;
         return moves[static_cast<size_t>(rng_.Range(0, static_cast<int>(moves.size())))];
@@ -130,7 +131,7 @@ class GreedyBot final : public Bot {
   public:
     std::optional<Move> Choose(SimSession& s, const Offered& o) override {
         BoardModel board = BoardModel::From(s.board());
-        std::vector<Move> moves = Placements(board, o, T::GeneratePieces::totalPieces);
+        std::vector<Move> moves = Placements(board, o, T::GeneratePieces::totalPieces());
         int empty = board.EmptyCount();
         T::ExtraManager& tools = s.extra();
         if (tools.bombNum > 0 && tools.holder && tools.holder->childCount() > 0 && empty <= 4)
@@ -228,7 +229,6 @@ void BeginGame(SimSession& s, bool inPlace, bool resume) {
         CloseCovers(s);
         return;
     }
-    T::GeneratePieces::totalPieces = 0;
     // Otherwise every bot game starts new, whatever game the store holds.
     if (!resume)
         s.engine().prefs().DeleteKey(T::GameKeeper::kKey);
@@ -247,7 +247,7 @@ GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed, const SimOptions& op
     s.engine().RestartFixedSteps();
     s.engine().random().Seed(seed);
     BeginGame(s, options.restart, resume);
-    T::GameKeeper* keeper = T::GameKeeper::instance.get();
+    T::GameKeeper* keeper = engine::Instance<T::GameKeeper>();
     bool resumedGame = resume && keeper && keeper->resumed();
     if (resumed)
         *resumed << Json{{"resumed",

@@ -6,11 +6,13 @@
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
 #include "board/game_board.h"
+#include "core/game_session.h"
 #include "core/powerup_type.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
 #include "pieces/generate_pieces.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
 #include "scenes/piece_templates.h"
@@ -108,7 +110,8 @@ void Board(SimSession& s, const Json& line) {
         p.piece->idNum = p.id;
         largest = std::max(largest, p.id);
     }
-    T::GeneratePieces::totalPieces = largest;
+    if (T::GameSession* session = engine::Instance<T::GameSession>())
+        session->totalPieces = largest;
 }
 
 void Offer(SimSession& s, const Json& line) {

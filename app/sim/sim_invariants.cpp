@@ -10,6 +10,7 @@
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
 #include "board/game_board.h"
+#include "core/game_session.h"
 #include "core/game_stats.h"
 #include "flow/game_keeper.h"
 #include "pieces/extra_manager.h"
@@ -18,6 +19,7 @@
 #include "pieces/powerup.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/sim/ad_card.h"
 #include "platform/sim/review_card.h"
 
@@ -55,13 +57,13 @@ const C* Exactly(const engine::GameObject& obj) {
 
 // The board of a game scene that runs, or null (another scene, or a board that refused to run).
 T::GameBoard* Board() {
-    T::GameBoard* board = T::GameBoard::instance.get();
+    T::GameBoard* board = engine::Instance<T::GameBoard>();
     return board && board->ready() ? board : nullptr;
 }
 
 // The piece on offer: the starting tile's child at index 2.
 bool IsOffer(const engine::GameObject& obj) {
-    T::GeneratePieces* generator = T::GeneratePieces::instance.get();
+    T::GeneratePieces* generator = engine::Instance<T::GeneratePieces>();
     return generator && generator->startingTile && obj.parent() == generator->startingTile.get() &&
            obj.GetSiblingIndex() == 2;
 }
@@ -137,8 +139,8 @@ class PiecesInPlace final : public Invariant {
         if (Exactly<T::TwoPiece>(obj) && !IsOffer(obj))
             return "a two-cell piece lies off the offer: " + PathOf(&obj);
         if (Exactly<T::Powerup>(obj)) {
-            const T::GeneratePieces* generator = T::GeneratePieces::instance.get();
-            const T::ExtraManager* tools = T::ExtraManager::instance.get();
+            const T::GeneratePieces* generator = engine::Instance<T::GeneratePieces>();
+            const T::ExtraManager* tools = engine::Instance<T::ExtraManager>();
             bool waiting = parent && ((generator && parent == generator->powerupTile.get()) ||
                                       (tools && parent == tools->holder.get()));
             if (!waiting)
@@ -149,7 +151,7 @@ class PiecesInPlace final : public Invariant {
     }
 
     static std::string OfferCount() {
-        T::GeneratePieces* generator = T::GeneratePieces::instance.get();
+        T::GeneratePieces* generator = engine::Instance<T::GeneratePieces>();
         if (!generator || !generator->startingTile)
             return "";
         int extra = generator->startingTile->childCount() - 3;
@@ -180,10 +182,11 @@ class NeverFallsWithinAGame final : public Invariant {
 };
 
 int PlayerScore() {
-    return T::GameStats::Instance().playerScore;
+    const T::GameSession* session = engine::Instance<T::GameSession>();
+    return session ? session->stats.playerScore : 0;
 }
 int DealtCells() {
-    return T::GeneratePieces::totalPieces;
+    return T::GeneratePieces::totalPieces();
 }
 constexpr char kScoreName[] = "the score";
 constexpr char kDealtName[] = "totalPieces";
@@ -202,7 +205,8 @@ class NothingOutlivesItsGame final : public Invariant {
             return;
         start_ = Settled(s.engine());
         // A resumed game's pieces are that game's, not the scene's: a restart clears them.
-        if (T::GameKeeper::instance && T::GameKeeper::instance->resumed())
+        const T::GameKeeper* keeper = engine::Instance<T::GameKeeper>();
+        if (keeper && keeper->resumed())
             std::erase_if(start_, [](const auto& entry) {
                 return entry.first.find("/GameBoardPanel/TileRow") != std::string::npos &&
                        entry.first.ends_with("/GamePiece");
@@ -240,7 +244,7 @@ class NothingOutlivesItsGame final : public Invariant {
 
   private:
     static std::map<std::string, int> Settled(engine::Engine& e) {
-        const T::GeneratePieces* generator = T::GeneratePieces::instance.get();
+        const T::GeneratePieces* generator = engine::Instance<T::GeneratePieces>();
         const engine::GameObject* starting = generator ? generator->startingTile.get() : nullptr;
         const engine::GameObject* powerupTile = generator ? generator->powerupTile.get() : nullptr;
         const engine::GameObject* powerupArea = powerupTile ? powerupTile->parent() : nullptr;
@@ -287,7 +291,7 @@ class ToolsMatchTheirCounts final : public Invariant {
   public:
     void Rebase(SimSession&, Baseline) override {}
     std::string Check(SimSession&, const FrameFacts&) override {
-        const T::ExtraManager* tools = T::ExtraManager::instance.get();
+        const T::ExtraManager* tools = engine::Instance<T::ExtraManager>();
         if (!tools || !Board())
             return "";
         if (tools->bombNum < 0)

@@ -6,6 +6,7 @@
 #include "core/sim_tags.h"
 #include "pieces/keyboard_play.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 
 namespace tessaly_app::sim {
 
@@ -28,7 +29,7 @@ void Key(SimSession& s, const Json& line) {
 }
 
 Json Focus(SimSession&) {
-    T::KeyboardPlay* keys = T::KeyboardPlay::instance.get();
+    T::KeyboardPlay* keys = engine::Instance<T::KeyboardPlay>();
     if (!keys)
         return nullptr;
     if (engine::GameObject* control = keys->focusedControl()) {

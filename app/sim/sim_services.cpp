@@ -3,6 +3,7 @@
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/notifications.h"
 #include "platform/sim/ad_card.h"
 #include "platform/sim/ad_network.h"
@@ -23,17 +24,19 @@ std::string SlotState(const Velmora::Plus::AdHandle& ad) {
 }
 
 Json AdSlots(SimSession&) {
-    if (!RAD::RADs)
+    RAD* rad = engine::Instance<RAD>();
+    if (!rad)
         return nullptr;
     Json slots = Json::object();
-    auto handles = RAD::RADs->Slots();
+    auto handles = rad->Slots();
     for (size_t i = 0; i < handles.size(); ++i)
         slots[RAD::kSlotNames[i]] = SlotState(*handles[i]);
     return slots;
 }
 
 Json Mode(SimSession&) {
-    return RAD::RADs ? Json(RAD::RADs->mode) : Json(nullptr);
+    const RAD* rad = engine::Instance<RAD>();
+    return rad ? Json(rad->mode) : Json(nullptr);
 }
 
 // The video card: null while none is up, else the seconds left and whether it was earned.

@@ -9,6 +9,7 @@
 #include "pieces/extra_manager.h"
 #include "pieces/generate_pieces.h"
 #include "pieces/two_piece.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
 
@@ -96,15 +97,16 @@ SimSession::SetUpScope::~SetUpScope() {
 }
 
 void SimSession::Rebase(Baseline why) {
-    watchedGenerator_ = T::GeneratePieces::instance;
+    watchedGenerator_ = engine::Instance<T::GeneratePieces>();
     watchedResets_ = watchedGenerator_ ? watchedGenerator_->resets : 0;
-    watchedUndos_ = T::GameKeeper::instance ? T::GameKeeper::instance->undos() : 0;
+    const T::GameKeeper* keeper = engine::Instance<T::GameKeeper>();
+    watchedUndos_ = keeper ? keeper->undos() : 0;
     for (Checked& c : invariants_)
         c.invariant->Rebase(*this, why);
 }
 
 void SimSession::CheckInvariants() {
-    T::GeneratePieces* generator = T::GeneratePieces::instance.get();
+    T::GeneratePieces* generator = engine::Instance<T::GeneratePieces>();
     // A scene load replaced the game or left it (the watched generator is gone: the handle had
     // an object and reads absent now) at the end of the frame.
     bool gone = watchedGenerator_.lifeToken() && !watchedGenerator_;
@@ -113,7 +115,7 @@ void SimSession::CheckInvariants() {
         return;
     }
     // An undo put an earlier state of the game back, as a set-up does: counts may fall.
-    if (T::GameKeeper* keeper = T::GameKeeper::instance.get();
+    if (T::GameKeeper* keeper = engine::Instance<T::GameKeeper>();
         keeper && keeper->undos() != watchedUndos_) {
         watchedUndos_ = keeper->undos();
         Rebase(Baseline::SetUp);
@@ -128,7 +130,7 @@ void SimSession::CheckInvariants() {
         std::string problem = c.invariant->Check(*this, facts);
         if (problem.empty())
             continue;
-        Json state = T::GameBoard::instance ? State() : Json(nullptr);
+        Json state = engine::Instance<T::GameBoard>() ? State() : Json(nullptr);
         throw InvariantViolation(c.name, engine().time().frameCount, Now(), std::move(problem),
                                  std::move(state));
     }
@@ -204,7 +206,8 @@ void SimSession::Drag(engine::Vec2 from, engine::Vec2 to, int frames) {
 
 namespace {
 template <class C>
-C& InScene(const engine::Ref<C>& instance) {
+C& InScene() {
+    C* instance = engine::Instance<C>();
     if (!instance)
         throw SimError("the game scene is not loaded");
     return *instance;
@@ -212,19 +215,19 @@ C& InScene(const engine::Ref<C>& instance) {
 }  // namespace
 
 T::GameBoard& SimSession::board() {
-    return InScene(T::GameBoard::instance);
+    return InScene<T::GameBoard>();
 }
 
 T::GeneratePieces& SimSession::generator() {
-    return InScene(T::GeneratePieces::instance);
+    return InScene<T::GeneratePieces>();
 }
 
 T::ExtraManager& SimSession::extra() {
-    return InScene(T::ExtraManager::instance);
+    return InScene<T::ExtraManager>();
 }
 
 engine::GameObject* SimSession::Offer() {
-    auto* gen = T::GeneratePieces::instance.get();  // null outside the game scene
+    auto* gen = engine::Instance<T::GeneratePieces>();  // null outside the game scene
     return gen && gen->startingTile ? gen->startingTile->GetChild(2) : nullptr;
 }
 
@@ -291,12 +294,13 @@ engine::Vec2 SimSession::OffBoard() {
 }
 
 bool SimSession::GameOverShown() {
-    T::GameOver* over = T::GameOver::instance.get();
+    T::GameOver* over = engine::Instance<T::GameOver>();
     return over && over->GameOverUI && over->GameOverUI->activeInHierarchy();
 }
 
 bool SimSession::InGameScene() const {
-    return T::GameBoard::instance && T::GeneratePieces::instance && T::ExtraManager::instance;
+    return engine::Instance<T::GameBoard>() && engine::Instance<T::GeneratePieces>() &&
+           engine::Instance<T::ExtraManager>();
 }
 
 Json SimSession::State() {

@@ -5,6 +5,7 @@
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
 #include "board/game_board.h"
+#include "core/game_session.h"
 #include "core/game_stats.h"
 #include "core/powerup_type.h"
 #include "core/store_keys.h"
@@ -15,6 +16,7 @@
 #include "pieces/powerup.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/rect_transform.h"
 
 namespace tessaly_app::sim {
@@ -63,8 +65,18 @@ Json PowerupState(SimSession& s) {
     return std::string(T::PowerupTypeName(powerup->powerupType));
 }
 
-const StateFieldRegistrar kScore{
-    10, "score", [](SimSession&) { return T::GameStats::Instance().playerScore; }, false};
+// Outside the game scene there is no game, and so no points.
+Json Score(SimSession&) {
+    const T::GameSession* session = engine::Instance<T::GameSession>();
+    return session ? session->stats.playerScore : 0;
+}
+
+Json CanUndo(SimSession&) {
+    const T::GameKeeper* keeper = engine::Instance<T::GameKeeper>();
+    return keeper && keeper->CanUndo();
+}
+
+const StateFieldRegistrar kScore{10, "score", Score, false};
 const StateFieldRegistrar kBest{
     20, "best", [](SimSession& s) { return s.engine().prefs().GetInt(T::StoreKeys::TopScore, 0); },
     false};
@@ -76,14 +88,12 @@ const StateFieldRegistrar kBombs{70, "bombs", [](SimSession& s) { return s.extra
 const StateFieldRegistrar kHighest{
     80, "highest", [](SimSession& s) { return s.board().highestMergeLevelAchieved; }};
 const StateFieldRegistrar kTotal{90, "totalPieces",
-                                 [](SimSession&) { return T::GeneratePieces::totalPieces; }};
+                                 [](SimSession&) { return T::GeneratePieces::totalPieces(); }};
 const StateFieldRegistrar kMerging{100, "merging",
                                    [](SimSession& s) { return s.board().AreTilesMerging(); }};
 const StateFieldRegistrar kGameOver{110, "gameOver",
                                     [](SimSession& s) { return s.GameOverShown(); }};
-const StateFieldRegistrar kCanUndo{
-    115, "canUndo",
-    [](SimSession&) { return T::GameKeeper::instance && T::GameKeeper::instance->CanUndo(); }};
+const StateFieldRegistrar kCanUndo{115, "canUndo", CanUndo};
 
 }  // namespace
 

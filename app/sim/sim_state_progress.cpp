@@ -7,6 +7,7 @@
 #include "flow/statistics.h"
 #include "flow/stats_panel.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 
 namespace tessaly_app::sim {
 
@@ -15,13 +16,14 @@ namespace {
 namespace T = Velmora::Tessaly;
 
 Json HintShown(SimSession&) {
-    const char* name = T::Hints::instance ? T::Hints::instance->ShowingName() : nullptr;
+    const T::Hints* hints = engine::Instance<T::Hints>();
+    const char* name = hints ? hints->ShowingName() : nullptr;
     return name ? Json(name) : Json(nullptr);
 }
 
 Json Statistics(SimSession& s) {
-    T::PlayStatistics st = T::StatsPanel::instance ? T::StatsPanel::instance->Current()
-                                                   : T::PlayStatistics::Load(s.engine().prefs());
+    const T::StatsPanel* panel = engine::Instance<T::StatsPanel>();
+    T::PlayStatistics st = panel ? panel->Current() : T::PlayStatistics::Load(s.engine().prefs());
     return Json{{"gamesPlayed", st.gamesPlayed},
                 {"bestScore", st.bestScore},
                 {"averageScore", st.AverageOfRecent()},

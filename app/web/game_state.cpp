@@ -17,6 +17,7 @@
 #include "pieces/powerup.h"
 #include "pieces/two_piece.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "platform/texture.h"
 #include "services/take_shot.h"
 
@@ -65,10 +66,11 @@ void DescribeGame(nlohmann::json& state) {
     state["language"] = InterfaceLanguage(*engine);
     state["score"] = GameStats::Instance().GetPlayerScore();
     state["reducedMotion"] = ReducedMotion();
-    const char* hint = Hints::instance ? Hints::instance->ShowingName() : nullptr;
+    const Hints* hints = engine::Instance<Hints>();
+    const char* hint = hints ? hints->ShowingName() : nullptr;
     state["hint"] = hint ? nlohmann::json(hint) : nlohmann::json(nullptr);
-    if (StatsPanel::instance) {
-        PlayStatistics s = StatsPanel::instance->Current();
+    if (const StatsPanel* panel = engine::Instance<StatsPanel>()) {
+        PlayStatistics s = panel->Current();
         state["stats"] = {{"gamesPlayed", s.gamesPlayed},
                           {"bestScore", s.bestScore},
                           {"averageScore", s.AverageOfRecent()},
@@ -79,13 +81,13 @@ void DescribeGame(nlohmann::json& state) {
                           {"powerupsUsed", s.powerupsUsed},
                           {"timePlayed", s.secondsPlayed}};
         nlohmann::json shown = nlohmann::json::array();
-        for (const auto& value : StatsPanel::instance->values)
+        for (const auto& value : panel->values)
             shown.push_back(value ? value->text : "");
         state["statsShown"] = shown;
     }
     state["best"] = engine->prefs().GetInt(StoreKeys::TopScore, 0);
-    if (GameBoard::instance) {
-        const GameBoard& board = *GameBoard::instance;
+    if (const GameBoard* found = engine::Instance<GameBoard>()) {
+        const GameBoard& board = *found;
         nlohmann::json rows = nlohmann::json::array();
         nlohmann::json powerups = nlohmann::json::array();
         for (int r = 0; r < GameBoard::NUM_OF_TILES_PER_LINE; ++r) {
@@ -112,7 +114,7 @@ void DescribeGame(nlohmann::json& state) {
     // The latest game-over screenshot: its size and how much of it is not black (a picture that
     // was drawn and read back, not an empty buffer).
     state["screenshot"] = nullptr;
-    if (Velmora::Plus::TakeShot* shot = Velmora::Plus::TakeShot::Instance())
+    if (Velmora::Plus::TakeShot* shot = engine::Instance<Velmora::Plus::TakeShot>())
         if (auto texture = shot->GetScreenshotTexture()) {
             const auto& px = texture->pixels();
             size_t lit = 0, bpp = static_cast<size_t>(texture->bytesPerPixel());
@@ -124,8 +126,8 @@ void DescribeGame(nlohmann::json& state) {
                                    {"drawn", count ? static_cast<double>(lit) / count : 0.0}};
         }
     state["offer"] = nullptr;
-    if (ExtraManager::instance) {
-        const ExtraManager& tools = *ExtraManager::instance;
+    if (const ExtraManager* found = engine::Instance<ExtraManager>()) {
+        const ExtraManager& tools = *found;
         state["bombs"] = tools.bombNum;
         state["trash"] = tools.trashNum;
         // The piece on offer is the starting tile's third child; its first two belong to it.

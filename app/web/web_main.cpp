@@ -26,7 +26,6 @@
 
 #include "app/web/demo_scene.h"
 #include "app/web/game_state.h"
-#include "core/game_stats.h"
 #include "flow/text_keys.h"
 
 namespace {
@@ -118,10 +117,8 @@ int main() {
     Velmora::Tessaly::webdemo::RegisterDemoScene(engine);
     // "?scene=WebDemo" opens the backend's own scene instead of the game.
     std::string scene = UrlParameter("scene");
-    if (scene != Velmora::Tessaly::webdemo::kDemoScene) {
+    if (scene != Velmora::Tessaly::webdemo::kDemoScene)
         scene = "GameScene";
-        Velmora::Tessaly::GameStats::Instance().ResetPlayerScore();
-    }
     bool loaded = engine.LoadSceneNow(scene);
     if (!loaded) {
         engine::Log::Error("Start: the scene could not be loaded");

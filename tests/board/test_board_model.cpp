@@ -7,6 +7,7 @@
 
 #include "board/game_board.h"
 #include "platform/headless_backend.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "scenes/game_scene_parts.h"
 #include "support/game_fixture.h"
@@ -36,7 +37,7 @@ TEST_F(BoardModel, SceneLoadsWithTheTwentyFiveTilesOnTheirGridPositions) {
     EXPECT_GT(CenterOf(tile(0, 0).gameObject()).y, CenterOf(tile(4, 0).gameObject()).y);
     EXPECT_LT(CenterOf(tile(0, 0).gameObject()).x, CenterOf(tile(0, 4).gameObject()).x);
     EXPECT_EQ(board().highestMergeLevelAchieved, 1);
-    EXPECT_EQ(GameBoard::instance.get(), &board());
+    EXPECT_EQ(engine::Instance<GameBoard>(), &board());
 }
 
 // A game scene with one tile object renamed away, or replaced by an object without a Tile.

@@ -12,6 +12,7 @@
 #include "pieces/drag_handler.h"
 #include "pieces/powerup.h"
 #include "platform/headless_backend.h"
+#include "platform/instance.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 #include "scenes/piece_templates.h"
@@ -38,7 +39,7 @@ TEST_F(Drops, ASinglePieceLandsIsStampedAndStartsNoMergeAlone) {
     EXPECT_EQ(piece.gameObject().parent(), &tile(1, 3).gameObject());
     EXPECT_EQ(CenterOf(piece.gameObject()), TileCentre(1, 3));
     EXPECT_FALSE(piece.isGamePieceDraggable());
-    EXPECT_EQ(piece.idNum, GeneratePieces::totalPieces);
+    EXPECT_EQ(piece.idNum, GeneratePieces::totalPieces());
     EXPECT_EQ(audio().Count("GamePieceDropped"), 1);
     EXPECT_FALSE(board().AreTilesMerging());
     EXPECT_EQ(Board(), Padded({".....", "...1."}));
@@ -105,7 +106,7 @@ TEST_F(Drops, BothCellsAreStampedByTheStampTable) {
     for (const StampCase& c : kStampCases) {
         SetUp();
         TwoPiece& pair = OfferPair(c.a, c.b);
-        int n = GeneratePieces::totalPieces;
+        int n = GeneratePieces::totalPieces();
         GamePiece& first = *pair.piece1->GetComponent<GamePiece>();
         GamePiece& second = *pair.piece2->GetComponent<GamePiece>();
         // The holder is gone once the drop's frame ends; its cells live on.
@@ -120,7 +121,7 @@ TEST_F(Drops, BothCellsAreStampedByTheStampTable) {
 
 TEST_F(Drops, ADroppedCellCompletingAGroupReceivesTheMerge) {
     // Stamps of earlier placements lie below the count of dealt cells, as in play.
-    GeneratePieces::totalPieces = PlaceBoard({".....", ".....", "22..."});
+    session().totalPieces = PlaceBoard({".....", ".....", "22..."});
     engine::GameObject& cell = *OfferPair(PV::levelTwo, PV::levelThree).piece1;
     DragObject(cell, TileCentre(2, 2));  // piece2 goes to (2, 3)
     Seconds(1);
@@ -187,7 +188,7 @@ TEST_F(Drops, RefusedDropsChangeNothingAndThePieceReturnsToItsStart) {
         EXPECT_EQ(audio().Count("GamePieceDropped"), 0) << r.name;
         ExpectUnchanged(before, *moved, r.name);
         EXPECT_EQ(Offer(), moved) << r.name << ": still on offer";
-        EXPECT_FALSE(DragHandler::gameObjectBeingDragged) << r.name;
+        EXPECT_FALSE(DragHandler::gameObjectBeingDragged()) << r.name;
     }
 }
 
@@ -318,7 +319,7 @@ TEST_F(Drops, ACellThatIsNeitherOfItsHoldersCellsIsRefused) {
 TEST_F(Drops, FourTapsTurnThePairAndItsBoxesBackToZeroWithASoundEachTime) {
     TwoPiece& pair = OfferPair(PV::levelOne, PV::levelTwo);
     Frames(1);
-    engine::GameObject& boxes = *UIManager::instance->boxHolder;
+    engine::GameObject& boxes = *engine::Instance<UIManager>()->boxHolder;
     EXPECT_TRUE(boxes.activeSelf());
     const float turns[] = {270, 180, 90, 0};
     for (int i = 0; i < 4; ++i) {

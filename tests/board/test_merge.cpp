@@ -10,6 +10,7 @@
 #include "core/game_stats.h"
 #include "flow/game_over.h"
 #include "pieces/extra_manager.h"
+#include "platform/instance.h"
 #include "services/take_shot.h"
 #include "support/game_fixture.h"
 
@@ -31,7 +32,7 @@ TEST_P(GroupSearch, MergesOrthogonalGroupsOfThreeOrMoreOntoTheLatestPiece) {
     Seconds(2);
     EXPECT_EQ(Board(), Padded(c.after));
     EXPECT_EQ(Score(), c.points);
-    EXPECT_EQ(ExtraManager::instance->bombNum, c.bombs);
+    EXPECT_EQ(engine::Instance<ExtraManager>()->bombNum, c.bombs);
     EXPECT_FALSE(board().AreTilesMerging());
 }
 
@@ -152,9 +153,9 @@ TEST_F(Merge, ThreeLevelSevenPiecesMergeSilentlyThenClearTheirBlockAndEarnABomb)
     EXPECT_EQ(CountChildrenWithPicture(tile(0, 2).gameObject(), "stars_large"), 1);
     EXPECT_EQ(Board(), (BoardRows{".....", "1....", "5....", ".....", "....."}));
     EXPECT_EQ(Score(), 140 + 10 + 20 + 30 + 40 + 70);
-    EXPECT_EQ(ExtraManager::instance->bombNum, 1);
-    EXPECT_EQ(ExtraManager::instance->bombNumTxt->text, "x1");
-    EXPECT_EQ(ExtraManager::instance->holder->childCount(), 1);
+    EXPECT_EQ(engine::Instance<ExtraManager>()->bombNum, 1);
+    EXPECT_EQ(engine::Instance<ExtraManager>()->bombNumTxt->text, "x1");
+    EXPECT_EQ(engine::Instance<ExtraManager>()->holder->childCount(), 1);
     EXPECT_EQ(audio().Count("MergeSmall"), 0);
 }
 
@@ -169,26 +170,27 @@ TEST_F(Merge, ALevelSevenMergeInACornerClearsOnlyTheFourTilesOfItsBlock) {
     Seconds(1);
     EXPECT_EQ(Board(), (BoardRows{"..1..", ".....", "..3..", ".....", "....."}));
     EXPECT_EQ(Score(), 140 + 20 + 70);
-    EXPECT_EQ(ExtraManager::instance->bombNum, 1);
+    EXPECT_EQ(engine::Instance<ExtraManager>()->bombNum, 1);
 }
 
 TEST_F(Merge, AFullBoardWithNoGroupEndsTheGameAtOnce) {
     PlaceBoard({"12121", "21212", "12121", "21212", "12121"});
-    ASSERT_FALSE(GameOver::instance->gameIsOver);
+    ASSERT_FALSE(engine::Instance<GameOver>()->gameIsOver);
     board().MatchAndClear();
-    EXPECT_TRUE(GameOver::instance->gameIsOver);
+    EXPECT_TRUE(engine::Instance<GameOver>()->gameIsOver);
     EXPECT_TRUE(Object("GameOverPanel").activeSelf());
-    EXPECT_FALSE(Plus::TakeShot::Instance()->GetScreenshotTexture()) << "the capture has begun";
+    EXPECT_FALSE(engine::Instance<Plus::TakeShot>()->GetScreenshotTexture())
+        << "the capture has begun";
     Frames(4);
-    ASSERT_TRUE(Plus::TakeShot::Instance()->GetScreenshotTexture());
+    ASSERT_TRUE(engine::Instance<Plus::TakeShot>()->GetScreenshotTexture());
 }
 
 TEST_F(Merge, AFullBoardWithAGroupDoesNotEndTheGame) {
     PlaceBoard({"11121", "21212", "12121", "21212", "12121"});
     board().MatchAndClear();
-    EXPECT_FALSE(GameOver::instance->gameIsOver);
+    EXPECT_FALSE(engine::Instance<GameOver>()->gameIsOver);
     Seconds(2);
-    EXPECT_FALSE(GameOver::instance->gameIsOver) << "the merge freed tiles";
+    EXPECT_FALSE(engine::Instance<GameOver>()->gameIsOver) << "the merge freed tiles";
     EXPECT_FALSE(Object("GameOverPanel").activeSelf());
 }
 

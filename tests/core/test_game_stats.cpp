@@ -1,4 +1,4 @@
-// The process-wide score.
+// The score of a game, as a plain value.
 #include <gtest/gtest.h>
 
 #include "core/game_stats.h"
@@ -7,14 +7,12 @@ namespace Velmora::Tessaly {
 namespace {
 
 TEST(GameStats, CountsInTensPrintsAndResets) {
-    GameStats& stats = GameStats::Instance();
-    stats.ResetPlayerScore();
+    GameStats stats;
     stats.IncrementPlayerScore(3);
     EXPECT_EQ(stats.playerScore, 30);
     stats.IncrementPlayerScore(9);
     EXPECT_EQ(stats.GetPlayerScore(), 120);
     EXPECT_EQ(stats.PrintGameStats(), "PlayerScore: 120\n");
-    EXPECT_EQ(&GameStats::Instance(), &stats) << "one instance for the process";
     stats.ResetPlayerScore();
     EXPECT_EQ(stats.GetPlayerScore(), 0);
     EXPECT_EQ(stats.PrintGameStats(), "PlayerScore: 0\n");

@@ -12,6 +12,7 @@
 #include "flow/game_over.h"
 #include "flow/sound_manager.h"
 #include "pieces/extra_manager.h"
+#include "platform/instance.h"
 #include "platform/sim/ad_network.h"
 #include "services/rad.h"
 #include "support/game_fixture.h"
@@ -66,10 +67,10 @@ class ServiceFaults : public GameFixture {
     // until the board is full and the game-over panel opens; then the panel's restart, and the
     // first piece of the new game.
     void PlayAWholeGame() {
-        for (int moves = 0; moves < 1000 && !GameOver::instance->gameIsOver; ++moves) {
+        for (int moves = 0; moves < 1000 && !engine::Instance<GameOver>()->gameIsOver; ++moves) {
             for (int i = 0; i < 120 && (!Offer() || board().AreTilesMerging()); ++i)
                 Frames(1);
-            if (GameOver::instance->gameIsOver)
+            if (engine::Instance<GameOver>()->gameIsOver)
                 break;
             engine::GameObject* offer = Offer();
             ASSERT_NE(offer, nullptr) << "no piece is dealt after move " << moves;
@@ -92,7 +93,7 @@ class ServiceFaults : public GameFixture {
             ASSERT_TRUE(placed) << "the piece on offer fits nowhere, yet the game goes on";
             Seconds(0.5);
         }
-        ASSERT_TRUE(GameOver::instance->gameIsOver)
+        ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver)
             << "the game did not end: " << ::testing::PrintToString(Board()) << " offer "
             << (Offer() != nullptr) << " merging " << board().AreTilesMerging();
         EXPECT_GT(GameStats::Instance().playerScore, 0);
@@ -236,7 +237,7 @@ const Fault kFaults[] = {
     {"a missing sound clip",
      [](ServiceFaults&) {},
      [](ServiceFaults& t) {
-         auto& clips = SoundManager::Instance()->uiAndOtherSounds;
+         auto& clips = engine::Instance<SoundManager>()->uiAndOtherSounds;
          std::erase_if(clips, [](const engine::ClipRef& c) { return c->name == "MergeSmall"; });
          t.PlaceBoard({"11..."});
          t.OfferSingle(PieceValue::levelOne);

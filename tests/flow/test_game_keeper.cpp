@@ -13,6 +13,7 @@
 #include "flow/game_over.h"
 #include "flow/stats_panel.h"
 #include "flow/ui_manager.h"
+#include "platform/instance.h"
 #include "scenes/piece_templates.h"
 #include "support/game_fixture.h"
 
@@ -22,11 +23,12 @@ namespace {
 class Keeper : public GameFixture {
   protected:
     engine::Prefs& prefs() { return engine->prefs(); }
-    GameKeeper& keeper() { return *GameKeeper::instance; }
+    GameKeeper& keeper() { return *engine::Instance<GameKeeper>(); }
 
     // Runs frames until the game is at rest or over.
     void Settle() {
-        for (int i = 0; i < 600 && !keeper().AtRest() && !GameOver::instance->gameIsOver; ++i)
+        for (int i = 0; i < 600 && !keeper().AtRest() && !engine::Instance<GameOver>()->gameIsOver;
+             ++i)
             Frames(1);
     }
 
@@ -36,7 +38,7 @@ class Keeper : public GameFixture {
         int moves = 0;
         for (; moves < n; ++moves) {
             Settle();
-            if (GameOver::instance->gameIsOver || !Offer())
+            if (engine::Instance<GameOver>()->gameIsOver || !Offer())
                 break;
             engine::GameObject* grab = Offer();
             bool pair = false;
@@ -110,7 +112,7 @@ TEST_F(Keeper, AResumedGameStandsWhereItWasSavedAndPlaysOnAsTheUninterruptedGame
     EXPECT_TRUE(keeper().resumed());
     EXPECT_EQ(Board(), savedBoard);
     EXPECT_EQ(GameStats::Instance().playerScore, savedScore);
-    EXPECT_EQ(UIManager::instance->scoreText->text, FormatGroupedNumber(savedScore, ","));
+    EXPECT_EQ(engine::Instance<UIManager>()->scoreText->text, FormatGroupedNumber(savedScore, ","));
     EXPECT_EQ(extra().bombNum, savedBombs);
     EXPECT_EQ(ToText(keeper().Capture()), saved) << "no new deal, nothing changed";
     EXPECT_EQ(audio().Count("GamePieceDropped") + audio().Count("MergeSmall"), 0);
@@ -304,7 +306,7 @@ TEST_F(Keeper, AReloadRecordsTheBestScoreAndStartsANewGameWhileTheMainMenuKeepsI
     GameStats::Instance().playerScore = 330;
     Frames(1);
     std::string saved = prefs().GetString(GameKeeper::kKey);
-    UIManager::instance->BackToMainMenu();
+    engine::Instance<UIManager>()->BackToMainMenu();
     Frames(1);
     EXPECT_EQ(prefs().GetString(GameKeeper::kKey), saved);
     engine->LoadSceneNow("GameScene");
@@ -312,7 +314,7 @@ TEST_F(Keeper, AReloadRecordsTheBestScoreAndStartsANewGameWhileTheMainMenuKeepsI
     EXPECT_TRUE(keeper().resumed());
     EXPECT_EQ(GameStats::Instance().playerScore, 330);
 
-    UIManager::instance->Reload();
+    engine::Instance<UIManager>()->Reload();
     Frames(2);
     EXPECT_EQ(prefs().GetInt("TopScore"), 330) << "the ended game's best score is kept";
     EXPECT_FALSE(keeper().resumed());
@@ -407,7 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A restart from the settings ends the game for the statistics, unless it is undone: then the
 // game goes on and counts once, when it really ends.
 TEST_F(Undo, ARestartUndoneCountsItsGameOnceAndARestartThatStandsCountsIt) {
-    auto games = [] { return StatsPanel::instance->Current().gamesPlayed; };
+    auto games = [] { return engine::Instance<StatsPanel>()->Current().gamesPlayed; };
     ASSERT_TRUE(PlayMoves(4));
     Settle();
     Restart();
@@ -421,9 +423,9 @@ TEST_F(Undo, ARestartUndoneCountsItsGameOnceAndARestartThatStandsCountsIt) {
     PlaceBoard({"12121", "21212", "12121", "21212", "12121"}, 200);
     board().MatchAndClear();
     Frames(1);
-    ASSERT_TRUE(GameOver::instance->gameIsOver);
+    ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver);
     EXPECT_EQ(games(), 1) << "the game ends once";
-    EXPECT_EQ(StatsPanel::instance->Current().recentScores.size(), 1u);
+    EXPECT_EQ(engine::Instance<StatsPanel>()->Current().recentScores.size(), 1u);
 
     Seconds(0.5);
     Click("restart");
@@ -457,7 +459,7 @@ TEST_F(Keeper, UndoIsRefusedWhileTheBoardMergesAndAfterAGameOver) {
     PlaceBoard({"12121", "21212", "12121", "21212", "12121"}, 200);
     board().MatchAndClear();
     Frames(1);
-    ASSERT_TRUE(GameOver::instance->gameIsOver);
+    ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver);
     EXPECT_FALSE(keeper().CanUndo());
     EXPECT_FALSE(keeper().Undo());
     Seconds(0.5);

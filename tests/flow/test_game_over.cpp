@@ -8,6 +8,7 @@
 #include "flow/ui_manager.h"
 #include "pieces/extra_manager.h"
 #include "pieces/generate_pieces.h"
+#include "platform/instance.h"
 #include "platform/prefs.h"
 #include "platform/temp_dir.h"
 #include "support/game_fixture.h"
@@ -32,7 +33,7 @@ class GameOverFlow : public GameFixture {
         PlaceBoard(kFullBoard);
         GameStats::Instance().playerScore = score;
         board().MatchAndClear();
-        ASSERT_TRUE(GameOver::instance->gameIsOver);
+        ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver);
         Seconds(0.4);  // the panel slides in
     }
     engine::Prefs& prefs() { return engine->prefs(); }
@@ -45,9 +46,9 @@ class GameOverFlow : public GameFixture {
         }
         return names;
     }
-    std::string ScoreLine() { return UIManager::instance->scoreText->text; }
-    std::string BestLine() { return UIManager::instance->TopScoreText->text; }
-    std::string PanelLine() { return GameOver::instance->playerScore->text; }
+    std::string ScoreLine() { return engine::Instance<UIManager>()->scoreText->text; }
+    std::string BestLine() { return engine::Instance<UIManager>()->TopScoreText->text; }
+    std::string PanelLine() { return engine::Instance<GameOver>()->playerScore->text; }
 };
 
 TEST_F(GameOverFlow, ANewBestScoreIsSavedAtOnceAndATieOrALowerScoreStoresNothing) {
@@ -81,7 +82,7 @@ TEST_F(GameOverFlow, ANewBestScoreIsSavedAtOnceAndATieOrALowerScoreStoresNothing
 
 TEST_F(GameOverFlow, ThePanelShowsPlainDigitsWhileTheRunningLineGroupsThem) {
     EndGame(12345);
-    UIManager::instance->SetScore(12345);
+    engine::Instance<UIManager>()->SetScore(12345);
     EXPECT_EQ(ScoreLine(), "12,345");
     EXPECT_EQ(PanelLine(), "12345");
     EXPECT_EQ(BestLine(), "12345");
@@ -90,7 +91,7 @@ TEST_F(GameOverFlow, ThePanelShowsPlainDigitsWhileTheRunningLineGroupsThem) {
 
 TEST_F(GameOverFlow, RestartStartsANewGameInPlace) {
     EndGame(700);
-    ExtraManager& tools = *ExtraManager::instance;
+    ExtraManager& tools = *engine::Instance<ExtraManager>();
     tools.trashNum = 10;
     tools.SetSlider(10);
     tools.AddBomb();
@@ -102,9 +103,9 @@ TEST_F(GameOverFlow, RestartStartsANewGameInPlace) {
     ASSERT_TRUE(oldOffer) << "the generator dealt a piece that no tile can take";
     audio().Clear();
 
-    GameOver::instance->Restart();
+    engine::Instance<GameOver>()->Restart();
     EXPECT_EQ(Offer(), nullptr) << "the piece on offer is thrown away at once";
-    EXPECT_EQ(GeneratePieces::totalPieces, 0);
+    EXPECT_EQ(GeneratePieces::totalPieces(), 0);
     EXPECT_EQ(audio().played().at(0).clip, "MenuButton");
     EXPECT_EQ(GameStats::Instance().playerScore, 0);
     EXPECT_EQ(ScoreLine(), "0");
@@ -122,13 +123,13 @@ TEST_F(GameOverFlow, RestartStartsANewGameInPlace) {
     EXPECT_EQ(Board(), Padded({})) << "every tile is empty once the frame has ended";
     EXPECT_FALSE(oldOffer);
     ASSERT_NE(Offer(), nullptr) << "the generator deals afresh";
-    EXPECT_GT(GeneratePieces::totalPieces, 0);
+    EXPECT_GT(GeneratePieces::totalPieces(), 0);
     EXPECT_EQ(generator().allMergeLevelIndex, 0) << "dealt from the first list again";
     EXPECT_EQ(tools.holder->childCount(), 0) << "no bomb is left to drop on the new board";
     EXPECT_TRUE(Object("GameOverPanel").activeSelf()) << "the panel is still sliding out";
     Seconds(0.35);
     EXPECT_FALSE(Object("GameOverPanel").activeSelf());
-    EXPECT_FALSE(GameOver::instance->gameIsOver);
+    EXPECT_FALSE(engine::Instance<GameOver>()->gameIsOver);
     EXPECT_EQ(prefs().GetInt("TopScore", 0), 700) << "the restart leaves the best score alone";
     EXPECT_EQ(EventNames(), std::vector<std::string>{"Start0"}) << "and sends no event";
 }
@@ -143,10 +144,10 @@ TEST_F(GameOverFlow, TheStartCountNamesEachEventAfterTheStoredCount) {
 
     // A visit of the scene counts from 0 again; its first event is named after the last visit.
     Click("restart");
-    UIManager::instance->Reload();
+    engine::Instance<UIManager>()->Reload();
     Frames(1);
     ASSERT_EQ(engine->sceneName(), "GameScene");
-    EXPECT_EQ(GameOver::instance->Startstimes, 0);
+    EXPECT_EQ(engine::Instance<GameOver>()->Startstimes, 0);
     EndGame(10);
     EXPECT_EQ(prefs().GetInt("Startstimes", -1), 1);
     EXPECT_EQ(EventNames(), (std::vector<std::string>{"Start0", "Start1", "Start2"}));

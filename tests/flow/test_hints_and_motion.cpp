@@ -7,6 +7,7 @@
 #include "core/game_stats.h"
 #include "core/motion.h"
 #include "flow/hints.h"
+#include "platform/instance.h"
 #include "platform/prefs.h"
 #include "platform/rect_transform.h"
 #include "support/game_fixture.h"
@@ -25,7 +26,7 @@ class FirstGame : public GameFixture {
         SetUp();
         Seconds(0.5);
     }
-    const char* Hint() const { return Hints::instance->ShowingName(); }
+    const char* Hint() const { return engine::Instance<Hints>()->ShowingName(); }
     int Seen() { return engine->prefs().GetInt(Hints::kSeenKey, 0); }
 };
 

@@ -8,6 +8,7 @@
 #include "core/sim_tags.h"
 #include "flow/game_over.h"
 #include "flow/ui_manager.h"
+#include "platform/instance.h"
 #include "platform/rect_transform.h"
 #include "support/game_fixture.h"
 
@@ -27,16 +28,16 @@ TEST_F(InterfaceHub, TheSceneStartsWithThePanelsClosedAndTheBestScoreShown) {
                 e.prefs().SetInt("TopScore", c.stored);
         };
         SetUp();
-        EXPECT_EQ(UIManager::instance->TopScoreText->text, c.best) << c.stored;
-        EXPECT_EQ(UIManager::instance->scoreText->text, "0");
-        EXPECT_EQ(GameOver::instance->playerScore->text, "Please wait...");
+        EXPECT_EQ(engine::Instance<UIManager>()->TopScoreText->text, c.best) << c.stored;
+        EXPECT_EQ(engine::Instance<UIManager>()->scoreText->text, "0");
+        EXPECT_EQ(engine::Instance<GameOver>()->playerScore->text, "Please wait...");
         Seconds(0.4);
         EXPECT_TRUE(Panels().empty()) << c.stored;
     }
 }
 
 TEST_F(InterfaceHub, TheBoxesFollowThePieceOnOfferAndItsTurns) {
-    UIManager& ui = *UIManager::instance;
+    UIManager& ui = *engine::Instance<UIManager>();
     engine::GameObject& holder = engine->CreateObject("BoxHolder", &Object("Canvas"));
     engine::GameObject& box = engine->CreateObject("CenterBox", &Object("Canvas"));
     ui.boxHolder = &holder;
@@ -93,7 +94,7 @@ TEST_F(InterfaceHub, EveryControlAndPanelHasItsSimulatorName) {
                            "panel rate"})
         EXPECT_EQ(game.count(id), 1u) << id;
 
-    UIManager::instance->BackToMainMenu();
+    engine::Instance<UIManager>()->BackToMainMenu();
     Frames(1);
     std::multiset<std::string> menu = named();
     for (const char* id :

@@ -9,6 +9,7 @@
 #include "flow/ui_manager.h"
 #include "pieces/extra_manager.h"
 #include "pieces/generate_pieces.h"
+#include "platform/instance.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
 #include "support/game_fixture.h"
@@ -34,16 +35,16 @@ class InterfaceLook : public GameFixture {
 
 TEST_F(InterfaceLook, TheBestScoreBadgeShowsOnlyOnceThereIsABestScore) {
     Frames(2);
-    ASSERT_EQ(UIManager::instance->TopScoreText->text, "") << "no best score yet";
+    ASSERT_EQ(engine::Instance<UIManager>()->TopScoreText->text, "") << "no best score yet";
     for (const char* part : {"BestBadge", "BestCrown", "TxtBestCaption"})
         EXPECT_EQ(Alpha(part), 0) << part << " shows with an empty best-score line";
 
     PlaceBoard({"12121", "21212", "12121", "21212", "12121"});
     GameStats::Instance().playerScore = 880;
     board().MatchAndClear();
-    ASSERT_TRUE(GameOver::instance->gameIsOver);
+    ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver);
     Frames(2);
-    ASSERT_EQ(UIManager::instance->TopScoreText->text, "880");
+    ASSERT_EQ(engine::Instance<UIManager>()->TopScoreText->text, "880");
     for (const char* part : {"BestBadge", "BestCrown", "TxtBestCaption"})
         EXPECT_GT(Alpha(part), 0.3f) << part << " is hidden beside a best score";
 }

@@ -2,10 +2,12 @@
 // ways out of the panel.
 #include <gtest/gtest.h>
 
+#include "core/game_session.h"
 #include "core/game_stats.h"
 #include "flow/setting.h"
 #include "flow/sound_manager.h"
 #include "platform/audio.h"
+#include "platform/instance.h"
 #include "platform/settings.h"
 #include "support/game_fixture.h"
 
@@ -26,9 +28,11 @@ class SettingsPanel : public GameFixture {
         Click("options");
     }
     engine::AudioSource& music() {
-        return *SoundManager::Instance()->GetBackgroundMusicAudioSource();
+        return *engine::Instance<SoundManager>()->GetBackgroundMusicAudioSource();
     }
-    engine::AudioSource& effects() { return *SoundManager::Instance()->GetUIAndOtherAudioSource(); }
+    engine::AudioSource& effects() {
+        return *engine::Instance<SoundManager>()->GetUIAndOtherAudioSource();
+    }
     int Stored(const char* key) { return engine->prefs().GetInt(key, -1); }
     // "on", "off", "both" or "none": which faces of the switch show.
     std::string Faces(const char* name) {
@@ -153,9 +157,9 @@ TEST_F(SettingsPanel, LeavingForTheMainMenuAndBackResumesTheGameAndAReloadStarts
     Click("main-menu");
     Frames(1);
     ASSERT_EQ(engine->sceneName(), "MainMenu");
-    EXPECT_EQ(GameStats::Instance().playerScore, 0);
+    EXPECT_FALSE(engine::Instance<GameSession>()) << "no game outside the game scene";
     EXPECT_EQ(Object("MenuTitle").GetComponent<engine::Text>()->text, "Tessaly");
-    EXPECT_EQ(SoundManager::Instance()->gameObject().name, "SoundManager");
+    EXPECT_EQ(engine::Instance<SoundManager>()->gameObject().name, "SoundManager");
     EXPECT_EQ(MusicRestarts(), 0) << "the music goes on across scenes without a restart";
     Click("play");
     Frames(1);

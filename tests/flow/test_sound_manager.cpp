@@ -7,6 +7,7 @@
 
 #include "flow/sound_manager.h"
 #include "platform/audio.h"
+#include "platform/instance.h"
 #include "support/game_fixture.h"
 
 namespace Velmora::Tessaly {
@@ -14,7 +15,7 @@ namespace {
 
 class Sound : public GameFixture {
   protected:
-    SoundManager& sound() { return *SoundManager::Instance(); }
+    SoundManager& sound() { return *engine::Instance<SoundManager>(); }
     engine::AudioSource& effects() { return *sound().GetUIAndOtherAudioSource(); }
     engine::AudioSource& music() { return *sound().GetBackgroundMusicAudioSource(); }
 };
@@ -109,11 +110,11 @@ TEST_F(Sound, BackgroundMusicRestartsItsClipOrTakesAClipWhileOff) {
 }
 
 TEST_F(Sound, ASecondInstanceRemovesItselfAndTheMusicGoesOnWithoutARestart) {
-    SoundManager* first = SoundManager::Instance();
+    SoundManager* first = engine::Instance<SoundManager>();
     Frames(10);
     ASSERT_TRUE(engine->LoadSceneNow("GameScene"));
     Frames(1);
-    EXPECT_EQ(SoundManager::Instance(), first);
+    EXPECT_EQ(engine::Instance<SoundManager>(), first);
     int managers = 0;
     engine->ForEachObject([&](engine::GameObject& obj) {
         if (obj.GetComponent<SoundManager>())

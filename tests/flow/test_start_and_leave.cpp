@@ -10,6 +10,7 @@
 #include "flow/game_over.h"
 #include "flow/sound_manager.h"
 #include "platform/audio.h"
+#include "platform/instance.h"
 #include "platform/localization.h"
 #include "platform/settings.h"
 #include "platform/system_services.h"
@@ -39,9 +40,11 @@ class StartAndLeave : public GameFixture {
   protected:
     void TearDown() override { engine.reset(); }
     engine::AudioSource& music() {
-        return *SoundManager::Instance()->GetBackgroundMusicAudioSource();
+        return *engine::Instance<SoundManager>()->GetBackgroundMusicAudioSource();
     }
-    engine::AudioSource& effects() { return *SoundManager::Instance()->GetUIAndOtherAudioSource(); }
+    engine::AudioSource& effects() {
+        return *engine::Instance<SoundManager>()->GetUIAndOtherAudioSource();
+    }
     std::string Faces(const char* name) {
         bool on = Object(std::string(name) + "On").activeSelf();
         bool off = Object(std::string(name) + "Off").activeSelf();
@@ -135,9 +138,9 @@ TEST_F(StartAndLeave, EachFaultStaysMended) {
              this->PlacePiece(0, 1, PieceValue::levelFour, 41);
              ASSERT_TRUE(this->board().isGameOver()) << "the board is full";
              this->board().MatchAndClear();
-             EXPECT_FALSE(GameOver::instance->gameIsOver);
+             EXPECT_FALSE(engine::Instance<GameOver>()->gameIsOver);
              this->Seconds(0.5);
-             EXPECT_FALSE(GameOver::instance->gameIsOver);
+             EXPECT_FALSE(engine::Instance<GameOver>()->gameIsOver);
              EXPECT_FALSE(this->Object("GameOverPanel").activeSelf());
              EXPECT_FALSE(this->board().isGameOver());
              EXPECT_EQ(this->board().TopLevelClearingsPending(), 0);

@@ -7,6 +7,7 @@
 #include "flow/hints.h"
 #include "flow/statistics.h"
 #include "flow/stats_panel.h"
+#include "platform/instance.h"
 #include "platform/prefs.h"
 #include "platform/rect_transform.h"
 #include "platform/temp_dir.h"
@@ -36,7 +37,7 @@ class Statistics : public GameFixture {
         PlaceBoard(kAroundTheMerge, 100);
         GameStats::Instance().playerScore = score;
         board().MatchAndClear();
-        ASSERT_TRUE(GameOver::instance->gameIsOver);
+        ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver);
         Seconds(0.4);
     }
     // A cascade of two passes: "111" rises to a two at (0, 2) beside two twos.
@@ -46,8 +47,10 @@ class Statistics : public GameFixture {
         Seconds(2);
         ASSERT_EQ(Board()[1], "...3.") << "the two rose again, onto the latest placed";
     }
-    PlayStatistics Now() const { return StatsPanel::instance->Current(); }
-    std::string Shown(StatsPanel::Figure f) const { return StatsPanel::instance->values[f]->text; }
+    PlayStatistics Now() const { return engine::Instance<StatsPanel>()->Current(); }
+    std::string Shown(StatsPanel::Figure f) const {
+        return engine::Instance<StatsPanel>()->values[f]->text;
+    }
     engine::testing::TempDir dir;
 };
 
@@ -156,7 +159,7 @@ TEST_F(Statistics, TheRecentScoresKeepTwentyAndADamagedListLosesOnlyItsBadEntrie
 
 TEST_F(Statistics, TheGameOverTellsANewBestTheRecordAndShowsTheFinalBoard) {
     OneMergeThenFull(500);
-    GameOver& over = *GameOver::instance;
+    GameOver& over = *engine::Instance<GameOver>();
     EXPECT_TRUE(over.newBest->activeSelf());
     EXPECT_EQ(over.playerScore->text, "500") << "plain digits";
     EXPECT_EQ(over.levelValue->text, "4");

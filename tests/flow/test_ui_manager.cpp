@@ -6,6 +6,7 @@
 
 #include "flow/game_over.h"
 #include "flow/ui_manager.h"
+#include "platform/instance.h"
 #include "platform/system_services.h"
 #include "support/game_fixture.h"
 
@@ -54,7 +55,7 @@ TEST_F(Interface, SetScoreGroupsDigitsByThreesWithTheDevicesSeparator) {
 }
 
 TEST_F(Interface, TheScoreLinesAreInPlaceAtStart) {
-    UIManager& ui = *UIManager::instance;
+    UIManager& ui = *engine::Instance<UIManager>();
     EXPECT_EQ(&ui, Object("Canvas").GetComponent<UIManager>());
     EXPECT_EQ(ui.scoreText->text, "0");
     EXPECT_TRUE(ui.TopScoreText);
@@ -63,9 +64,9 @@ TEST_F(Interface, TheScoreLinesAreInPlaceAtStart) {
 
 TEST_F(Interface, ShowGameOverPanelOpensThePanelAndRecordsTheEnd) {
     EXPECT_FALSE(Object("GameOverPanel").activeSelf());
-    UIManager::instance->ShowGameOverPanel();
+    engine::Instance<UIManager>()->ShowGameOverPanel();
     EXPECT_TRUE(Object("GameOverPanel").activeSelf());
-    EXPECT_TRUE(GameOver::instance->gameIsOver);
+    EXPECT_TRUE(engine::Instance<GameOver>()->gameIsOver);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "app/game_app.h"
 #include "board/game_board.h"
-#include "pieces/generate_pieces.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -35,7 +34,6 @@ FuzzGame::FuzzGame() {
 void FuzzGame::Run(int64_t maxFrames, const std::function<void(sim::SimSession&)>& body) {
     // Each input gets a program of its own: what one input leaves behind (a video card over the
     // game, a pending reminder, the clock) must not change how the next one plays.
-    Velmora::Tessaly::GeneratePieces::totalPieces = 0;
     auto parts = std::make_unique<Parts>();
     sim::SimSession& s = parts->session;
     try {

@@ -34,6 +34,7 @@
 #include "pieces/extra_manager.h"
 #include "pieces/generate_pieces.h"
 #include "platform/engine.h"
+#include "platform/instance.h"
 #include "scenes/piece_templates.h"
 
 namespace {
@@ -74,7 +75,8 @@ std::vector<engine::GameObject*> Controls(SimSession& s) {
 
 // True in the game scene (the interface may leave it for the main menu).
 bool InGame() {
-    return T::GameBoard::instance && T::GeneratePieces::instance && T::ExtraManager::instance;
+    return engine::Instance<T::GameBoard>() && engine::Instance<T::GeneratePieces>() &&
+           engine::Instance<T::ExtraManager>();
 }
 
 engine::Vec2 Point(SimSession& s, Bytes& in) {

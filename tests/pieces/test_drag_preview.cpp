@@ -10,6 +10,7 @@
 #include "pieces/drop_preview.h"
 #include "pieces/powerup.h"
 #include "platform/headless_backend.h"
+#include "platform/instance.h"
 #include "platform/widgets.h"
 #include "support/game_fixture.h"
 
@@ -115,7 +116,7 @@ TEST_F(DragPreview, EachKindOfTargetIsMarkedAsTheDropWouldGo) {
     for (const Case& c : cases) {
         SetUp();
         if (!c.board.empty())
-            GeneratePieces::totalPieces = PlaceBoard(c.board);
+            session().totalPieces = PlaceBoard(c.board);
         engine::GameObject* grabbed;
         if (c.kind == 0) {
             grabbed = &OfferSingle(PV::levelOne).gameObject();
@@ -136,7 +137,7 @@ TEST_F(DragPreview, EachKindOfTargetIsMarkedAsTheDropWouldGo) {
         Frames(1);
         BoardRows before = Board();
         Hold(*grabbed, TileCentre(c.target.row, c.target.column));
-        const DropForecast& shown = DropPreview::instance->shown();
+        const DropForecast& shown = engine::Instance<DropPreview>()->shown();
         EXPECT_EQ(Sorted(shown.take), Sorted(c.take)) << c.name;
         EXPECT_EQ(Sorted(shown.refuse), Sorted(c.refuse)) << c.name;
         EXPECT_EQ(Sorted(shown.merge), Sorted(c.merge)) << c.name;
@@ -186,8 +187,8 @@ TEST_F(DragPreview, OffTheBoardNothingIsMarked) {
     GamePiece& piece = OfferSingle(PV::levelOne);
     Frames(1);
     Hold(piece.gameObject(), OffBoard());
-    EXPECT_TRUE(DropPreview::instance->shown().take.empty());
-    EXPECT_TRUE(DropPreview::instance->shown().refuse.empty());
+    EXPECT_TRUE(engine::Instance<DropPreview>()->shown().take.empty());
+    EXPECT_TRUE(engine::Instance<DropPreview>()->shown().refuse.empty());
     Release(OffBoard());
     Frames(1);
 }
@@ -240,7 +241,8 @@ TEST_F(DragPreview, AFingerHoldsThePieceAboveItAndTheTileUnderThePieceTakesIt) {
         engine::Vec2 higher = finger + engine::Vec2{0, TileCentre(2, 1).y - finger.y - lift};
         engine->input().Move(higher, 1, true);
         Frames(1);
-        EXPECT_EQ(DropPreview::instance->shown().take.front(), (BoardCoord{2, 1})) << name;
+        EXPECT_EQ(engine::Instance<DropPreview>()->shown().take.front(), (BoardCoord{2, 1}))
+            << name;
         engine->input().Release(higher, 1, true);
         Frames(1);
         ASSERT_TRUE(tile(2, 1).gamePiece) << name;

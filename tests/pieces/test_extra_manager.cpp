@@ -3,6 +3,7 @@
 
 #include "pieces/extra_manager.h"
 #include "pieces/powerup.h"
+#include "platform/instance.h"
 #include "support/game_fixture.h"
 
 namespace Velmora::Tessaly {
@@ -11,7 +12,7 @@ namespace {
 using BombStock = GameFixture;
 
 TEST_F(BombStock, StartsEmptyWithTheBombControlShown) {
-    ExtraManager& extra = *ExtraManager::instance;
+    ExtraManager& extra = *engine::Instance<ExtraManager>();
     EXPECT_EQ(extra.bombNum, 0);
     EXPECT_FALSE(extra.bombNumTxt->gameObject().activeSelf());
     EXPECT_TRUE(extra.bombBtn->activeSelf());
@@ -21,7 +22,7 @@ TEST_F(BombStock, StartsEmptyWithTheBombControlShown) {
 }
 
 TEST_F(BombStock, AddBombCountsShowsAndKeepsOneBombWaiting) {
-    ExtraManager& extra = *ExtraManager::instance;
+    ExtraManager& extra = *engine::Instance<ExtraManager>();
     extra.AddBomb();
     EXPECT_EQ(extra.bombNum, 1);
     EXPECT_TRUE(extra.bombNumTxt->gameObject().activeSelf());
@@ -42,7 +43,7 @@ TEST_F(BombStock, AddBombCountsShowsAndKeepsOneBombWaiting) {
 }
 
 TEST_F(BombStock, RemoveBombShowsTheRestAndAnEmptyStockShowsTheControl) {
-    ExtraManager& extra = *ExtraManager::instance;
+    ExtraManager& extra = *engine::Instance<ExtraManager>();
     extra.AddBomb();
     extra.AddBomb();
     // As a drop does: the waiting bomb leaves the holder for a tile.

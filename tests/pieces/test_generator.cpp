@@ -10,6 +10,7 @@
 
 #include "flow/ui_manager.h"
 #include "pieces/two_piece.h"
+#include "platform/instance.h"
 #include "platform/widgets.h"
 #include "support/game_fixture.h"
 
@@ -160,10 +161,10 @@ TEST_F(Generator, NoDealWhileAPieceIsOnOfferOrATileMerges) {
     Frames(2);  // the first fixed step falls in the second frame
     engine::GameObject* first = Offer();
     ASSERT_NE(first, nullptr) << "the first fixed step deals";
-    int dealt = GeneratePieces::totalPieces;
+    int dealt = GeneratePieces::totalPieces();
     Seconds(1);
     EXPECT_EQ(Offer(), first);
-    EXPECT_EQ(GeneratePieces::totalPieces, dealt);
+    EXPECT_EQ(GeneratePieces::totalPieces(), dealt);
 
     tile(0, 0).isMerging = true;
     extra().KillOneBox();
@@ -179,20 +180,20 @@ TEST_F(Generator, NoDealWhileAPieceIsOnOfferOrATileMerges) {
 TEST_F(Generator, CountsCellsAndResetStartsOver) {
     GeneratePieces& gen = generator();
     OfferSingle(PieceValue::levelTwo);
-    EXPECT_EQ(GeneratePieces::totalPieces, 1);
+    EXPECT_EQ(GeneratePieces::totalPieces(), 1);
     OfferPair(PieceValue::levelOne, PieceValue::levelThree);
-    EXPECT_EQ(GeneratePieces::totalPieces, 3);
+    EXPECT_EQ(GeneratePieces::totalPieces(), 3);
     EXPECT_EQ(gen.pieceOneValue, 0);
     EXPECT_EQ(gen.pieceTwoValue, 2);
     gen.Reset();
-    EXPECT_EQ(GeneratePieces::totalPieces, 0);
+    EXPECT_EQ(GeneratePieces::totalPieces(), 0);
     EXPECT_EQ(gen.pieceOneValue, 0);
     EXPECT_EQ(gen.pieceTwoValue, -1);
     EXPECT_EQ(gen.allMergeLevelIndex, 0);
 }
 
 TEST_F(Generator, TheBoxesFollowWhatIsDealt) {
-    UIManager& ui = *UIManager::instance;
+    UIManager& ui = *engine::Instance<UIManager>();
     OfferPair(PieceValue::levelOne, PieceValue::levelTwo);
     EXPECT_TRUE(ui.boxHolder->activeSelf());
     EXPECT_FALSE(ui.centerBox->gameObject().activeSelf());
@@ -211,7 +212,7 @@ TEST_F(Generator, APowerupIsDealtOnceUnderAGlowThatIsGoneAfterOneAndAHalfSeconds
     engine::GameObject& tileObj = *gen.powerupTile;
     ASSERT_EQ(tileObj.childCount(), 1);
     EXPECT_EQ(tileObj.GetChild(0)->tag, "Powerup");
-    EXPECT_EQ(GeneratePieces::totalPieces, 0) << "power-ups are not counted";
+    EXPECT_EQ(GeneratePieces::totalPieces(), 0) << "power-ups are not counted";
     engine::GameObject* glow = tileObj.parent()->FindChild("Glow");
     ASSERT_NE(glow, nullptr) << "beside the tile, not on it";
     engine::Ref<engine::GameObject> glowRef = glow;

@@ -10,6 +10,7 @@
 #include "pieces/drag_handler.h"
 #include "pieces/drop_preview.h"
 #include "pieces/keyboard_play.h"
+#include "platform/instance.h"
 #include "platform/widgets.h"
 #include "support/game_fixture.h"
 
@@ -26,7 +27,7 @@ class Keyboard : public GameFixture {
     }
     // Arrows from wherever the focus is to the tile.
     void FocusOn(int row, int column) {
-        KeyboardPlay& keys = *KeyboardPlay::instance;
+        KeyboardPlay& keys = *engine::Instance<KeyboardPlay>();
         if (!keys.tileFocused())
             Key("ArrowUp");  // the first arrow takes the focus to the middle
         while (keys.focusedTile().row != row)
@@ -35,7 +36,7 @@ class Keyboard : public GameFixture {
             Key(keys.focusedTile().column < column ? "ArrowRight" : "ArrowLeft");
     }
     std::string FocusedId() const {
-        engine::GameObject* c = KeyboardPlay::instance->focusedControl();
+        engine::GameObject* c = engine::Instance<KeyboardPlay>()->focusedControl();
         return c ? c->GetComponent<ControlId>()->id : "";
     }
 };
@@ -52,7 +53,8 @@ TEST_F(Keyboard, AWholeGameIsPlayedAndRestartedByKeys) {
     FocusOn(0, 0);
     EXPECT_TRUE(mark.enabled());
     EXPECT_EQ(CenterOf(Object("KeyFocus")), TileCentre(0, 0)) << "the mark is on the tile";
-    EXPECT_FALSE(DropPreview::instance->shown().refuse.empty()) << "the preview follows the focus";
+    EXPECT_FALSE(engine::Instance<DropPreview>()->shown().refuse.empty())
+        << "the preview follows the focus";
     audio().Clear();
     Key("Enter");
     EXPECT_TRUE(first.GetComponent<DragHandler>()->shaking());
@@ -61,7 +63,7 @@ TEST_F(Keyboard, AWholeGameIsPlayedAndRestartedByKeys) {
 
     // Enter drops on a free tile.
     FocusOn(0, 4);
-    EXPECT_EQ(DropPreview::instance->shown().take, (std::vector<BoardCoord>{{0, 4}}));
+    EXPECT_EQ(engine::Instance<DropPreview>()->shown().take, (std::vector<BoardCoord>{{0, 4}}));
     Key("Enter");
     EXPECT_EQ(tile(0, 4).gamePiece.get(), &first);
     EXPECT_EQ(audio().Count("GamePieceDropped"), 1);
@@ -73,7 +75,7 @@ TEST_F(Keyboard, AWholeGameIsPlayedAndRestartedByKeys) {
     Key("r");
     EXPECT_EQ(audio().Count("GamePieceRotate"), 1);
     FocusOn(1, 4);
-    EXPECT_EQ(DropPreview::instance->shown().refuse, (std::vector<BoardCoord>{{2, 4}}));
+    EXPECT_EQ(engine::Instance<DropPreview>()->shown().refuse, (std::vector<BoardCoord>{{2, 4}}));
     engine::Ref<engine::GameObject> holder = &pair.gameObject();
     Key(" ");
     EXPECT_EQ(Offer(), holder.get()) << "its second cell would land on (2, 4), which is taken";
@@ -126,7 +128,7 @@ TEST_F(Keyboard, AWholeGameIsPlayedAndRestartedByKeys) {
         Seconds(1.5);
     }
     ASSERT_EQ(Panels(), std::vector<std::string>{"gameover"});
-    EXPECT_FALSE(mark.enabled() && KeyboardPlay::instance->tileFocused())
+    EXPECT_FALSE(mark.enabled() && engine::Instance<KeyboardPlay>()->tileFocused())
         << "no tile focus under a panel";
     Key("Escape");
     EXPECT_EQ(Panels(), std::vector<std::string>{"gameover"}) << "the game-over panel stays";
@@ -149,11 +151,11 @@ TEST_F(Keyboard, ThePointerHidesTheFocusUntilTheNextKey) {
     Frames(1);
     FocusOn(1, 1);
     ASSERT_TRUE(mark.enabled());
-    ASSERT_FALSE(DropPreview::instance->shown().take.empty());
+    ASSERT_FALSE(engine::Instance<DropPreview>()->shown().take.empty());
 
     Tap(tile(3, 3).gameObject());  // an empty tile: the press does nothing else
     EXPECT_FALSE(mark.enabled()) << "the mouse is in use: no focus frame";
-    EXPECT_TRUE(DropPreview::instance->shown().take.empty()) << "nor its preview";
+    EXPECT_TRUE(engine::Instance<DropPreview>()->shown().take.empty()) << "nor its preview";
     Frames(30);
     EXPECT_FALSE(mark.enabled());
 

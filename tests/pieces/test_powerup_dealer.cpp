@@ -28,7 +28,7 @@ class PowerupDealing : public GameFixture {
     void DealtSoFar(int cells) {
         while (!Offer())
             Frames(1);
-        GeneratePieces::totalPieces = cells;
+        session().totalPieces = cells;
         Frames(2);
     }
 };

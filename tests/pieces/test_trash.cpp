@@ -4,6 +4,7 @@
 
 #include "core/game_stats.h"
 #include "core/sim_tags.h"
+#include "platform/instance.h"
 #include "services/rad.h"
 #include "support/game_fixture.h"
 
@@ -54,7 +55,7 @@ TEST_F(Trash, TwoUsesThrowThePieceAwayAndTheThirdAsksForTheVideo) {
     engine::GameObject* offered = Offer();
     Tap(Control("trash"));
     EXPECT_EQ(log.Count(engine::LogLevel::Info, kNotReady), 1);
-    EXPECT_EQ(Plus::RAD::RADs->mode, 0);
+    EXPECT_EQ(engine::Instance<Plus::RAD>()->mode, 0);
     EXPECT_EQ(Offer(), offered) << "nothing is thrown away";
     EXPECT_EQ(extra().trashNum, 10);
     EXPECT_EQ(GameStats::Instance().playerScore, score) << "throwing away earns nothing";
@@ -84,7 +85,7 @@ TEST_F(Trash, TheBombControlAsksForAVideoOnlyWhileTheTrashIsEmpty) {
     extra().trashNum = 0;
     Tap(Control("bomb"));
     EXPECT_EQ(log.Count(engine::LogLevel::Info, kNotReady), 1);
-    EXPECT_EQ(Plus::RAD::RADs->mode, 1);
+    EXPECT_EQ(engine::Instance<Plus::RAD>()->mode, 1);
     EXPECT_EQ(extra().bombNum, 0) << "no video, no bomb";
 }
 

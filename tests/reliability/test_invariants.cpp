@@ -11,12 +11,14 @@
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
 #include "board/game_board.h"
+#include "core/game_session.h"
 #include "core/game_stats.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
 #include "pieces/generate_pieces.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "scenes/piece_templates.h"
 
@@ -28,7 +30,6 @@ namespace sim = tessaly_app::sim;
 class InvariantsTest : public ::testing::Test {
   public:
     void SetUp() override {
-        T::GeneratePieces::totalPieces = 0;
         session.EnableChecks();
         ASSERT_TRUE(session.Start());
     }
@@ -121,7 +122,8 @@ const BrokenCase kCases[] = {
      kPieces, "a power-up lies outside the power-up tile and the bomb holder"},
     {"the score falling", [](InvariantsTest&) { T::GameStats::Instance().playerScore -= 10; },
      "the score never falls within a game", "the score fell from 20 to 10 with no restart"},
-    {"totalPieces falling", [](InvariantsTest&) { T::GeneratePieces::totalPieces -= 1; },
+    {"totalPieces falling",
+     [](InvariantsTest&) { engine::Instance<T::GameSession>()->totalPieces -= 1; },
      "totalPieces never falls except at a restart", "with no restart"},
     {"a restart that leaves a piece on the board",
      [](InvariantsTest& t) { t.session.generator().Reset(); }, "nothing outlives its game",
@@ -183,10 +185,10 @@ TEST_F(InvariantsTest, TheReportNamesTheInvariantTheFrameAndTheState) {
 
 TEST_F(InvariantsTest, SetUpCommandsAndANewSceneTakeNewBaselines) {
     // `board` lowers totalPieces to its largest stamp; that is set-up, not play.
-    T::GeneratePieces::totalPieces = 40;
+    engine::Instance<T::GameSession>()->totalPieces = 40;
     session.Frame();
     Board({"1....", ".....", ".....", ".....", "....."});
-    EXPECT_EQ(T::GeneratePieces::totalPieces, 1);
+    EXPECT_EQ(T::GeneratePieces::totalPieces(), 1);
     EXPECT_EQ(Broken(), "");
     // A fresh scene is a new game: its score starts again at 0.
     T::GameStats::Instance().playerScore = 500;

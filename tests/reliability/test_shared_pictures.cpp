@@ -11,7 +11,6 @@
 #include "app/game_app.h"
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
-#include "pieces/generate_pieces.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
 
@@ -69,7 +68,6 @@ void EndTheGame(sim::SimSession& session) {
 TEST(SharedPictures, GoIntoTheDataFolderAndOnlyWhenThePlayerShares) {
     engine::testing::TempDir dir;
     PlayerPictures player(dir / "player-pictures");
-    Velmora::Tessaly::GeneratePieces::totalPieces = 0;
     engine::LogCapture log;
     engine::HeadlessBackend backend;
     // As `tessaly --data-dir` wires the game: a player's run, on a data folder of its own.
@@ -89,7 +87,6 @@ TEST(SharedPictures, GoIntoTheDataFolderAndOnlyWhenThePlayerShares) {
 TEST(SharedPictures, ARunWithoutADataFolderWritesNone) {
     engine::testing::TempDir dir;
     PlayerPictures player(dir / "player-pictures");
-    Velmora::Tessaly::GeneratePieces::totalPieces = 0;
     engine::LogCapture log;
     engine::HeadlessBackend backend;
     tessaly_app::GameApp app{backend, {}};  // the store in memory: fuzzing, benchmarks

@@ -32,10 +32,7 @@ void PrintTo(const FieldCase& c, std::ostream* os) {
 
 class SimFields : public ::testing::TestWithParam<FieldCase> {
   protected:
-    void SetUp() override {
-        Velmora::Tessaly::GeneratePieces::totalPieces = 0;
-        ASSERT_TRUE(session.Start());
-    }
+    void SetUp() override { ASSERT_TRUE(session.Start()); }
     engine::LogCapture log;
     engine::HeadlessBackend backend;
     tessaly_app::GameApp app{backend, {}};
@@ -90,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Scenario, SimFields, ::testing::ValuesIn(kCases));
 TEST_F(SimFields, StampsAreRefusedBeyondAMillion) {
     const sim::Command* board = sim::FindCommand("board");
     board->run(session, sim::Json::parse(Board("1000000")));
-    EXPECT_EQ(Velmora::Tessaly::GeneratePieces::totalPieces, 1000000);
+    EXPECT_EQ(Velmora::Tessaly::GeneratePieces::totalPieces(), 1000000);
     try {
         board->run(session, sim::Json::parse(Board("2147483647")));
         FAIL() << "a stamp that overflows the next deal was accepted";

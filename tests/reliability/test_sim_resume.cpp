@@ -13,8 +13,8 @@
 #include "board/game_board.h"
 #include "core/game_stats.h"
 #include "flow/game_keeper.h"
-#include "pieces/generate_pieces.h"
 #include "platform/headless_backend.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 
 namespace {
@@ -41,7 +41,6 @@ TEST(SimResume, ASessionOnAFolderWithASavedGameGoesOnWithIt) {
     int score = 0;
     std::string saved;
     {
-        T::GeneratePieces::totalPieces = 0;
         engine::HeadlessBackend backend;
         tessaly_app::GameApp app{backend, {dir.path(), 5}};
         std::ostringstream out;
@@ -55,23 +54,21 @@ TEST(SimResume, ASessionOnAFolderWithASavedGameGoesOnWithIt) {
                 sim::Json::parse(std::string(R"({"cmd":"drag","from":"offer","to":)") + to + "}"));
         }
         session.Frames(120);
-        ASSERT_TRUE(T::GameKeeper::instance->AtRest());
-        board = T::GameBoard::instance->Values();
+        ASSERT_TRUE(engine::Instance<T::GameKeeper>()->AtRest());
+        board = engine::Instance<T::GameBoard>()->Values();
         score = T::GameStats::Instance().playerScore;
         saved = app.engine().prefs().GetString(T::GameKeeper::kKey);
         ASSERT_FALSE(saved.empty());
     }
-    T::GeneratePieces::totalPieces = 0;
-    T::GameStats::Instance().ResetPlayerScore();
     engine::HeadlessBackend backend;
     tessaly_app::GameApp app{backend, {dir.path(), 99}};
     std::ostringstream out;
     sim::SimSession session{backend, app, &out};
     ASSERT_TRUE(session.Start());
-    EXPECT_TRUE(T::GameKeeper::instance->resumed());
-    EXPECT_EQ(T::GameBoard::instance->Values(), board);
+    EXPECT_TRUE(engine::Instance<T::GameKeeper>()->resumed());
+    EXPECT_EQ(engine::Instance<T::GameBoard>()->Values(), board);
     EXPECT_EQ(T::GameStats::Instance().playerScore, score);
-    EXPECT_EQ(T::ToText(T::GameKeeper::instance->Capture()), saved);
+    EXPECT_EQ(T::ToText(engine::Instance<T::GameKeeper>()->Capture()), saved);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "app/game_app.h"
 #include "app/sim/sim_registry.h"
 #include "app/sim/sim_session.h"
-#include "pieces/generate_pieces.h"
 #include "platform/headless_backend.h"
 #include "platform/log.h"
 
@@ -19,7 +18,6 @@ namespace sim = tessaly_app::sim;
 // a game: hundreds of megabytes over ten thousand games. A session hears each sound as it plays
 // (and prints it in a scenario), so it keeps none.
 TEST(SimSession, KeepsNoRecordOfTheSoundsItHears) {
-    Velmora::Tessaly::GeneratePieces::totalPieces = 0;
     engine::LogCapture log;
     engine::HeadlessBackend backend;
     tessaly_app::GameApp app{backend, {}};

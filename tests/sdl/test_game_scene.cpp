@@ -6,6 +6,7 @@
 #include "board/tile.h"
 #include "core/board_coords.h"
 #include "pieces/game_piece.h"
+#include "platform/instance.h"
 #include "platform/rect_transform.h"
 #include "scenes/piece_templates.h"
 #include "scenes/scenes.h"
@@ -104,10 +105,10 @@ TEST_F(GameSceneTest, EveryTileShowsAndAPlacedPieceShowsItsColourOnItsTile) {
 TEST_F(GameSceneTest, TheGameOverScreenshotHasTheScreensSizeAndShowsTheBoard) {
     Place(2, 2, PieceValue::levelTwo);
     Frames(1);
-    ASSERT_TRUE(Velmora::Plus::TakeShot::Instance());
-    Velmora::Plus::TakeShot::Instance()->ShotToShare();
+    ASSERT_TRUE(engine::Instance<Velmora::Plus::TakeShot>());
+    engine::Instance<Velmora::Plus::TakeShot>()->ShotToShare();
     Frames(5);
-    auto shot = Velmora::Plus::TakeShot::Instance()->GetScreenshotTexture();
+    auto shot = engine::Instance<Velmora::Plus::TakeShot>()->GetScreenshotTexture();
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), backend->ScreenWidth());
     EXPECT_EQ(shot->height(), backend->ScreenHeight());

@@ -14,6 +14,7 @@
 #include "flow/game_over.h"
 #include "pieces/generate_pieces.h"
 #include "pieces/two_piece.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "scenes/scenes.h"
 #include "sdl_fixture.h"
@@ -45,8 +46,6 @@ class MissingAssets : public ::testing::Test {
         ASSERT_TRUE(backend) << error;
         ASSERT_TRUE(backend->audio().Open()) << "the dummy sound device does not open";
         engine = std::make_unique<engine::Engine>(*backend);
-        T::GeneratePieces::totalPieces = 0;
-        T::GameStats::Instance().ResetPlayerScore();
         T::RegisterScenes(*engine);
         ASSERT_TRUE(engine->LoadSceneNow("GameScene"));
     }
@@ -79,8 +78,10 @@ class MissingAssets : public ::testing::Test {
         engine->input().Release(at);
         Frames(1);
     }
-    T::GameBoard& board() { return *T::GameBoard::instance; }
-    engine::GameObject* Offer() { return T::GeneratePieces::instance->startingTile->GetChild(2); }
+    T::GameBoard& board() { return *engine::Instance<T::GameBoard>(); }
+    engine::GameObject* Offer() {
+        return engine::Instance<T::GeneratePieces>()->startingTile->GetChild(2);
+    }
     bool Empty(int r, int c) { return !board().GetTileAt(r, c)->gamePiece; }
     engine::Vec2 TileCentre(int r, int c) { return Centre(board().GetTileAt(r, c)->gameObject()); }
 
@@ -112,15 +113,15 @@ class MissingAssets : public ::testing::Test {
 };
 
 TEST_F(MissingAssets, EachIsSaidOnceAndAWholeGameIsPlayedAndDrawn) {
-    for (int moves = 0; moves < 1000 && !T::GameOver::instance->gameIsOver; ++moves) {
+    for (int moves = 0; moves < 1000 && !engine::Instance<T::GameOver>()->gameIsOver; ++moves) {
         for (int i = 0; i < 120 && (!Offer() || board().AreTilesMerging()); ++i)
             Frames(1);
-        if (T::GameOver::instance->gameIsOver)
+        if (engine::Instance<T::GameOver>()->gameIsOver)
             break;
         ASSERT_TRUE(PlaceTheOffer()) << "the piece on offer fits nowhere, yet the game goes on";
         Frames(30);
     }
-    ASSERT_TRUE(T::GameOver::instance->gameIsOver);
+    ASSERT_TRUE(engine::Instance<T::GameOver>()->gameIsOver);
     EXPECT_GT(T::GameStats::Instance().playerScore, 0);
     Frames(30);  // the panel slides in; the screenshot has been taken
     engine::GameObject* restart = nullptr;

@@ -8,6 +8,7 @@
 
 #include "core/sim_tags.h"
 #include "pieces/extra_manager.h"
+#include "platform/instance.h"
 #include "platform/settings.h"
 #include "platform/sim/ad_card.h"
 #include "services/rad.h"
@@ -22,7 +23,7 @@ constexpr const char* kNotReady = "Reward based video ad is not ready yet";
 
 class RewardedAds : public GameFixture {
   protected:
-    RAD& rad() { return *RAD::RADs; }
+    RAD& rad() { return *engine::Instance<RAD>(); }
     engine::AdState State(const AdHandle& ad) {
         return static_cast<engine::LocalRewardedAd&>(*ad).state();
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/game_over.h"
+#include "platform/instance.h"
 #include "platform/settings.h"
 #include "platform/sim/review_card.h"
 #include "services/rate_us_mangaer.h"
@@ -122,7 +123,8 @@ TEST_F(RatePrompt, TheNeverButtonAndTheStorePageStopThePromptsForGood) {
             store = {s.Get(engine::setting::kStorePageLink) +
                      s.Get(engine::setting::kAndroidPackage)};
         EXPECT_EQ(system->openedUrls(), store) << c.control;
-        EXPECT_EQ(RateUsMangaer::instance->Link, "market://details?id=com.velmora.tessaly");
+        EXPECT_EQ(engine::Instance<RateUsMangaer>()->Link,
+                  "market://details?id=com.velmora.tessaly");
         Seconds(0.4);
         EXPECT_TRUE(Panels().empty()) << c.control;
         for (int i = 0; i < 4; ++i)

@@ -9,6 +9,7 @@
 #include "board/game_board.h"
 #include "flow/game_over.h"
 #include "platform/image_decode.h"
+#include "platform/instance.h"
 #include "platform/settings.h"
 #include "services/share_manager.h"
 #include "services/take_shot.h"
@@ -28,7 +29,7 @@ class Sharing : public GameFixture {
     void EndGame() {
         PlaceBoard({"12121", "21212", "12121", "21212", "12121"});
         board().MatchAndClear();
-        ASSERT_TRUE(GameOver::instance->gameIsOver);
+        ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver);
         Seconds(0.4);  // the panel slides in; the capture is done by then
     }
 };
@@ -65,7 +66,7 @@ TEST_F(Sharing, ThePictureIsTheGameOverCaptureWrittenAsAPngOfTheScreensSize) {
 
     EndGame();
     Click("share-image");
-    EXPECT_EQ(manager.image, Plus::TakeShot::Instance()->capturedScreenshot);
+    EXPECT_EQ(manager.image, engine::Instance<Plus::TakeShot>()->capturedScreenshot);
     ASSERT_FALSE(share->lastPicture().empty());
     EXPECT_EQ(share->lastPicture().parent_path(), picturesDir);
     std::ifstream in(share->lastPicture(), std::ios::binary);

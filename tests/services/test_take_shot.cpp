@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_stats.h"
+#include "platform/instance.h"
 #include "platform/texture.h"
 #include "services/take_shot.h"
 #include "support/game_fixture.h"
@@ -13,7 +14,7 @@ using Screenshot = GameFixture;
 using Plus::TakeShot;
 
 TEST_F(Screenshot, TheTargetHasTheScreenSizeAndA24BitDepthBuffer) {
-    TakeShot& shot = *TakeShot::Instance();
+    TakeShot& shot = *engine::Instance<TakeShot>();
     ASSERT_TRUE(shot.screenshotRT);
     EXPECT_EQ(shot.screenshotRT->width(), 1080);
     EXPECT_EQ(shot.screenshotRT->height(), 1920);
@@ -22,7 +23,7 @@ TEST_F(Screenshot, TheTargetHasTheScreenSizeAndA24BitDepthBuffer) {
 }
 
 TEST_F(Screenshot, ACaptureWaitsForAFrameEndAndGivesAnRgbPictureOfTheTargetsSize) {
-    TakeShot& shot = *TakeShot::Instance();
+    TakeShot& shot = *engine::Instance<TakeShot>();
     shot.ShotToShare();
     EXPECT_FALSE(shot.GetScreenshotTexture());
     Frames(2);
@@ -46,22 +47,22 @@ TEST_F(Screenshot, ACaptureWaitsForAFrameEndAndGivesAnRgbPictureOfTheTargetsSize
 }
 
 TEST_F(Screenshot, ASecondTakeShotInALaterSceneRemovesItself) {
-    TakeShot* first = TakeShot::Instance();
+    TakeShot* first = engine::Instance<TakeShot>();
     GameStats::Instance().playerScore = 50;
     ASSERT_TRUE(engine->LoadSceneNow("GameScene"));
     Frames(1);
-    EXPECT_EQ(TakeShot::Instance(), first);
+    EXPECT_EQ(engine::Instance<TakeShot>(), first);
     int shots = 0;
     engine->ForEachObject([&](engine::GameObject& obj) {
         if (obj.GetComponent<TakeShot>())
             ++shots;
     });
     EXPECT_EQ(shots, 1);
-    EXPECT_EQ(GameStats::Instance().playerScore, 50) << "the score outlives the scene";
+    EXPECT_EQ(GameStats::Instance().playerScore, 0) << "the new scene plays a new game";
 }
 
 TEST_F(Screenshot, AMissingImageFileGivesABlankTwoByTwoTexture) {
-    auto texture = TakeShot::Instance()->ImageToTexture2D("/nonexistent/picture.png");
+    auto texture = engine::Instance<TakeShot>()->ImageToTexture2D("/nonexistent/picture.png");
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 2);
     EXPECT_EQ(texture->height(), 2);
@@ -69,7 +70,7 @@ TEST_F(Screenshot, AMissingImageFileGivesABlankTwoByTwoTexture) {
 
 TEST_F(Screenshot, ThePictureKeepsTheScreenSizeOfTheStartEvenAfterAResize) {
     backend.SetScreenSize(720, 1280);
-    TakeShot& shot = *TakeShot::Instance();
+    TakeShot& shot = *engine::Instance<TakeShot>();
     shot.ShotToShare();
     Frames(3);
     ASSERT_TRUE(shot.GetScreenshotTexture());
@@ -80,7 +81,7 @@ TEST_F(Screenshot, ThePictureKeepsTheScreenSizeOfTheStartEvenAfterAResize) {
 TEST_F(Screenshot, ACaptureRendersAtTheEndOfAFrameAfterThatFramesUpdates) {
     // Something that changes during the next frame's work shows in the picture: the render waits
     // for the frame's end instead of drawing when the capture is asked for.
-    TakeShot& shot = *TakeShot::Instance();
+    TakeShot& shot = *engine::Instance<TakeShot>();
     engine::GameObject& panel = Object("GameBoardPanel");
     auto* image = panel.GetComponent<engine::Image>();
     ASSERT_TRUE(image);
@@ -99,8 +100,8 @@ TEST_F(Screenshot, ACaptureRendersAtTheEndOfAFrameAfterThatFramesUpdates) {
 }
 
 TEST_F(Screenshot, APngFileBecomesATextureOfItsSize) {
-    auto texture = TakeShot::Instance()->ImageToTexture2D(std::string(TESSALY_SOURCE_DIR) +
-                                                          "/tests/data/png/c6d8i1.png");
+    auto texture = engine::Instance<TakeShot>()->ImageToTexture2D(std::string(TESSALY_SOURCE_DIR) +
+                                                                  "/tests/data/png/c6d8i1.png");
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 37);
     EXPECT_EQ(texture->height(), 23);
@@ -109,7 +110,7 @@ TEST_F(Screenshot, APngFileBecomesATextureOfItsSize) {
 
 TEST_F(Screenshot, AFileThatIsNoPictureGivesTheBlankTextureAndAnErrorLine) {
     std::string file = std::string(TESSALY_SOURCE_DIR) + "/tests/data/png/make_pngs.py";
-    auto texture = TakeShot::Instance()->ImageToTexture2D(file);
+    auto texture = engine::Instance<TakeShot>()->ImageToTexture2D(file);
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->width(), 2);
     EXPECT_EQ(Errors("Could not read the picture " + file + ": not a PNG file"), 1);

@@ -10,6 +10,7 @@
 #include "core/sim_tags.h"
 #include "flow/interface_state.h"
 #include "flow/text_keys.h"
+#include "platform/instance.h"
 #include "platform/prefs.h"
 #include "platform/rect_transform.h"
 #include "platform/settings.h"
@@ -71,9 +72,6 @@ void GameFixture::SetUp() {
         beforeLoad(*engine);
 
     RegisterScenes(*engine);
-    GameStats::Instance().ResetPlayerScore();
-    // Class-wide, so it outlives a scene; every test starts counting from 0.
-    GeneratePieces::totalPieces = 0;
     ASSERT_TRUE(engine->LoadSceneNow("GameScene"));
 }
 
@@ -218,8 +216,12 @@ GeneratePieces& GameFixture::generator() const {
     return *Object("Canvas").GetComponent<GeneratePieces>();
 }
 
+GameSession& GameFixture::session() const {
+    return *engine::Instance<GameSession>();
+}
+
 ExtraManager& GameFixture::extra() const {
-    return *ExtraManager::instance;
+    return *engine::Instance<ExtraManager>();
 }
 
 engine::GameObject& GameFixture::startingTile() const {

@@ -1,7 +1,7 @@
 // A test fixture that runs the real game scene headless on the virtual clock.
 //
 // SetUp builds "GameScene" on a 1080 x 1920 headless screen with a seeded engine and an
-// in-memory store, and clears the process-wide score. Tests then advance frames of 1/60 s,
+// in-memory store; the scene starts a new game of its own. Tests then advance frames of 1/60 s,
 // inject pointer input through the real event system, set pieces on tiles the way a drop does,
 // and read back the board, the log and the sounds that were played.
 #pragma once
@@ -19,6 +19,7 @@
 
 #include "board/game_board.h"
 #include "board/tile.h"
+#include "core/game_session.h"
 #include "core/piece_value.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
@@ -27,6 +28,7 @@
 #include "platform/asset_dir.h"
 #include "platform/engine.h"
 #include "platform/headless_backend.h"
+#include "platform/instance.h"
 #include "platform/log.h"
 #include "platform/sim/ad_network.h"
 #include "platform/sim/local_analytics.h"
@@ -102,6 +104,9 @@ class GameFixture : public ::testing::Test {
     BoardRows Board() const;
     // rows completed to five rows of five with '.', to compare with Board().
     static BoardRows Padded(BoardRows rows);
+
+    // The game in progress: score, dealt cells, the dragged object.
+    GameSession& session() const;
 
     // --- the piece on offer
     GeneratePieces& generator() const;
