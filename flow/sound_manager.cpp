@@ -2,6 +2,7 @@
 
 #include "core/store_keys.h"
 #include "platform/engine.h"
+#include "platform/keep_one.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
@@ -23,12 +24,8 @@ bool IsOn(const engine::Ref<engine::AudioSource>& source) {
 }  // namespace
 
 void SoundManager::Awake() {
-    if (instance_ && instance_.get() != this) {
-        engine::Destroy(gameObject());
+    if (!engine::KeepOnlyOne(*this, instance_))
         return;
-    }
-    instance_ = this;
-    engine().DontDestroyOnLoad(gameObject());
     // Before any object starts, so that no sound of the first frame slips through.
     ApplyStoredSwitches();
 }

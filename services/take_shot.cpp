@@ -6,6 +6,7 @@
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/image_decode.h"
+#include "platform/keep_one.h"
 #include "platform/log.h"
 #include "platform/read_file.h"
 
@@ -14,12 +15,7 @@ namespace Velmora::Plus {
 engine::Ref<TakeShot> TakeShot::instance_;
 
 void TakeShot::Awake() {
-    if (instance_ && instance_.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
-    engine().DontDestroyOnLoad(gameObject());
+    engine::KeepOnlyOne(*this, instance_);
 }
 
 void TakeShot::Start() {
