@@ -1,7 +1,9 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/log.h"
@@ -16,6 +18,21 @@ Engine* g_current = nullptr;
 constexpr double kEpsilon = 1e-6;
 // A frame longer than this (a stall, a debugger) advances the clock by this much only.
 constexpr float kMaxFrame = 1.0f / 3.0f;
+
+// The engine's two timed queues, the delayed calls (Invoke) and the timers (Schedule): takes out
+// of queue, which keeps its order, every entry for which isDue holds, and returns them in order of
+// due time, the first added first among equal ones.
+template <class Entry, class IsDue>
+std::vector<Entry> TakeDue(std::vector<Entry>& queue, IsDue isDue) {
+    auto firstKept = std::stable_partition(queue.begin(), queue.end(), isDue);
+    std::vector<Entry> due(std::make_move_iterator(queue.begin()),
+                           std::make_move_iterator(firstKept));
+    queue.erase(queue.begin(), firstKept);
+    std::sort(due.begin(), due.end(), [](const Entry& a, const Entry& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    return due;
+}
 }  // namespace
 
 Engine::Engine(Backend& backend, EngineOptions options)
@@ -436,17 +453,8 @@ void Engine::CancelInvokes(const Component& owner) {
 }
 
 void Engine::RunInvokes() {
-    std::vector<Invocation> due;
-    for (auto it = invokes_.begin(); it != invokes_.end();) {
-        if (it->owner->alive && it->frame < time_.frameCount && it->due <= time_.time + kEpsilon) {
-            due.push_back(std::move(*it));
-            it = invokes_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::stable_sort(due.begin(), due.end(), [](const Invocation& a, const Invocation& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    auto due = TakeDue(invokes_, [this](const Invocation& i) {
+        return i.owner->alive && i.frame < time_.frameCount && i.due <= time_.time + kEpsilon;
     });
     for (auto& i : due)
         if (i.owner->alive)
@@ -474,18 +482,8 @@ void Engine::RunPosted() {
     }
     for (auto& w : work)
         w();
-    std::vector<Timer> due;
-    for (auto it = timers_.begin(); it != timers_.end();) {
-        if (it->due <= time_.unscaledTime + kEpsilon) {
-            due.push_back(std::move(*it));
-            it = timers_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    auto due =
+        TakeDue(timers_, [this](const Timer& t) { return t.due <= time_.unscaledTime + kEpsilon; });
     for (auto& t : due)
         if (!t.hasOwner || (t.owner && t.owner->alive))
             t.work();

@@ -29,7 +29,8 @@ target_link_options(tessaly_web_flags INTERFACE -fexceptions)
 # first frame (docs/performance.md). The desktop build keeps its own flags.
 target_compile_options(tessaly_web_flags INTERFACE "$<$<NOT:$<CONFIG:Debug>>:-Os;-flto>")
 
-# Sources of the native build that the browser replaces with its own variants.
+# Sources of the native build that the browser replaces with its own variants (left out of the
+# engine and the local services by the top-level CMakeLists.txt).
 set(TESSALY_WEB_REPLACED
     platform/log.cpp           # spdlog      -> platform/web/log_web.cpp
     platform/prefs.cpp         # SQLite      -> platform/web/prefs_web.cpp
@@ -42,13 +43,10 @@ set(TESSALY_WEB_REPLACED
     platform/sim/local_share.cpp      # files        -> WebShare
 )
 
-# Drops the replaced sources from list_var and adds platform/web/*.cpp.
-function(tessaly_web_platform_sources list_var)
-  set(sources ${${list_var}})
-  foreach(rel ${TESSALY_WEB_REPLACED})
-    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${rel})
-  endforeach()
-  file(GLOB web_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/*.cpp)
-  list(APPEND sources ${web_sources})
-  set(${list_var} ${sources} PARENT_SCOPE)
-endfunction()
+# The browser's variants of the engine's own log and store (and the storage the store keeps in),
+# compiled into the engine in place of the replaced ones; the rest of platform/web/ is the backend.
+set(TESSALY_WEB_ENGINE_SOURCES
+    platform/web/log_web.cpp
+    platform/web/prefs_web.cpp
+    platform/web/web_storage.cpp
+)

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "demo_scene.h"
 #include "platform/log.h"
-#include "platform/sdl/demo_scene.h"
 #include "platform/sdl/desktop_loop.h"
 #include "platform/sdl/sdl_backend.h"
 #include "sdl_fixture.h"

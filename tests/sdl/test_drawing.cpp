@@ -3,11 +3,11 @@
 
 #include <tuple>
 
+#include "demo_scene.h"
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/rect_transform.h"
-#include "platform/sdl/demo_scene.h"
 #include "platform/texture.h"
 #include "platform/widgets.h"
 #include "sdl_fixture.h"

@@ -1,4 +1,4 @@
-#include "platform/sdl/demo_scene.h"
+#include "demo_scene.h"
 
 #include <string>
 
