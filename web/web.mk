@@ -43,4 +43,4 @@ test-web:
 		exit 0; \
 	fi; \
 	$(MAKE) --no-print-directory web-build tests/web/node_modules/.package-lock.json && \
-	cd tests/web && node --test *.test.mjs
+	cd tests/web && node --test --test-timeout=240000 *.test.mjs
