@@ -182,24 +182,26 @@ void ScriptedPlayer::Step() {
         }
         return;
     }
+    // A pause counts down before anything is looked up: the look-ups walk the whole scene, and
+    // the player's own cost should not weigh on the game's figures.
+    if (wait_ > 0) {
+        --wait_;
+        return;
+    }
     if (engine::GameObject* close = engine_.Find("AdClose"); close && close->activeInHierarchy()) {
         // A rewarded video (asked for by a full trash): closed as soon as it lets go.
-        if (wait_-- <= 0) {
-            Press(CentreOf(*close));
-            wait_ = kPause;
-        }
+        Press(CentreOf(*close));
+        wait_ = kPause;
         return;
     }
     if (engine::GameObject* panel = engine_.Find("GameOverPanel");
         panel && panel->activeInHierarchy()) {
-        if (wait_-- <= 0) {
-            Tap("restart");
-            ++games_;
-            wait_ = 4 * kPause;
-        }
+        Tap("restart");
+        ++games_;
+        wait_ = 4 * kPause;
         return;
     }
-    if (board->AreTilesMerging() || wait_ > 0) {
+    if (board->AreTilesMerging()) {
         --wait_;
         return;
     }

@@ -115,9 +115,13 @@ bool Pictures::Load(const Picture& picture) {
     if (!surface)
         return false;
     auto& p = const_cast<Picture&>(picture);
-    p.width = surface->w;
-    p.height = surface->h;
-    p.opaqueInset = OpaqueInset(surface);
+    // The file does not change while the game runs: its size and opacity are read once.
+    if (!picture.measured_) {
+        p.width = surface->w;
+        p.height = surface->h;
+        p.opaqueInset = OpaqueInset(surface);
+        p.measured_ = true;
+    }
     picture.texture_ = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!picture.texture_) {
@@ -158,7 +162,7 @@ SDL_Texture* Pictures::Texture(const Picture& picture) {
 void Pictures::EndFrame() {
     if (releaseUnused_) {
         for (auto& [name, picture] : pictures_) {
-            if (picture.texture_ && picture.lastUsed_ < frame_) {
+            if (picture.texture_ && picture.lastUsed_ < frame_ - kKeepFrames) {
                 SDL_DestroyTexture(picture.texture_);
                 picture.texture_ = nullptr;
                 loadedBytes_ -= static_cast<long>(picture.width) * picture.height * 4;

@@ -33,13 +33,15 @@ struct Picture {
     friend class Pictures;
     mutable SDL_Texture* texture_ = nullptr;  // the pixels, while loaded
     mutable int64_t lastUsed_ = 0;
+    bool measured_ = false;  // width, height and opaqueInset read from the file
 };
 
 // Loads art/<name>.png on first use. A name without a file is remembered as missing and logged
 // once, so a wrong name costs one line, not one a frame. The pixels stay loaded unless asked to
-// let go of those a frame did not use (software drawing keeps copies at the sizes shown, and
-// needs the originals only to make new ones). Also owns the white disc that rounded rectangles
-// are drawn with.
+// let go of those no frame used for a while (software drawing keeps copies at the sizes shown,
+// and needs the originals only to make new ones: a piece that grows or shrinks needs its picture
+// for every frame of that, and again at the next move). Also owns the white disc that rounded
+// rectangles are drawn with.
 class Pictures {
   public:
     // artDir holds the PNG files and slices.txt (optional: which pictures are nine-sliced).
@@ -52,8 +54,10 @@ class Pictures {
     const Picture& Get(std::string_view name);
     // Its pixels as a texture, loaded again if they were let go; null when it has no file.
     SDL_Texture* Texture(const Picture& picture);
-    // While on, EndFrame lets go of the pixels of pictures that no frame asked for since the last.
+    // While on, EndFrame lets go of the pixels of pictures that no frame asked for in the last
+    // kKeepFrames frames.
     void SetReleaseUnused(bool on) { releaseUnused_ = on; }
+    static constexpr int kKeepFrames = 300;
     void EndFrame();
     // Bytes of picture pixels loaded now.
     long loadedBytes() const { return loadedBytes_; }

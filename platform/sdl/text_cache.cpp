@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -229,26 +230,36 @@ const TextCache::Entry& TextCache::Get(std::string_view text, int pixelSize, boo
             }
         }
     }
+    bytes_ += BytesOf(entry);
     return entries_.emplace(Key{std::move(owned), pixelSize, wrapWidth, align, bold}, entry)
         .first->second;
 }
 
 void TextCache::EndFrame() {
     ++frame_;
-    // Texts that change every frame (a counting score, a growing label) would otherwise pile up.
-    constexpr size_t kKeep = 256;
-    constexpr int64_t kUnusedFrames = 120;
-    if (entries_.size() <= kKeep)
+    // Texts that change every frame or every move (a counting score, a growing label) would
+    // otherwise pile up: each value is a picture as wide as its box. Past a small budget, the
+    // texts no frame drew for a while are let go, oldest first.
+    if (bytes_ <= kKeepBytes && entries_.size() <= kKeepEntries)
         return;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.lastUsed < frame_ - kUnusedFrames) {
-            if (it->second.texture)
-                SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
+    std::vector<std::map<Key, Entry, Less>::iterator> unused;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->second.lastUsed < frame_ - kUnusedFrames)
+            unused.push_back(it);
+    std::sort(unused.begin(), unused.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : unused) {
+        if (bytes_ <= kKeepBytes && entries_.size() <= kKeepEntries)
+            break;
+        if (it->second.texture)
+            SDL_DestroyTexture(it->second.texture);
+        bytes_ -= BytesOf(it->second);
+        entries_.erase(it);
     }
+}
+
+long TextCache::BytesOf(const Entry& entry) {
+    return entry.texture ? static_cast<long>(entry.width) * entry.height * 4 : 0;
 }
 
 }  // namespace engine::sdl

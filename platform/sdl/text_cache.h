@@ -77,10 +77,17 @@ class TextCache {
     // The drawn text; wrapWidth 0 breaks lines only at line breaks. align: -1 left, 0 centre,
     // 1 right (of wrapped lines).
     const Entry& Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, int align);
-    // Ends a frame: texts unused for a while are dropped once the cache has grown large.
+    // Ends a frame: once the cache holds more than kKeepBytes of pixels or kKeepEntries texts,
+    // texts no frame drew in the last kUnusedFrames frames are dropped, the longest unused first,
+    // until it is back within both.
     void EndFrame();
     int texturesCreated() const { return created_; }
     size_t size() const { return entries_.size(); }
+    // Bytes of the kept texts' pixels.
+    long bytes() const { return bytes_; }
+    static constexpr long kKeepBytes = 1L << 20;
+    static constexpr size_t kKeepEntries = 256;
+    static constexpr int64_t kUnusedFrames = 120;
 
   private:
     struct Key {
@@ -102,9 +109,12 @@ class TextCache {
         }
     };
 
+    static long BytesOf(const Entry& entry);
+
     SDL_Renderer* renderer_;
     Fonts& fonts_;
     std::map<Key, Entry, Less> entries_;
+    long bytes_ = 0;
     int64_t frame_ = 0;
     int created_ = 0;
     uint64_t serial_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/rect_transform.h"
+#include "platform/sdl/pictures.h"
 #include "platform/texture.h"
 #include "platform/widgets.h"
 #include "sdl_fixture.h"
@@ -169,7 +170,13 @@ TEST_F(DrawingTest, ASteadyFrameRedrawsNothingAndMakesNoTexture) {
 TEST_F(DrawingTest, DecodedPicturesAreLetGoAndComeBackForANewSize) {
     LoadDemo();
     Frames(3);
-    // Only the copies at the sizes shown stay; the particle's sprite may still be in use.
+    // Kept for a while after the copies at the sizes shown were made (a piece that grows needs
+    // its picture again at the next move)...
+    long early = backend->pictureBytes();
+    EXPECT_GT(early, 64 * 1024);
+    // ...and let go once no frame has needed them for that long; the particle's sprite may
+    // still be in use.
+    Frames(engine::sdl::Pictures::kKeepFrames + 2);
     EXPECT_LT(backend->pictureBytes(), 64 * 1024);
     // At half the size every picture is needed again, and drawn where it belongs.
     RenderTexture half(270, 480, 24);

@@ -1,7 +1,9 @@
 // Fonts: the script a text needs, and missing font files.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/sdl/text_cache.h"
@@ -10,6 +12,7 @@ using engine::LogCapture;
 using engine::sdl::Fonts;
 using engine::sdl::Script;
 using engine::sdl::ScriptOf;
+using engine::sdl::TextCache;
 
 namespace {
 
@@ -87,6 +90,44 @@ TEST(SystemFonts, BothFamiliesAreFoundOnThisMachine) {
             EXPECT_NE(fonts.Get(s, bold, 24), nullptr)
                 << "script " << static_cast<int>(s) << (bold ? " bold" : "")
                 << ": install fonts-dejavu-core and fonts-noto-cjk";
+}
+
+// A score drawn anew at every move makes a picture as wide as its box each time; the ones that
+// no frame shows any more go once the cache passes its budget, the texts still shown stay.
+TEST(TextCacheBudget, PassingScoresAreLetGoAndTextsInUseStay) {
+    Fonts fonts;
+    if (!fonts.Get(Script::Latin, false, 24))
+        GTEST_SKIP() << "DejaVu Sans is not installed (package fonts-dejavu-core)";
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr);
+    {
+        TextCache cache(renderer, fonts);
+        const uint64_t label = cache.Get("Score", 19, false, 200, 0).serial;
+        constexpr int kMoves = 100, kFramesPerMove = 30;
+        long scoreBytes = 0;
+        for (int frame = 0; frame < kMoves * kFramesPerMove; ++frame) {
+            EXPECT_EQ(cache.Get("Score", 19, false, 200, 0).serial, label) << "frame " << frame;
+            const TextCache::Entry& score =
+                cache.Get(std::to_string(frame / kFramesPerMove * 30), 62, false, 320, 0);
+            ASSERT_NE(score.texture, nullptr);
+            scoreBytes = static_cast<long>(score.width) * score.height * 4;
+            cache.EndFrame();
+        }
+        // The budget, and beyond it only the scores of the last moves (not yet unused long
+        // enough to go).
+        const long recent = TextCache::kUnusedFrames / kFramesPerMove + 2;
+        EXPECT_LE(cache.bytes(), TextCache::kKeepBytes + recent * scoreBytes)
+            << cache.size() << " texts";
+        EXPECT_LT(cache.size(), static_cast<size_t>(kMoves / 4));
+        // A text that was let go is drawn again when it is asked for.
+        const TextCache::Entry& again = cache.Get("0", 62, false, 320, 0);
+        EXPECT_NE(again.texture, nullptr);
+        EXPECT_GT(again.width, 0);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
 }
 
 }  // namespace
