@@ -205,4 +205,42 @@ TEST(EngineEventsLife, TwoEnginesKeepTheirOwnSignalsAndASubscriberMayOutliveNone
     EXPECT_EQ(heard, (std::vector<int>{1004}));
 }
 
+// Emits as it goes: what the old scene's objects (or, at the engine's end, every object) send
+// from OnDestroy reaches the listeners still there and none already removed.
+class Farewell : public Component {
+  public:
+    int score = 0;
+    void OnDestroy() override { Emit(Scored{score}); }
+};
+
+TEST(EngineEventsLife, WhatOnDestroySendsAtASceneLoadOrTheEnginesEndReachesOnlyTheLiving) {
+    HeadlessBackend backend;
+    std::vector<int> heard;
+    auto listen = [&heard](Engine& e, const char* name, int mark) -> GameObject& {
+        GameObject& obj = e.CreateObject(name);
+        auto& listener = obj.AddComponent<Listener>();
+        listener.heard = &heard;
+        listener.mark = mark;
+        return obj;
+    };
+    {
+        Engine engine(backend);
+        engine.RegisterScene("A", [&](Engine& e) {
+            listen(e, "First", 1);  // removed before the farewell below is sent
+            e.CreateObject("Leaving").AddComponent<Farewell>().score = 1;
+            GameObject& same = listen(e, "Second", 2);  // removed after it
+            same.AddComponent<Farewell>().score = 2;    // heard by its own object's listener
+            e.DontDestroyOnLoad(listen(e, "Kept", 9));
+        });
+        engine.RegisterScene("B", [](Engine& e) {
+            e.CreateObject("LeavingAtTheEnd").AddComponent<Farewell>().score = 3;
+        });
+        ASSERT_TRUE(engine.LoadSceneNow("A"));
+        ASSERT_TRUE(engine.LoadSceneNow("B"));
+        EXPECT_EQ(heard, (std::vector<int>{2001, 9001, 2002, 9002}));
+        heard.clear();
+    }
+    EXPECT_EQ(heard, (std::vector<int>{9003}));
+}
+
 }  // namespace
