@@ -18,9 +18,11 @@
     // Pictures of a sheet still on its way, and those the game asked for before they came.
     pendingImages: {},
     drawnBeforeLoaded: new Set(),
+    // Goes up when the same frame would draw something else (web_canvas.js).
+    picturesVersion: 0,
     slices: {},
     sounds: {},
-    // The AudioContext, made after the first frame: a browser's first one costs tens of ms.
+    // The AudioContext, made at the first touch or key: a browser's first one costs tens of ms.
     audio: null,
     hasAudio: !!AudioContextClass,
     // False when the browser decodes none of the sound files' formats: the game plays silent.
@@ -48,12 +50,18 @@
     },
   };
 
-  // What waits for the board to be drawn: the sounds and the offline copy.
+  // What waits for the board to be drawn: the other pictures, the sounds and the offline copy,
+  // each started in a task of its own so that none holds the page up for long. The sounds'
+  // AudioContext waits for the first touch or key (startAudio): a browser's first one costs tens
+  // of milliseconds, and none plays before a gesture anyway.
   function afterFirstFrame() {
-    startAudio();
-    load.morePictures(tessaly, assets);
-    load.sounds(tessaly);
-    registerWorker();
+    const steps = [() => load.morePictures(tessaly, assets), () => load.sounds(tessaly),
+                   registerWorker];
+    (function next() {
+      steps.shift()();
+      if (steps.length)
+        setTimeout(next, 0);
+    })();
   }
 
   function startAudio() {
@@ -110,6 +118,8 @@
         try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* not capturable */ }
       }
       // Browsers let sound start only from a gesture (Safari only from the end of a touch).
+      if (action !== 1)
+        startAudio();
       const audio = tessaly.audio;
       if (action !== 1 && audio && audio.state === "suspended" && !document.hidden)
         audio.resume();
@@ -122,6 +132,12 @@
   canvas.addEventListener("pointerup", pointer(2));
   canvas.addEventListener("pointercancel", pointer(2));
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  // A canvas the browser took away (memory pressure) comes back blank: the next frame paints it.
+  canvas.addEventListener("contextrestored", function () {
+    tessaly.picturesVersion += 1;
+    if (Module._tessaly_wake)
+      Module._tessaly_wake();
+  });
 
   // --- keys: the game's own keys, by KeyboardEvent.key; the rest stay the browser's.
   const GAME_KEYS = new Set(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Enter", " ",
@@ -131,6 +147,9 @@
         event.altKey)
       return;
     event.preventDefault();
+    startAudio();
+    if (tessaly.audio && tessaly.audio.state === "suspended" && !document.hidden)
+      tessaly.audio.resume();
     const bytes = new TextEncoder().encode(event.key + "\0");
     const p = Module._malloc(bytes.length);
     HEAPU8.set(bytes, p);
@@ -200,6 +219,35 @@
       });
     });
   }
+  // The page's own texts in the game's language: the one the player chose (the store's
+  // "userlanguage"), else the browser's first, as the game picks it on a first start
+  // (platform/web/web_services.cpp names the languages of the tags), else English. The texts come
+  // from the game's text files (assets.js, made by the build).
+  const TAG_LANGUAGES = { nl: "Dutch", en: "English", fr: "French", de: "German", it: "Italian",
+                          ja: "Japanese", ko: "Korean", pl: "Polish", pt: "Portuguese",
+                          ru: "Russian", es: "Spanish", tr: "Turkish" };
+  function pageLanguage() {
+    const tables = assets.texts || {};
+    try {
+      const chosen = JSON.parse(localStorage.getItem("tessaly.prefs") || "{}").userlanguage;
+      if (typeof chosen === "string" && tables[chosen])
+        return chosen;
+    } catch (e) { /* no store, or a damaged one: the game says so when it starts */ }
+    const tag = ((navigator.languages && navigator.languages[0]) || navigator.language || "")
+      .toLowerCase().replace(/_/g, "-");
+    const primary = tag.split("-")[0];
+    const name = primary === "zh" ? (/-(hant|tw|hk|mo)/.test(tag) ? "ChineseTW" : "Chinese")
+      : TAG_LANGUAGES[primary];
+    return tables[name] ? name : "English";
+  }
+  const LANGUAGE_TAGS = { Chinese: "zh-Hans", ChineseTW: "zh-Hant" };
+  for (const tag in TAG_LANGUAGES)
+    LANGUAGE_TAGS[TAG_LANGUAGES[tag]] = tag;
+  function pageText(key) {
+    const tables = assets.texts || {};
+    return (tables[pageLanguage()] || {})[key] || (tables.English || {})[key] || key;
+  }
+
   function showElsewhere(started) {
     tessaly.playingElsewhere = true;  // the store writes nothing more from this page
     status.textContent = "";
@@ -209,13 +257,16 @@
       notice.id = "elsewhere";
       notice.setAttribute("role", "alertdialog");
       const text = document.createElement("p");
-      text.textContent = "Tessaly is open in another tab.";
       const button = document.createElement("button");
       button.id = "play-here";
-      button.textContent = "Play here";
       notice.append(text, button);
       canvas.parentElement.appendChild(notice);
     }
+    // In the language of the moment (the other tab may have changed it).
+    const language = pageLanguage();
+    notice.lang = LANGUAGE_TAGS[language] || "en";
+    notice.querySelector("p").textContent = pageText("TxtOpenElsewhere");
+    notice.querySelector("button").textContent = pageText("BtnPlayHere");
     notice.hidden = false;
     notice.querySelector("button").onclick = function () {
       holdPlay({ steal: true }).then(function () {

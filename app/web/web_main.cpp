@@ -77,25 +77,42 @@ uint64_t Seed() {
     return seed;
 }
 
-}  // namespace
+// The start runs in five tasks of the page, each short enough not to hold a slow phone's page
+// up for long: the engine; the texts of every language; the services; the scene; the loop,
+// which draws the first frame at the next animation frame.
+void StartLoop(void* arg) {
+    auto* page = static_cast<Page*>(arg);
+    page->loop = std::make_unique<engine::web::WebLoop>(*page->engine, page->backend);
+    Velmora::Tessaly::web::ExposePageState(*page->engine, page->backend, *page->loop,
+                                           [](nlohmann::json& state) {
+                                               Velmora::Tessaly::web::DescribeGame(state);
+                                               Velmora::Tessaly::webdemo::DescribeDemo(state);
+                                           });
+    page->loop->Start();
+    engine::Log::Info("Start: the game runs in the page");
+}
 
-int main() {
-    auto* page = new Page();
-    // The wiring of the desktop game (app/game_app.cpp, app/service_kit.cpp) with the browser's
-    // services where the desktop's need processes, files or SQLite. The read-only data is built
-    // into the program as /data.
-    engine::SetAssetDir("/data");
-    engine::EngineOptions options;
-    options.seed = Seed();
-    options.prefs = std::make_unique<engine::Prefs>("/prefs.sqlite3");  // "tessaly.prefs"
-    page->engine = std::make_unique<engine::Engine>(page->backend, std::move(options));
+void StartScene(void* arg) {
+    auto* page = static_cast<Page*>(arg);
     engine::Engine& engine = *page->engine;
+    Velmora::Tessaly::RegisterScenes(engine);
+    Velmora::Tessaly::webdemo::RegisterDemoScene(engine);
+    // "?scene=WebDemo" opens the backend's own scene instead of the game.
+    std::string scene = UrlParameter("scene");
+    if (scene != Velmora::Tessaly::webdemo::kDemoScene) {
+        scene = "GameScene";
+        Velmora::Tessaly::GameStats::Instance().ResetPlayerScore();
+    }
+    if (!engine.LoadSceneNow(scene)) {
+        engine::Log::Error("Start: the scene could not be loaded");
+        return;
+    }
+    emscripten_async_call(StartLoop, page, 0);
+}
 
-    engine::LocalizationOptions texts;
-    texts.dir = engine::AssetDir() / "i18n";
-    texts.requiredKeys.assign(Velmora::Tessaly::TextKeys::All.begin(),
-                              Velmora::Tessaly::TextKeys::All.end());
-    page->localization = std::make_unique<engine::LocalLocalization>(texts);
+void StartServices(void* arg) {
+    auto* page = static_cast<Page*>(arg);
+    engine::Engine& engine = *page->engine;
     page->review = std::make_unique<engine::LocalReviewService>(engine);
     page->review->onCardShown = Velmora::Tessaly::TagReviewCard;
 
@@ -113,27 +130,31 @@ int main() {
     services.share = &page->share;
     services.notifications = &page->notifications;
     services.analytics = &page->analytics;
+    emscripten_async_call(StartScene, page, 0);
+}
 
-    Velmora::Tessaly::RegisterScenes(engine);
-    Velmora::Tessaly::webdemo::RegisterDemoScene(engine);
-    // "?scene=WebDemo" opens the backend's own scene instead of the game.
-    std::string scene = UrlParameter("scene");
-    if (scene != Velmora::Tessaly::webdemo::kDemoScene) {
-        scene = "GameScene";
-        Velmora::Tessaly::GameStats::Instance().ResetPlayerScore();
-    }
-    bool loaded = engine.LoadSceneNow(scene);
-    if (!loaded) {
-        engine::Log::Error("Start: the scene could not be loaded");
-        return 1;
-    }
-    page->loop = std::make_unique<engine::web::WebLoop>(engine, page->backend);
-    Velmora::Tessaly::web::ExposePageState(engine, page->backend, *page->loop,
-                                           [](nlohmann::json& state) {
-                                               Velmora::Tessaly::web::DescribeGame(state);
-                                               Velmora::Tessaly::webdemo::DescribeDemo(state);
-                                           });
-    page->loop->Start();
-    engine::Log::Info("Start: the game runs in the page");
+void StartTexts(void* arg) {
+    auto* page = static_cast<Page*>(arg);
+    engine::LocalizationOptions texts;
+    texts.dir = engine::AssetDir() / "i18n";
+    texts.requiredKeys.assign(Velmora::Tessaly::TextKeys::All.begin(),
+                              Velmora::Tessaly::TextKeys::All.end());
+    page->localization = std::make_unique<engine::LocalLocalization>(texts);
+    emscripten_async_call(StartServices, page, 0);
+}
+
+}  // namespace
+
+int main() {
+    auto* page = new Page();
+    // The wiring of the desktop game (app/game_app.cpp, app/service_kit.cpp) with the browser's
+    // services where the desktop's need processes, files or SQLite. The read-only data is built
+    // into the program as /data.
+    engine::SetAssetDir("/data");
+    engine::EngineOptions options;
+    options.seed = Seed();
+    options.prefs = std::make_unique<engine::Prefs>("/prefs.sqlite3");  // "tessaly.prefs"
+    page->engine = std::make_unique<engine::Engine>(page->backend, std::move(options));
+    emscripten_async_call(StartTexts, page, 0);
     return 0;
 }

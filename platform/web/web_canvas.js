@@ -13,6 +13,7 @@ mergeInto(LibraryManager.library, {
         ctx: null,
         screenCtx: null,
         target: null,
+        clipped: false,
         sprites: [],
         spriteIds: {},
         // Made on first use: Emscripten copies this object into the program as text, and a Map
@@ -131,8 +132,34 @@ mergeInto(LibraryManager.library, {
         ctx.fillRect(0, 0, width, height);
     },
 
+    // Like tw_begin on the screen, but only inside the boxes (x, y, w, h, in canvas pixels):
+    // what follows is clipped to them, and the rest of the canvas keeps what it shows.
+    tw_begin_regions__deps: ['$TW'],
+    tw_begin_regions: function(boxes, count) {
+        if (!TW.screenCtx)
+            TW.screenCtx = Module.tessaly.canvas.getContext('2d', {alpha: false});
+        var ctx = TW.screenCtx;
+        TW.ctx = ctx;
+        ctx.save();
+        TW.clipped = true;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.beginPath();
+        for (var i = 0; i < count; ++i) {
+            var at = (boxes >> 2) + i * 4;
+            ctx.rect(HEAPF32[at], HEAPF32[at + 1], HEAPF32[at + 2], HEAPF32[at + 3]);
+        }
+        ctx.clip();
+        ctx.fillStyle = '#000';
+        ctx.fill();
+    },
+
     tw_end__deps: ['$TW'],
     tw_end: function() {
+        if (TW.clipped) {
+            TW.ctx.restore();
+            TW.clipped = false;
+        }
         TW.ctx.setTransform(1, 0, 0, 1, 0, 0);
         TW.ctx.globalAlpha = 1;
     },
@@ -296,6 +323,10 @@ mergeInto(LibraryManager.library, {
                        pixels + (height - 1 - row) * rowBytes);
         return 1;
     },
+
+    // Goes up whenever the same calls would draw something else: a sheet of pictures arrived,
+    // or the browser gave the canvas back blank (web/page.js).
+    tw_pictures_version: function() { return Module.tessaly.picturesVersion | 0; },
 
     // Tells the page that a frame was drawn on screen (it measures the first).
     tw_presented: function(frame) {
