@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -80,8 +81,7 @@ uint64_t Seed() {
 // The start runs in five tasks of the page, each short enough not to hold a slow phone's page
 // up for long: the engine; the texts of every language; the services; the scene; the loop,
 // which draws the first frame at the next animation frame.
-void StartLoop(void* arg) {
-    auto* page = static_cast<Page*>(arg);
+bool StartLoop(Page* page) {
     page->loop = std::make_unique<engine::web::WebLoop>(*page->engine, page->backend);
     Velmora::Tessaly::web::ExposePageState(*page->engine, page->backend, *page->loop,
                                            [](nlohmann::json& state) {
@@ -90,10 +90,10 @@ void StartLoop(void* arg) {
                                            });
     page->loop->Start();
     engine::Log::Info("Start: the game runs in the page");
+    return true;
 }
 
-void StartScene(void* arg) {
-    auto* page = static_cast<Page*>(arg);
+bool StartScene(Page* page) {
     engine::Engine& engine = *page->engine;
     Velmora::Tessaly::RegisterScenes(engine);
     Velmora::Tessaly::webdemo::RegisterDemoScene(engine);
@@ -105,13 +105,12 @@ void StartScene(void* arg) {
     }
     if (!engine.LoadSceneNow(scene)) {
         engine::Log::Error("Start: the scene could not be loaded");
-        return;
+        return false;
     }
-    emscripten_async_call(StartLoop, page, 0);
+    return true;
 }
 
-void StartServices(void* arg) {
-    auto* page = static_cast<Page*>(arg);
+bool StartServices(Page* page) {
     engine::Engine& engine = *page->engine;
     page->review = std::make_unique<engine::LocalReviewService>(engine);
     page->review->onCardShown = Velmora::Tessaly::TagReviewCard;
@@ -130,20 +129,39 @@ void StartServices(void* arg) {
     services.share = &page->share;
     services.notifications = &page->notifications;
     services.analytics = &page->analytics;
-    emscripten_async_call(StartScene, page, 0);
+    return true;
 }
 
-void StartTexts(void* arg) {
-    auto* page = static_cast<Page*>(arg);
+bool StartTexts(Page* page) {
     engine::LocalizationOptions texts;
     texts.dir = engine::AssetDir() / "i18n";
     texts.requiredKeys.assign(Velmora::Tessaly::TextKeys::All.begin(),
                               Velmora::Tessaly::TextKeys::All.end());
     page->localization = std::make_unique<engine::LocalLocalization>(texts);
-    emscripten_async_call(StartServices, page, 0);
+    return true;
 }
 
+// The steps after main, in order; each runs in a task of its own, and one that fails ends the
+// start.
+constexpr bool (*kStartSteps[])(Page*) = {StartTexts, StartServices, StartScene, StartLoop};
+Page* g_page = nullptr;
+size_t g_nextStep = 0;
+
+// The next step of the start in a task of the page's own (tessaly_start_step).
+// clang-format off
+EM_JS(void, tw_next_task, (), {
+    setTimeout(function() { Module._tessaly_start_step(); }, 0);
+});
+// clang-format on
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaly_start_step() {
+    if (!g_page || g_nextStep >= std::size(kStartSteps))
+        return;
+    if (kStartSteps[g_nextStep++](g_page) && g_nextStep < std::size(kStartSteps))
+        tw_next_task();
+}
 
 int main() {
     auto* page = new Page();
@@ -155,6 +173,7 @@ int main() {
     options.seed = Seed();
     options.prefs = std::make_unique<engine::Prefs>("/prefs.sqlite3");  // "tessaly.prefs"
     page->engine = std::make_unique<engine::Engine>(page->backend, std::move(options));
-    emscripten_async_call(StartTexts, page, 0);
+    g_page = page;
+    tw_next_task();
     return 0;
 }
