@@ -18,8 +18,9 @@
     // Pictures of a sheet still on its way, and those the game asked for before they came.
     pendingImages: {},
     drawnBeforeLoaded: new Set(),
-    // Goes up when the same frame would draw something else (web_canvas.js).
+    // Go up when a sheet of pictures arrives, and when the canvas comes back blank (web_canvas.js).
     picturesVersion: 0,
+    canvasVersion: 0,
     slices: {},
     sounds: {},
     // The AudioContext, made at the first touch or key: a browser's first one costs tens of ms.
@@ -134,7 +135,7 @@
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
   // A canvas the browser took away (memory pressure) comes back blank: the next frame paints it.
   canvas.addEventListener("contextrestored", function () {
-    tessaly.picturesVersion += 1;
+    tessaly.canvasVersion += 1;
     if (Module._tessaly_wake)
       Module._tessaly_wake();
   });

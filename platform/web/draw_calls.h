@@ -14,7 +14,8 @@ namespace engine::web {
 
 // One call of the canvas layer: a picture (id: its sprite; radius: the rounded rectangle drawn
 // when the page has no such picture), a rectangle, a text (id: alignment, bold and wrapping;
-// size: the font size) or a texture (id: its key; version: its pixels' version). m is the canvas
+// size: the font size) or a texture (id: its key; version: its pixels' version); a picture's
+// version is whether the page has it (2), awaits it (1) or lacks it (0). m is the canvas
 // matrix of the rectangle (0, 0)-(w, h); color is r, g, b and the alpha drawn.
 struct DrawCall {
     enum class Kind : uint8_t { Image, Rect, Text, Texture } kind = Kind::Rect;

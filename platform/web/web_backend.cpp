@@ -104,7 +104,19 @@ int WebBackend::SpriteId(const std::string& name) {
         return it->second;
     int id = tw_sprite_id(name.c_str());
     spriteIds_.emplace(name, id);
+    if (static_cast<size_t>(id) >= spriteStates_.size())
+        spriteStates_.resize(static_cast<size_t>(id) + 1, 0);
+    spriteStates_[static_cast<size_t>(id)] = tw_sprite_state(id);
     return id;
+}
+
+void WebBackend::RefreshSpriteStates() {
+    int version = tw_pictures_version();
+    if (version == picturesVersion_)
+        return;
+    picturesVersion_ = version;
+    for (size_t id = 0; id < spriteStates_.size(); ++id)
+        spriteStates_[id] = tw_sprite_state(static_cast<int>(id));
 }
 
 int WebBackend::TextureKey(const std::shared_ptr<Texture>& texture) {
@@ -131,11 +143,12 @@ void WebBackend::Render(Engine& engine) {
     RefreshScreenSize();
     ++frames_;
     calls_.clear();
+    RefreshSpriteStates();
     Record(engine, Affine{}, height_, calls_);
-    int pictures = tw_pictures_version();
+    int canvas = tw_canvas_version();
     std::optional<std::vector<Box>> regions;
     if (painted_ > 0 && width_ == shownWidth_ && height_ == shownHeight_ &&
-        pictures == shownPictures_) {
+        canvas == shownCanvas_) {
         regions = Damage(shown_, calls_, width_, height_);
         if (regions && regions->empty())
             return;  // the canvas shows this frame already
@@ -155,13 +168,14 @@ void WebBackend::Render(Engine& engine) {
     std::swap(shown_, calls_);
     shownWidth_ = width_;
     shownHeight_ = height_;
-    shownPictures_ = pictures;
+    shownCanvas_ = canvas;
     ++painted_;
     tw_presented(frames_);
 }
 
 void WebBackend::RenderTo(Engine& engine, RenderTexture& target) {
     std::vector<DrawCall> calls;
+    RefreshSpriteStates();
     Affine base{static_cast<float>(target.width()) / static_cast<float>(width_),   0, 0,
                 static_cast<float>(target.height()) / static_cast<float>(height_), 0, 0};
     Record(engine, base, target.height(), calls);
@@ -263,7 +277,9 @@ void WebBackend::RecordObject(const GameObject& obj, const Affine& base, int tar
                 Affine m = base * Affine{cs, sn, -sn, cs, at.x, at.y};
                 Vec2 size{p.size, p.size};
                 CanvasMatrix cm = MatrixFor(m, size * -0.5f, size, targetHeight);
-                call(DrawCall::Kind::Image, id, cm, size, c, c.a).radius = p.size / 2;
+                DrawCall& k = call(DrawCall::Kind::Image, id, cm, size, c, c.a);
+                k.radius = p.size / 2;
+                k.version = spriteStates_[static_cast<size_t>(id)];
             }
             continue;
         }
@@ -285,7 +301,10 @@ void WebBackend::RecordObject(const GameObject& obj, const Affine& base, int tar
                 radius = 0.12f * std::min(size.x, size.y);
             auto kind = image->sprite.empty() ? DrawCall::Kind::Rect : DrawCall::Kind::Image;
             int id = image->sprite.empty() ? 0 : SpriteId(image->sprite);
-            call(kind, id, cm, size, c, alpha).radius = radius;
+            DrawCall& k = call(kind, id, cm, size, c, alpha);
+            k.radius = radius;
+            if (kind == DrawCall::Kind::Image)
+                k.version = spriteStates_[static_cast<size_t>(id)];
         } else if (auto* text = dynamic_cast<const Text*>(graphic)) {
             if (text->text.empty())
                 continue;

@@ -42,8 +42,8 @@ class WebAudio final : public AudioOutput {
 // fonts, textures and particle bursts, each with its turn, pivot, scale and alpha. The screen is
 // the canvas in device pixels (origin lower left, y up, as the engine counts). A frame is
 // painted only where it differs from what the canvas shows (Damage: where calls came, went or
-// changed), and not at all when nothing did; a new canvas size or a sheet of pictures that
-// arrived paints it whole.
+// changed, a picture among them arrived), and not at all when nothing did; a new canvas size,
+// or a canvas the browser gave back blank, paints it whole.
 class WebBackend final : public Backend {
   public:
     WebBackend();
@@ -72,6 +72,9 @@ class WebBackend final : public Backend {
                       std::vector<DrawCall>& out);
     static void Replay(const std::vector<DrawCall>& calls, const std::vector<Box>* regions);
     int SpriteId(const std::string& name);
+    // Reads again, after pictures arrived, whether each sprite's picture is there (2), on its
+    // way (1) or missing (0): a call of a picture that arrived paints again.
+    void RefreshSpriteStates();
     int TextureKey(const std::shared_ptr<Texture>& texture);
 
     int width_ = 1;
@@ -84,7 +87,9 @@ class WebBackend final : public Backend {
     std::vector<DrawCall> calls_;
     int shownWidth_ = 0;
     int shownHeight_ = 0;
-    int shownPictures_ = -1;
+    int shownCanvas_ = -1;
+    std::vector<int> spriteStates_;
+    int picturesVersion_ = -1;
     WebAudio audio_;
     std::unordered_map<std::string, int> spriteIds_;
     struct TextureSlot {

@@ -324,9 +324,19 @@ mergeInto(LibraryManager.library, {
         return 1;
     },
 
-    // Goes up whenever the same calls would draw something else: a sheet of pictures arrived,
-    // or the browser gave the canvas back blank (web/page.js).
+    // Go up when a sheet of pictures arrived (web/load.js), and when the browser gave the canvas
+    // back blank (web/page.js).
     tw_pictures_version: function() { return Module.tessaly.picturesVersion | 0; },
+    tw_canvas_version: function() { return Module.tessaly.canvasVersion | 0; },
+
+    // 2: the page has the sprite's picture; 1: it is on its way; 0: there is none of that name.
+    tw_sprite_state__deps: ['$TW'],
+    tw_sprite_state: function(id) {
+        var name = TW.sprites[id];
+        if (Module.tessaly.images[name])
+            return 2;
+        return Module.tessaly.pendingImages && Module.tessaly.pendingImages[name] ? 1 : 0;
+    },
 
     // Tells the page that a frame was drawn on screen (it measures the first).
     tw_presented: function(frame) {

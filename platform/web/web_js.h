@@ -25,8 +25,12 @@ void tw_texture(int key, double version, const uint8_t* pixels, int tw, int th, 
                 float bl, float alpha);
 void tw_forget_texture(int key);
 int tw_read_target(uint8_t* pixels, int width, int height);
-// Counts the pictures' arrivals (and anything else that changes what the same calls draw).
+// Counts the arrivals of pictures (each sheet's), and the times the browser gave the canvas
+// back blank.
 int tw_pictures_version();
+int tw_canvas_version();
+// Whether the page has the sprite's picture (2), awaits it (1) or has none of that name (0).
+int tw_sprite_state(int id);
 void tw_presented(int frame);
 
 int tw_audio_init();

@@ -8,7 +8,8 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import {
-  centre, colourDistance, load, meanColour, openPhone, pixelAt, rectOf, setPageHidden, state,
+  centre, colourDistance, load, meanColour, openPhone, pixelAt, pixelsAgainstWhole, rectOf,
+  setPageHidden, state,
   fingerFor, tapControl, touchDrag, until, useBrowser, web,
 } from "./support.mjs";
 
@@ -189,22 +190,8 @@ test("the game on a phone: options, review, trash video, drops, merges, a turn, 
   // Each frame since the first was painted only where it changed: the canvas shows what a
   // frame painted whole shows.
   s = await until(page, (x) => x.idle, "an idle loop after the merges");
-  await page.evaluate(() => {
-    const c = document.getElementById("game");
-    window.paintedInParts = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-  });
-  const before = s.framesPainted;
-  await page.evaluate(() => { Module.tessaly.picturesVersion += 1; Module._tessaly_wake(); });
-  s = await until(page, (x) => x.framesPainted > before && x.idle, "the canvas painted whole");
-  const differ = await page.evaluate(() => {
-    const c = document.getElementById("game");
-    const whole = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-    let n = 0;
-    for (let i = 0; i < whole.length; ++i)
-      n += whole[i] !== window.paintedInParts[i] ? 1 : 0;
-    return n;
-  });
-  assert.equal(differ, 0, "the frames painted in parts show what a whole frame shows");
+  assert.equal(await pixelsAgainstWhole(page), 0,
+               "the frames painted in parts show what a whole frame shows");
 
   // Then the board fills up, merges avoided, until the game is over.
   for (let i = 0; i < 60 && !s.panels.includes("gameover"); ++i)
