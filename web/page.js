@@ -23,7 +23,8 @@
     canvasVersion: 0,
     slices: {},
     sounds: {},
-    // The AudioContext, made at the first touch or key: a browser's first one costs tens of ms.
+    // The AudioContext, made at the end of the first touch or at the first key: a browser's
+    // first one costs tens of ms.
     audio: null,
     hasAudio: !!AudioContextClass,
     // False when the browser decodes none of the sound files' formats: the game plays silent.
@@ -53,7 +54,7 @@
 
   // What waits for the board to be drawn: the other pictures, the sounds and the offline copy,
   // each started in a task of its own so that none holds the page up for long. The sounds'
-  // AudioContext waits for the first touch or key (startAudio): a browser's first one costs tens
+  // AudioContext waits for the end of the first touch or the first key (startAudio): a browser's first one costs tens
   // of milliseconds, and none plays before a gesture anyway.
   function afterFirstFrame() {
     const steps = [() => load.morePictures(tessaly, assets), () => load.sounds(tessaly),
@@ -118,14 +119,16 @@
       if (action === 0) {
         try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* not capturable */ }
       }
-      // Browsers let sound start only from a gesture (Safari only from the end of a touch).
-      if (action !== 1)
+      const [x, y] = toCanvas(event);
+      Module._tessaly_pointer(action, x, y, event.pointerId, event.pointerType === "touch" ? 1 : 0);
+      // Browsers let sound start only from a gesture (Safari only from the end of a touch). The
+      // AudioContext is made at the end of the first one, after the game has its event, so that
+      // making it never holds up a drag in progress.
+      if (action === 2)
         startAudio();
       const audio = tessaly.audio;
       if (action !== 1 && audio && audio.state === "suspended" && !document.hidden)
         audio.resume();
-      const [x, y] = toCanvas(event);
-      Module._tessaly_pointer(action, x, y, event.pointerId, event.pointerType === "touch" ? 1 : 0);
     };
   }
   canvas.addEventListener("pointerdown", pointer(0));
@@ -148,14 +151,14 @@
         event.altKey)
       return;
     event.preventDefault();
-    startAudio();
-    if (tessaly.audio && tessaly.audio.state === "suspended" && !document.hidden)
-      tessaly.audio.resume();
     const bytes = new TextEncoder().encode(event.key + "\0");
     const p = Module._malloc(bytes.length);
     HEAPU8.set(bytes, p);
     Module._tessaly_key(p, event.shiftKey ? 1 : 0);
     Module._free(p);
+    startAudio();
+    if (tessaly.audio && tessaly.audio.state === "suspended" && !document.hidden)
+      tessaly.audio.resume();
   });
   // One finger drags the game's pieces and never scrolls the page; two pinch-zoom it.
   document.addEventListener("touchmove", (e) => { if (e.touches.length < 2) e.preventDefault(); },

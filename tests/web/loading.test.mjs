@@ -53,6 +53,9 @@ test("a first visit: the page and the program before the first frame, the rest a
                  `${file} arrives compressed`);
 
   // The sounds are asked for only once the board is drawn, and play after the first touch.
+  await page.waitForFunction(() => performance.getEntriesByType("resource")
+    .filter((e) => e.name.includes("/sounds/")).length >= 9, null, { timeout: 5000 })
+    .catch(() => {});  // the count below says what came
   const sounds = await page.evaluate(() => performance.getEntriesByType("resource")
     .filter((e) => e.name.includes("/sounds/")).map((e) => e.startTime));
   assert.equal(sounds.length, 9, "the nine sounds are fetched");

@@ -58,8 +58,11 @@ test("two pages of one browser: one plays at a time, and the best score never fa
   assert.equal(kept.Language, "German", "the page that lost the play saved nothing");
   assert.ok(await elsewhere(first));
 
-  // The first page takes the play back: it starts again from the store.
+  // The first page takes the play back: it starts again from the store (a reload, which the
+  // wait must see: the page before it was ready too).
+  const reloaded = first.waitForEvent("load", { timeout: 20000 });
   await first.click("#play-here");
+  await reloaded;
   await first.waitForFunction(() => window.tessaly && window.tessaly.ready(), null,
                               { timeout: 20000 });
   assert.equal((await state(first)).best, 5000);
