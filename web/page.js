@@ -54,8 +54,8 @@
 
   // What waits for the board to be drawn: the other pictures, the sounds and the offline copy,
   // each started in a task of its own so that none holds the page up for long. The sounds'
-  // AudioContext waits for the end of the first touch or the first key (startAudio): a browser's first one costs tens
-  // of milliseconds, and none plays before a gesture anyway.
+  // AudioContext waits for the end of the first touch or the first key (startAudio): a
+  // browser's first one costs tens of milliseconds, and none plays before a gesture anyway.
   function afterFirstFrame() {
     const steps = [() => load.morePictures(tessaly, assets), () => load.sounds(tessaly),
                    registerWorker];
