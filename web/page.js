@@ -29,6 +29,9 @@
     hasAudio: !!AudioContextClass,
     // False when the browser decodes none of the sound files' formats: the game plays silent.
     decodesSounds: load.canDecodeSounds(),
+    // The texts' fonts: the system's, which cover every language the game ships.
+    fontFamily: 'system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", "Noto Sans CJK SC", ' +
+                '"PingFang SC", "Hiragino Sans", "DejaVu Sans", sans-serif',
     shared: [],
     clipboard: "",
     firstFrameMs: null,
@@ -101,6 +104,15 @@
     }
   }
   fit();
+  // While the program downloads, in a task of its own: the canvas's drawing context and the
+  // texts' fonts made ready, which the first frame would otherwise pay for.
+  setTimeout(function () {
+    const ctx = canvas.getContext("2d", { alpha: false });
+    for (const weight of ["", "bold "]) {
+      ctx.font = weight + "40px " + tessaly.fontFamily;
+      ctx.measureText("Tessaly 0123456789");
+    }
+  }, 0);
   window.addEventListener("resize", fit);
   if (window.visualViewport)
     window.visualViewport.addEventListener("resize", fit);

@@ -6,6 +6,7 @@
 //   images   {name: decoded picture} for every file of data/art that loaded
 //   sounds   {name: ArrayBuffer} for every file of data/sounds
 //   audio    an AudioContext (or null when the browser has none)
+//   fontFamily  the font stack of the texts (the system's fonts)
 // Coordinates arrive as a canvas matrix (a, b, c, d, e, f) that maps the widget's rectangle,
 // (0, 0) at its upper left and (w, h) at its lower right, to canvas pixels.
 mergeInto(LibraryManager.library, {
@@ -20,8 +21,6 @@ mergeInto(LibraryManager.library, {
         // does not survive that.
         tinted: null,
         textures: null,
-        fontFamily: 'system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", ' +
-                    '"Noto Sans CJK SC", "PingFang SC", "Hiragino Sans", "DejaVu Sans", sans-serif',
         colour: function(r, g, b) {
             return 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' +
                    Math.round(b * 255) + ')';
@@ -235,7 +234,7 @@ mergeInto(LibraryManager.library, {
         ctx.setTransform(a, b, c, d, e, f);
         ctx.globalAlpha = alpha;
         ctx.fillStyle = TW.colour(r, g, bl);
-        ctx.font = (bold ? 'bold ' : '') + size + 'px ' + TW.fontFamily;
+        ctx.font = (bold ? 'bold ' : '') + size + 'px ' + Module.tessaly.fontFamily;
         ctx.textBaseline = 'middle';
         ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
         var x = align === 0 ? 0 : align === 2 ? w : w / 2;
@@ -255,7 +254,7 @@ mergeInto(LibraryManager.library, {
         if (fit < 1) {
             size *= fit;
             step *= fit;
-            ctx.font = (bold ? 'bold ' : '') + size + 'px ' + TW.fontFamily;
+            ctx.font = (bold ? 'bold ' : '') + size + 'px ' + Module.tessaly.fontFamily;
         }
         var y = h / 2 - (lines.length - 1) * step / 2;
         for (var i = 0; i < lines.length; ++i)

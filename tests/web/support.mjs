@@ -150,9 +150,12 @@ export async function placeOffer(page, cdp) {
   for (const tile of emptyTiles(before)) {
     const target = await rectOf(page, tile.name);
     await touchDrag(page, cdp, centre(before.offer.rect), centre(target));
-    const s = await until(page, (x) => filled(x) !== filled(before) || x.score !== before.score ||
-                                       (x.offer && x.offer.rect &&
-                                        Math.abs(x.offer.rect.centerX - before.offer.rect.centerX) < 1),
+    // The game takes the touches at its next frame: a state before it shows the piece at rest.
+    const dragged = (await state(page)).framesDrawn;
+    const s = await until(page, (x) => x.framesDrawn > dragged &&
+                                       (filled(x) !== filled(before) || x.score !== before.score ||
+                                        (x.offer && x.offer.rect &&
+                                         Math.abs(x.offer.rect.centerX - before.offer.rect.centerX) < 1)),
                           "the drop settling");
     if (s.score !== before.score)
       return { before, after: s, tile };
