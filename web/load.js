@@ -94,6 +94,7 @@ self.TessalyLoad = (function () {
         Object.keys(sheet.pictures).forEach(function (name) {
           delete tessaly.pendingImages[name];
         });
+        tessaly.picturesVersion += 1;  // where the game drew these pictures, it paints again
         if (self.Module && Module._tessaly_wake)
           Module._tessaly_wake();
       });

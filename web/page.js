@@ -18,13 +18,20 @@
     // Pictures of a sheet still on its way, and those the game asked for before they came.
     pendingImages: {},
     drawnBeforeLoaded: new Set(),
+    // Go up when a sheet of pictures arrives, and when the canvas comes back blank (web_canvas.js).
+    picturesVersion: 0,
+    canvasVersion: 0,
     slices: {},
     sounds: {},
-    // The AudioContext, made after the first frame: a browser's first one costs tens of ms.
+    // The AudioContext, made at the end of the first touch or at the first key: a browser's
+    // first one costs tens of ms.
     audio: null,
     hasAudio: !!AudioContextClass,
     // False when the browser decodes none of the sound files' formats: the game plays silent.
     decodesSounds: load.canDecodeSounds(),
+    // The texts' fonts: the system's, which cover every language the game ships.
+    fontFamily: 'system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", "Noto Sans CJK SC", ' +
+                '"PingFang SC", "Hiragino Sans", "DejaVu Sans", sans-serif',
     shared: [],
     clipboard: "",
     firstFrameMs: null,
@@ -48,12 +55,18 @@
     },
   };
 
-  // What waits for the board to be drawn: the sounds and the offline copy.
+  // What waits for the board to be drawn: the other pictures, the sounds and the offline copy,
+  // each started in a task of its own so that none holds the page up for long. The sounds'
+  // AudioContext waits for the end of the first touch or the first key (startAudio): a
+  // browser's first one costs tens of milliseconds, and none plays before a gesture anyway.
   function afterFirstFrame() {
-    startAudio();
-    load.morePictures(tessaly, assets);
-    load.sounds(tessaly);
-    registerWorker();
+    const steps = [() => load.morePictures(tessaly, assets), () => load.sounds(tessaly),
+                   registerWorker];
+    (function next() {
+      steps.shift()();
+      if (steps.length)
+        setTimeout(next, 0);
+    })();
   }
 
   function startAudio() {
@@ -91,6 +104,15 @@
     }
   }
   fit();
+  // While the program downloads, in a task of its own: the canvas's drawing context and the
+  // texts' fonts made ready, which the first frame would otherwise pay for.
+  setTimeout(function () {
+    const ctx = canvas.getContext("2d", { alpha: false });
+    for (const weight of ["", "bold "]) {
+      ctx.font = weight + "40px " + tessaly.fontFamily;
+      ctx.measureText("Tessaly 0123456789");
+    }
+  }, 0);
   window.addEventListener("resize", fit);
   if (window.visualViewport)
     window.visualViewport.addEventListener("resize", fit);
@@ -109,12 +131,16 @@
       if (action === 0) {
         try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* not capturable */ }
       }
-      // Browsers let sound start only from a gesture (Safari only from the end of a touch).
+      const [x, y] = toCanvas(event);
+      Module._tessaly_pointer(action, x, y, event.pointerId, event.pointerType === "touch" ? 1 : 0);
+      // Browsers let sound start only from a gesture (Safari only from the end of a touch). The
+      // AudioContext is made at the end of the first one, after the game has its event, so that
+      // making it never holds up a drag in progress.
+      if (action === 2)
+        startAudio();
       const audio = tessaly.audio;
       if (action !== 1 && audio && audio.state === "suspended" && !document.hidden)
         audio.resume();
-      const [x, y] = toCanvas(event);
-      Module._tessaly_pointer(action, x, y, event.pointerId, event.pointerType === "touch" ? 1 : 0);
     };
   }
   canvas.addEventListener("pointerdown", pointer(0));
@@ -122,6 +148,12 @@
   canvas.addEventListener("pointerup", pointer(2));
   canvas.addEventListener("pointercancel", pointer(2));
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  // A canvas the browser took away (memory pressure) comes back blank: the next frame paints it.
+  canvas.addEventListener("contextrestored", function () {
+    tessaly.canvasVersion += 1;
+    if (Module._tessaly_wake)
+      Module._tessaly_wake();
+  });
 
   // --- keys: the game's own keys, by KeyboardEvent.key; the rest stay the browser's.
   const GAME_KEYS = new Set(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Enter", " ",
@@ -136,6 +168,9 @@
     HEAPU8.set(bytes, p);
     Module._tessaly_key(p, event.shiftKey ? 1 : 0);
     Module._free(p);
+    startAudio();
+    if (tessaly.audio && tessaly.audio.state === "suspended" && !document.hidden)
+      tessaly.audio.resume();
   });
   // One finger drags the game's pieces and never scrolls the page; two pinch-zoom it.
   document.addEventListener("touchmove", (e) => { if (e.touches.length < 2) e.preventDefault(); },
@@ -200,6 +235,35 @@
       });
     });
   }
+  // The page's own texts in the game's language: the one the player chose (the store's
+  // "userlanguage"), else the browser's first, as the game picks it on a first start
+  // (platform/web/web_services.cpp names the languages of the tags), else English. The texts come
+  // from the game's text files (assets.js, made by the build).
+  const TAG_LANGUAGES = { nl: "Dutch", en: "English", fr: "French", de: "German", it: "Italian",
+                          ja: "Japanese", ko: "Korean", pl: "Polish", pt: "Portuguese",
+                          ru: "Russian", es: "Spanish", tr: "Turkish" };
+  function pageLanguage() {
+    const tables = assets.texts || {};
+    try {
+      const chosen = JSON.parse(localStorage.getItem("tessaly.prefs") || "{}").userlanguage;
+      if (typeof chosen === "string" && tables[chosen])
+        return chosen;
+    } catch (e) { /* no store, or a damaged one: the game says so when it starts */ }
+    const tag = ((navigator.languages && navigator.languages[0]) || navigator.language || "")
+      .toLowerCase().replace(/_/g, "-");
+    const primary = tag.split("-")[0];
+    const name = primary === "zh" ? (/-(hant|tw|hk|mo)/.test(tag) ? "ChineseTW" : "Chinese")
+      : TAG_LANGUAGES[primary];
+    return tables[name] ? name : "English";
+  }
+  const LANGUAGE_TAGS = { Chinese: "zh-Hans", ChineseTW: "zh-Hant" };
+  for (const tag in TAG_LANGUAGES)
+    LANGUAGE_TAGS[TAG_LANGUAGES[tag]] = tag;
+  function pageText(key) {
+    const tables = assets.texts || {};
+    return (tables[pageLanguage()] || {})[key] || (tables.English || {})[key] || key;
+  }
+
   function showElsewhere(started) {
     tessaly.playingElsewhere = true;  // the store writes nothing more from this page
     status.textContent = "";
@@ -209,13 +273,16 @@
       notice.id = "elsewhere";
       notice.setAttribute("role", "alertdialog");
       const text = document.createElement("p");
-      text.textContent = "Tessaly is open in another tab.";
       const button = document.createElement("button");
       button.id = "play-here";
-      button.textContent = "Play here";
       notice.append(text, button);
       canvas.parentElement.appendChild(notice);
     }
+    // In the language of the moment (the other tab may have changed it).
+    const language = pageLanguage();
+    notice.lang = LANGUAGE_TAGS[language] || "en";
+    notice.querySelector("p").textContent = pageText("TxtOpenElsewhere");
+    notice.querySelector("button").textContent = pageText("BtnPlayHere");
     notice.hidden = false;
     notice.querySelector("button").onclick = function () {
       holdPlay({ steal: true }).then(function () {

@@ -72,6 +72,7 @@ nlohmann::json PageState() {
     state["scene"] = e.sceneName();
     state["frame"] = e.time().frameCount;
     state["framesDrawn"] = hook.backend->framesRendered();
+    state["framesPainted"] = hook.backend->framesPainted();
     state["time"] = e.time().unscaledTime;
     state["idle"] = hook.loop->idle();
     state["paused"] = e.applicationPaused();

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -76,25 +77,38 @@ uint64_t Seed() {
     return seed;
 }
 
-}  // namespace
+// The start runs in five tasks of the page, each short enough not to hold a slow phone's page
+// up for long: the engine; the texts of every language; the services; the scene; the loop,
+// which draws the first frame at the next animation frame.
+bool StartLoop(Page* page) {
+    page->loop = std::make_unique<engine::web::WebLoop>(*page->engine, page->backend);
+    Velmora::Tessaly::web::ExposePageState(*page->engine, page->backend, *page->loop,
+                                           [](nlohmann::json& state) {
+                                               Velmora::Tessaly::web::DescribeGame(state);
+                                               Velmora::Tessaly::webdemo::DescribeDemo(state);
+                                           });
+    page->loop->Start();
+    engine::Log::Info("Start: the game runs in the page");
+    return true;
+}
 
-int main() {
-    auto* page = new Page();
-    // The wiring of the desktop game (app/game_app.cpp, app/service_kit.cpp) with the browser's
-    // services where the desktop's need processes, files or SQLite. The read-only data is built
-    // into the program as /data.
-    engine::SetAssetDir("/data");
-    engine::EngineOptions options;
-    options.seed = Seed();
-    options.prefs = std::make_unique<engine::Prefs>("/prefs.sqlite3");  // "tessaly.prefs"
-    page->engine = std::make_unique<engine::Engine>(page->backend, std::move(options));
+bool StartScene(Page* page) {
     engine::Engine& engine = *page->engine;
+    Velmora::Tessaly::RegisterScenes(engine);
+    Velmora::Tessaly::webdemo::RegisterDemoScene(engine);
+    // "?scene=WebDemo" opens the backend's own scene instead of the game.
+    std::string scene = UrlParameter("scene");
+    if (scene != Velmora::Tessaly::webdemo::kDemoScene)
+        scene = "GameScene";
+    if (!engine.LoadSceneNow(scene)) {
+        engine::Log::Error("Start: the scene could not be loaded");
+        return false;
+    }
+    return true;
+}
 
-    engine::LocalizationOptions texts;
-    texts.dir = engine::AssetDir() / "i18n";
-    texts.requiredKeys.assign(Velmora::Tessaly::TextKeys::All.begin(),
-                              Velmora::Tessaly::TextKeys::All.end());
-    page->localization = std::make_unique<engine::LocalLocalization>(texts);
+bool StartServices(Page* page) {
+    engine::Engine& engine = *page->engine;
     page->review = std::make_unique<engine::LocalReviewService>(engine);
     page->review->onCardShown = Velmora::Tessaly::TagReviewCard;
 
@@ -112,25 +126,51 @@ int main() {
     services.share = &page->share;
     services.notifications = &page->notifications;
     services.analytics = &page->analytics;
+    return true;
+}
 
-    Velmora::Tessaly::RegisterScenes(engine);
-    Velmora::Tessaly::webdemo::RegisterDemoScene(engine);
-    // "?scene=WebDemo" opens the backend's own scene instead of the game.
-    std::string scene = UrlParameter("scene");
-    if (scene != Velmora::Tessaly::webdemo::kDemoScene)
-        scene = "GameScene";
-    bool loaded = engine.LoadSceneNow(scene);
-    if (!loaded) {
-        engine::Log::Error("Start: the scene could not be loaded");
-        return 1;
-    }
-    page->loop = std::make_unique<engine::web::WebLoop>(engine, page->backend);
-    Velmora::Tessaly::web::ExposePageState(engine, page->backend, *page->loop,
-                                           [](nlohmann::json& state) {
-                                               Velmora::Tessaly::web::DescribeGame(state);
-                                               Velmora::Tessaly::webdemo::DescribeDemo(state);
-                                           });
-    page->loop->Start();
-    engine::Log::Info("Start: the game runs in the page");
+bool StartTexts(Page* page) {
+    engine::LocalizationOptions texts;
+    texts.dir = engine::AssetDir() / "i18n";
+    texts.requiredKeys.assign(Velmora::Tessaly::TextKeys::All.begin(),
+                              Velmora::Tessaly::TextKeys::All.end());
+    page->localization = std::make_unique<engine::LocalLocalization>(texts);
+    return true;
+}
+
+// The steps after main, in order; each runs in a task of its own, and one that fails ends the
+// start.
+constexpr bool (*kStartSteps[])(Page*) = {StartTexts, StartServices, StartScene, StartLoop};
+Page* g_page = nullptr;
+size_t g_nextStep = 0;
+
+// The next step of the start in a task of the page's own (tessaly_start_step).
+// clang-format off
+EM_JS(void, tw_next_task, (), {
+    setTimeout(function() { Module._tessaly_start_step(); }, 0);
+});
+// clang-format on
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaly_start_step() {
+    if (!g_page || g_nextStep >= std::size(kStartSteps))
+        return;
+    if (kStartSteps[g_nextStep++](g_page) && g_nextStep < std::size(kStartSteps))
+        tw_next_task();
+}
+
+int main() {
+    auto* page = new Page();
+    // The wiring of the desktop game (app/game_app.cpp, app/service_kit.cpp) with the browser's
+    // services where the desktop's need processes, files or SQLite. The read-only data is built
+    // into the program as /data.
+    engine::SetAssetDir("/data");
+    engine::EngineOptions options;
+    options.seed = Seed();
+    options.prefs = std::make_unique<engine::Prefs>("/prefs.sqlite3");  // "tessaly.prefs"
+    page->engine = std::make_unique<engine::Engine>(page->backend, std::move(options));
+    g_page = page;
+    tw_next_task();
     return 0;
 }

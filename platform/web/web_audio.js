@@ -1,8 +1,9 @@
 // Sound of the browser backend through Web Audio: one gain node per audio source of the game, the
 // source's own clip (looping or not) and any number of one-shot clips over it.
-// Module.tessaly.audio is the page's AudioContext, made only after the first frame (the first
-// one a browser makes costs tens of milliseconds); Module.tessaly.hasAudio says whether the
-// browser has Web Audio at all, Module.tessaly.decodesSounds whether it decodes MP3.
+// Module.tessaly.audio is the page's AudioContext, made only at the end of the first touch or at
+// the first key (the first one a browser makes costs tens of milliseconds, and none plays before
+// a gesture); Module.tessaly.hasAudio says whether the browser has Web Audio at all,
+// Module.tessaly.decodesSounds whether it decodes MP3.
 // Module.tessaly.sounds maps clip names to the fetched files (fetched after the first frame).
 // Until the context exists, a source's own clip (the music) waits, as one waits for its file.
 mergeInto(LibraryManager.library, {

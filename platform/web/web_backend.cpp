@@ -104,7 +104,19 @@ int WebBackend::SpriteId(const std::string& name) {
         return it->second;
     int id = tw_sprite_id(name.c_str());
     spriteIds_.emplace(name, id);
+    if (static_cast<size_t>(id) >= spriteStates_.size())
+        spriteStates_.resize(static_cast<size_t>(id) + 1, 0);
+    spriteStates_[static_cast<size_t>(id)] = tw_sprite_state(id);
     return id;
+}
+
+void WebBackend::RefreshSpriteStates() {
+    int version = tw_pictures_version();
+    if (version == picturesVersion_)
+        return;
+    picturesVersion_ = version;
+    for (size_t id = 0; id < spriteStates_.size(); ++id)
+        spriteStates_[id] = tw_sprite_state(static_cast<int>(id));
 }
 
 int WebBackend::TextureKey(const std::shared_ptr<Texture>& texture) {
@@ -129,27 +141,93 @@ void WebBackend::Render(Engine& engine) {
     if (!drawing_)
         return;
     RefreshScreenSize();
-    tw_begin(width_, height_, 0);
-    Draw(engine, Affine{}, height_);
+    ++frames_;
+    calls_.clear();
+    RefreshSpriteStates();
+    Record(engine, Affine{}, height_, calls_);
+    int canvas = tw_canvas_version();
+    std::optional<std::vector<Box>> regions;
+    if (painted_ > 0 && width_ == shownWidth_ && height_ == shownHeight_ &&
+        canvas == shownCanvas_) {
+        regions = Damage(shown_, calls_, width_, height_);
+        if (regions && regions->empty())
+            return;  // the canvas shows this frame already
+    }
+    if (regions) {
+        std::vector<float> boxes;
+        for (const Box& b : *regions)
+            boxes.insert(boxes.end(),
+                         {static_cast<float>(b.x0), static_cast<float>(b.y0),
+                          static_cast<float>(b.x1 - b.x0), static_cast<float>(b.y1 - b.y0)});
+        tw_begin_regions(boxes.data(), static_cast<int>(regions->size()));
+    } else {
+        tw_begin(width_, height_, 0);
+    }
+    Replay(calls_, regions ? &*regions : nullptr);
     tw_end();
-    tw_presented(++frames_);
+    std::swap(shown_, calls_);
+    shownWidth_ = width_;
+    shownHeight_ = height_;
+    shownCanvas_ = canvas;
+    ++painted_;
+    tw_presented(frames_);
 }
 
 void WebBackend::RenderTo(Engine& engine, RenderTexture& target) {
-    tw_begin(target.width(), target.height(), 1);
+    std::vector<DrawCall> calls;
+    RefreshSpriteStates();
     Affine base{static_cast<float>(target.width()) / static_cast<float>(width_),   0, 0,
                 static_cast<float>(target.height()) / static_cast<float>(height_), 0, 0};
-    Draw(engine, base, target.height());
+    Record(engine, base, target.height(), calls);
+    tw_begin(target.width(), target.height(), 1);
+    Replay(calls, nullptr);
     tw_end();
     if (!tw_read_target(target.pixels().data(), target.width(), target.height()))
         Log::Error("Render: the off-screen picture could not be read back");
 }
 
-void WebBackend::Draw(const Engine& engine, const Affine& base, int targetHeight) {
+void WebBackend::Record(const Engine& engine, const Affine& base, int targetHeight,
+                        std::vector<DrawCall>& out) {
     VisitDrawOrder(engine, [&](GameObject& obj) {
-        DrawObject(obj, base, targetHeight);
+        RecordObject(obj, base, targetHeight, out);
         return true;
     });
+}
+
+void WebBackend::Replay(const std::vector<DrawCall>& calls, const std::vector<Box>* regions) {
+    for (const DrawCall& k : calls) {
+        if (regions && std::none_of(regions->begin(), regions->end(),
+                                    [&k](const Box& r) { return Intersects(r, BoundsOf(k)); }))
+            continue;  // nothing of it lies where the canvas is painted again
+        const float* m = k.m;
+        const float* c = k.color;
+        switch (k.kind) {
+            case DrawCall::Kind::Image:
+                if (tw_image(k.id, m[0], m[1], m[2], m[3], m[4], m[5], k.w, k.h, c[0], c[1], c[2],
+                             c[3]))
+                    break;
+                // A missing picture shows as a rounded rectangle: visible, never in the way.
+                tw_rect(m[0], m[1], m[2], m[3], m[4], m[5], k.w, k.h, c[0], c[1], c[2], c[3],
+                        k.radius);
+                break;
+            case DrawCall::Kind::Rect:
+                tw_rect(m[0], m[1], m[2], m[3], m[4], m[5], k.w, k.h, c[0], c[1], c[2], c[3],
+                        k.radius);
+                break;
+            case DrawCall::Kind::Text:
+                tw_text(k.text.data(), static_cast<int>(k.text.size()), m[0], m[1], m[2], m[3],
+                        m[4], m[5], k.w, k.h, k.size, k.id & 3, (k.id >> 2) & 1, (k.id >> 3) & 1,
+                        c[0], c[1], c[2], c[3]);
+                break;
+            case DrawCall::Kind::Texture: {
+                const Texture& t = *k.texture;
+                tw_texture(k.id, k.version, t.pixels().data(), t.width(), t.height(),
+                           t.bytesPerPixel(), m[0], m[1], m[2], m[3], m[4], m[5], k.w, k.h, c[0],
+                           c[1], c[2], c[3]);
+                break;
+            }
+        }
+    }
 }
 
 namespace {
@@ -162,7 +240,21 @@ Color Multiply(Color a, Color b) {
 }
 }  // namespace
 
-void WebBackend::DrawObject(const GameObject& obj, const Affine& base, int targetHeight) {
+void WebBackend::RecordObject(const GameObject& obj, const Affine& base, int targetHeight,
+                              std::vector<DrawCall>& out) {
+    auto call = [&out](DrawCall::Kind kind, int id, const CanvasMatrix& cm, Vec2 size, Color c,
+                       float alpha) -> DrawCall& {
+        DrawCall& k = out.emplace_back();
+        k.kind = kind;
+        k.id = id;
+        float m[6] = {cm.a, cm.b, cm.c, cm.d, cm.e, cm.f};
+        std::copy(std::begin(m), std::end(m), std::begin(k.m));
+        k.w = size.x;
+        k.h = size.y;
+        float color[4] = {c.r, c.g, c.b, alpha};
+        std::copy(std::begin(color), std::end(color), std::begin(k.color));
+        return k;
+    };
     const RectTransform& rt = obj.transform();
     Color tint{1, 1, 1, 1};
     if (auto* button = obj.GetComponent<Button>(); button && button->enabled())
@@ -185,10 +277,9 @@ void WebBackend::DrawObject(const GameObject& obj, const Affine& base, int targe
                 Affine m = base * Affine{cs, sn, -sn, cs, at.x, at.y};
                 Vec2 size{p.size, p.size};
                 CanvasMatrix cm = MatrixFor(m, size * -0.5f, size, targetHeight);
-                if (!tw_image(id, cm.a, cm.b, cm.c, cm.d, cm.e, cm.f, size.x, size.y, c.r, c.g, c.b,
-                              c.a))
-                    tw_rect(cm.a, cm.b, cm.c, cm.d, cm.e, cm.f, size.x, size.y, c.r, c.g, c.b, c.a,
-                            p.size / 2);
+                DrawCall& k = call(DrawCall::Kind::Image, id, cm, size, c, c.a);
+                k.radius = p.size / 2;
+                k.version = spriteStates_[static_cast<size_t>(id)];
             }
             continue;
         }
@@ -204,26 +295,26 @@ void WebBackend::DrawObject(const GameObject& obj, const Affine& base, int targe
             continue;
         CanvasMatrix cm = MatrixFor(base * rt.LocalToWorld(), rt.rectMin(), size, targetHeight);
         if (auto* image = dynamic_cast<const Image*>(graphic)) {
-            bool drawn = !image->sprite.empty() &&
-                         tw_image(SpriteId(image->sprite), cm.a, cm.b, cm.c, cm.d, cm.e, cm.f,
-                                  size.x, size.y, c.r, c.g, c.b, alpha);
-            if (!drawn) {
-                // A missing picture shows as a rounded rectangle: visible, never in the way.
-                float radius = std::clamp(image->cornerRadius, 0.0f, std::min(size.x, size.y) / 2);
-                if (!image->sprite.empty() && radius <= 0)
-                    radius = 0.12f * std::min(size.x, size.y);
-                tw_rect(cm.a, cm.b, cm.c, cm.d, cm.e, cm.f, size.x, size.y, c.r, c.g, c.b, alpha,
-                        radius);
-            }
+            // A missing picture shows as a rounded rectangle: visible, never in the way.
+            float radius = std::clamp(image->cornerRadius, 0.0f, std::min(size.x, size.y) / 2);
+            if (!image->sprite.empty() && radius <= 0)
+                radius = 0.12f * std::min(size.x, size.y);
+            auto kind = image->sprite.empty() ? DrawCall::Kind::Rect : DrawCall::Kind::Image;
+            int id = image->sprite.empty() ? 0 : SpriteId(image->sprite);
+            DrawCall& k = call(kind, id, cm, size, c, alpha);
+            k.radius = radius;
+            if (kind == DrawCall::Kind::Image)
+                k.version = spriteStates_[static_cast<size_t>(id)];
         } else if (auto* text = dynamic_cast<const Text*>(graphic)) {
             if (text->text.empty())
                 continue;
             int align = text->alignment == TextAlign::Left    ? 0
                         : text->alignment == TextAlign::Right ? 2
                                                               : 1;
-            tw_text(text->text.data(), static_cast<int>(text->text.size()), cm.a, cm.b, cm.c, cm.d,
-                    cm.e, cm.f, size.x, size.y, text->fontSize, align, text->bold ? 1 : 0,
-                    text->wrap ? 1 : 0, c.r, c.g, c.b, alpha);
+            int style = align | (text->bold ? 4 : 0) | (text->wrap ? 8 : 0);
+            DrawCall& k = call(DrawCall::Kind::Text, style, cm, size, c, alpha);
+            k.size = text->fontSize;
+            k.text = text->text;
         } else if (auto* raw = dynamic_cast<const RawImage*>(graphic)) {
             if (!raw->texture)
                 continue;
@@ -231,9 +322,10 @@ void WebBackend::DrawObject(const GameObject& obj, const Affine& base, int targe
             if (t.width() <= 0 || t.height() <= 0 ||
                 t.pixels().size() < static_cast<size_t>(t.width()) * t.height() * t.bytesPerPixel())
                 continue;
-            tw_texture(TextureKey(raw->texture), static_cast<double>(t.version()),
-                       t.pixels().data(), t.width(), t.height(), t.bytesPerPixel(), cm.a, cm.b,
-                       cm.c, cm.d, cm.e, cm.f, size.x, size.y, c.r, c.g, c.b, alpha);
+            DrawCall& k =
+                call(DrawCall::Kind::Texture, TextureKey(raw->texture), cm, size, c, alpha);
+            k.version = static_cast<double>(t.version());
+            k.texture = &t;
         }
     }
 }

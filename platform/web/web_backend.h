@@ -6,9 +6,11 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/math.h"
+#include "platform/web/draw_calls.h"
 
 namespace engine {
 class GameObject;
@@ -38,7 +40,10 @@ class WebAudio final : public AudioOutput {
 // Draws every widget in drawing order on the page's canvas: pictures of data/art tinted by their
 // colour (an unknown name draws a rounded rectangle in the colour), texts with the browser's
 // fonts, textures and particle bursts, each with its turn, pivot, scale and alpha. The screen is
-// the canvas in device pixels (origin lower left, y up, as the engine counts).
+// the canvas in device pixels (origin lower left, y up, as the engine counts). A frame is
+// painted only where it differs from what the canvas shows (Damage: where calls came, went or
+// changed, a picture among them arrived), and not at all when nothing did; a new canvas size,
+// or a canvas the browser gave back blank, paints it whole.
 class WebBackend final : public Backend {
   public:
     WebBackend();
@@ -52,21 +57,39 @@ class WebBackend final : public Backend {
     AudioOutput& Audio() override { return audio_; }
     // Ten CSS pixels of finger travel, whatever the screen's density.
     float DragThreshold() const override;
+    // Frames the engine rendered to the screen; framesPainted() counts those that changed the
+    // canvas (the rest showed what it showed already).
     int framesRendered() const { return frames_; }
+    int framesPainted() const { return painted_; }
     // While off, Render draws nothing (frames that catch up with the clock are not shown).
     void SetDrawing(bool drawing) { drawing_ = drawing; }
     WebAudio& webAudio() { return audio_; }
 
   private:
-    void Draw(const Engine& engine, const Affine& base, int targetHeight);
-    void DrawObject(const GameObject& obj, const Affine& base, int targetHeight);
+    void Record(const Engine& engine, const Affine& base, int targetHeight,
+                std::vector<DrawCall>& out);
+    void RecordObject(const GameObject& obj, const Affine& base, int targetHeight,
+                      std::vector<DrawCall>& out);
+    static void Replay(const std::vector<DrawCall>& calls, const std::vector<Box>* regions);
     int SpriteId(const std::string& name);
+    // Reads again, after pictures arrived, whether each sprite's picture is there (2), on its
+    // way (1) or missing (0): a call of a picture that arrived paints again.
+    void RefreshSpriteStates();
     int TextureKey(const std::shared_ptr<Texture>& texture);
 
     int width_ = 1;
     int height_ = 1;
     int frames_ = 0;
+    int painted_ = 0;
     bool drawing_ = true;
+    // What the canvas shows: the calls of the last painted frame, at that size and picture set.
+    std::vector<DrawCall> shown_;
+    std::vector<DrawCall> calls_;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    int shownCanvas_ = -1;
+    std::vector<int> spriteStates_;
+    int picturesVersion_ = -1;
     WebAudio audio_;
     std::unordered_map<std::string, int> spriteIds_;
     struct TextureSlot {

@@ -6,6 +6,7 @@
 //   images   {name: decoded picture} for every file of data/art that loaded
 //   sounds   {name: ArrayBuffer} for every file of data/sounds
 //   audio    an AudioContext (or null when the browser has none)
+//   fontFamily  the font stack of the texts (the system's fonts)
 // Coordinates arrive as a canvas matrix (a, b, c, d, e, f) that maps the widget's rectangle,
 // (0, 0) at its upper left and (w, h) at its lower right, to canvas pixels.
 mergeInto(LibraryManager.library, {
@@ -13,14 +14,13 @@ mergeInto(LibraryManager.library, {
         ctx: null,
         screenCtx: null,
         target: null,
+        clipped: false,
         sprites: [],
         spriteIds: {},
         // Made on first use: Emscripten copies this object into the program as text, and a Map
         // does not survive that.
         tinted: null,
         textures: null,
-        fontFamily: 'system-ui, -apple-system, "Segoe UI", Roboto, "Noto Sans", ' +
-                    '"Noto Sans CJK SC", "PingFang SC", "Hiragino Sans", "DejaVu Sans", sans-serif',
         colour: function(r, g, b) {
             return 'rgb(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' +
                    Math.round(b * 255) + ')';
@@ -131,8 +131,34 @@ mergeInto(LibraryManager.library, {
         ctx.fillRect(0, 0, width, height);
     },
 
+    // Like tw_begin on the screen, but only inside the boxes (x, y, w, h, in canvas pixels):
+    // what follows is clipped to them, and the rest of the canvas keeps what it shows.
+    tw_begin_regions__deps: ['$TW'],
+    tw_begin_regions: function(boxes, count) {
+        if (!TW.screenCtx)
+            TW.screenCtx = Module.tessaly.canvas.getContext('2d', {alpha: false});
+        var ctx = TW.screenCtx;
+        TW.ctx = ctx;
+        ctx.save();
+        TW.clipped = true;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.beginPath();
+        for (var i = 0; i < count; ++i) {
+            var at = (boxes >> 2) + i * 4;
+            ctx.rect(HEAPF32[at], HEAPF32[at + 1], HEAPF32[at + 2], HEAPF32[at + 3]);
+        }
+        ctx.clip();
+        ctx.fillStyle = '#000';
+        ctx.fill();
+    },
+
     tw_end__deps: ['$TW'],
     tw_end: function() {
+        if (TW.clipped) {
+            TW.ctx.restore();
+            TW.clipped = false;
+        }
         TW.ctx.setTransform(1, 0, 0, 1, 0, 0);
         TW.ctx.globalAlpha = 1;
     },
@@ -208,7 +234,7 @@ mergeInto(LibraryManager.library, {
         ctx.setTransform(a, b, c, d, e, f);
         ctx.globalAlpha = alpha;
         ctx.fillStyle = TW.colour(r, g, bl);
-        ctx.font = (bold ? 'bold ' : '') + size + 'px ' + TW.fontFamily;
+        ctx.font = (bold ? 'bold ' : '') + size + 'px ' + Module.tessaly.fontFamily;
         ctx.textBaseline = 'middle';
         ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
         var x = align === 0 ? 0 : align === 2 ? w : w / 2;
@@ -228,7 +254,7 @@ mergeInto(LibraryManager.library, {
         if (fit < 1) {
             size *= fit;
             step *= fit;
-            ctx.font = (bold ? 'bold ' : '') + size + 'px ' + TW.fontFamily;
+            ctx.font = (bold ? 'bold ' : '') + size + 'px ' + Module.tessaly.fontFamily;
         }
         var y = h / 2 - (lines.length - 1) * step / 2;
         for (var i = 0; i < lines.length; ++i)
@@ -295,6 +321,20 @@ mergeInto(LibraryManager.library, {
             HEAPU8.set(data.subarray(row * rowBytes, (row + 1) * rowBytes),
                        pixels + (height - 1 - row) * rowBytes);
         return 1;
+    },
+
+    // Go up when a sheet of pictures arrived (web/load.js), and when the browser gave the canvas
+    // back blank (web/page.js).
+    tw_pictures_version: function() { return Module.tessaly.picturesVersion | 0; },
+    tw_canvas_version: function() { return Module.tessaly.canvasVersion | 0; },
+
+    // 2: the page has the sprite's picture; 1: it is on its way; 0: there is none of that name.
+    tw_sprite_state__deps: ['$TW'],
+    tw_sprite_state: function(id) {
+        var name = TW.sprites[id];
+        if (Module.tessaly.images[name])
+            return 2;
+        return Module.tessaly.pendingImages && Module.tessaly.pendingImages[name] ? 1 : 0;
     },
 
     // Tells the page that a frame was drawn on screen (it measures the first).

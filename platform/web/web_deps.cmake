@@ -17,13 +17,15 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${TESSALY_WEB_INCLUDE})
 
 # The engine relies on exceptions (a failing service call, a routine that throws); Emscripten
-# turns them off unless asked.
+# turns them off unless asked. They are WebAssembly's own (every browser since 2021: Chrome 95,
+# Firefox 100, Safari 15.2): Emscripten's JavaScript ones route every call that may throw through
+# a JavaScript wrapper, a third of the start-up's time on a phone (docs/performance.md).
 # Emscripten's clang 14 has only <experimental/coroutine> (platform/coroutine.h picks it) and warns
 # that it is deprecated at every co_await; there is nothing else to use with this toolchain.
 add_library(tessaly_web_flags INTERFACE)
-target_compile_options(tessaly_web_flags INTERFACE -fexceptions
+target_compile_options(tessaly_web_flags INTERFACE -fwasm-exceptions
                        -Wno-deprecated-experimental-coroutine)
-target_link_options(tessaly_web_flags INTERFACE -fexceptions)
+target_link_options(tessaly_web_flags INTERFACE -fwasm-exceptions)
 # Outside Debug the browser's code is compiled for size and for link-time optimisation (after, so
 # instead of, the release build's -O3): the program is most of what a phone downloads before the
 # first frame (docs/performance.md). The desktop build keeps its own flags.

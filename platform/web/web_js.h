@@ -10,6 +10,8 @@ int tw_screen_height();
 double tw_pixel_ratio();
 int tw_sprite_id(const char* name);
 void tw_begin(int width, int height, int toTarget);
+// Paints the screen's canvas again only inside count boxes (x, y, width, height in canvas pixels).
+void tw_begin_regions(const float* boxes, int count);
 void tw_end();
 void tw_rect(float a, float b, float c, float d, float e, float f, float w, float h, float r,
              float g, float bl, float alpha, float radius);
@@ -23,6 +25,12 @@ void tw_texture(int key, double version, const uint8_t* pixels, int tw, int th, 
                 float bl, float alpha);
 void tw_forget_texture(int key);
 int tw_read_target(uint8_t* pixels, int width, int height);
+// Counts the arrivals of pictures (each sheet's), and the times the browser gave the canvas
+// back blank.
+int tw_pictures_version();
+int tw_canvas_version();
+// Whether the page has the sprite's picture (2), awaits it (1) or has none of that name (0).
+int tw_sprite_state(int id);
 void tw_presented(int frame);
 
 int tw_audio_init();

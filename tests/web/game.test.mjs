@@ -8,7 +8,8 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import {
-  centre, colourDistance, load, meanColour, openPhone, pixelAt, rectOf, setPageHidden, state,
+  centre, colourDistance, load, meanColour, openPhone, pixelAt, pixelsAgainstWhole, rectOf,
+  setPageHidden, state,
   fingerFor, tapControl, touchDrag, until, useBrowser, web,
 } from "./support.mjs";
 
@@ -115,6 +116,11 @@ test("the game on a phone: options, review, trash video, drops, merges, a turn, 
   s = await until(page, (x) => x.offer && x.idle, "the first piece on offer and an idle loop");
   await page.waitForTimeout(400);
   assert.equal((await state(page)).framesDrawn, s.framesDrawn, "an idle game draws no frames");
+  // Woken with nothing to change, the loop runs its frames but paints none of them.
+  const { framesDrawn: drawn, framesPainted: painted } = await state(page);
+  await page.evaluate(() => Module._tessaly_wake());
+  s = await until(page, (x) => x.framesDrawn > drawn && x.idle, "the frames after a wake");
+  assert.equal(s.framesPainted, painted, "frames that change nothing paint nothing");
 
   // The options open with their control; from them the rate panel leads to the in-app review,
   // the local review card; the options close with their control.
@@ -180,6 +186,12 @@ test("the game on a phone: options, review, trash video, drops, merges, a turn, 
   }
   assert.ok(s.score > 0, "merges scored within 40 moves");
   s = await until(page, (x) => !x.merging, "the merges ending", 8000);
+
+  // Each frame since the first was painted only where it changed: the canvas shows what a
+  // frame painted whole shows.
+  s = await until(page, (x) => x.idle, "an idle loop after the merges");
+  assert.equal(await pixelsAgainstWhole(page), 0,
+               "the frames painted in parts show what a whole frame shows");
 
   // Then the board fills up, merges avoided, until the game is over.
   for (let i = 0; i < 60 && !s.panels.includes("gameover"); ++i)

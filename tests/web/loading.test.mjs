@@ -4,7 +4,9 @@
 // the player can zoom, and a browser that decodes no MP3.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { load, openPhone, placeOffer, state, until, useBrowser, web } from "./support.mjs";
+import {
+  load, openPhone, pixelsAgainstWhole, placeOffer, state, until, useBrowser, web,
+} from "./support.mjs";
 
 useBrowser();
 
@@ -51,6 +53,9 @@ test("a first visit: the page and the program before the first frame, the rest a
                  `${file} arrives compressed`);
 
   // The sounds are asked for only once the board is drawn, and play after the first touch.
+  await page.waitForFunction(() => performance.getEntriesByType("resource")
+    .filter((e) => e.name.includes("/sounds/")).length >= 9, null, { timeout: 5000 })
+    .catch(() => {});  // the count below says what came
   const sounds = await page.evaluate(() => performance.getEntriesByType("resource")
     .filter((e) => e.name.includes("/sounds/")).map((e) => e.startTime));
   assert.equal(sounds.length, 9, "the nine sounds are fetched");
@@ -75,6 +80,26 @@ test("a first visit: the page and the program before the first frame, the rest a
   assert.ok(sent.includes("/tessaly.wasm"));
   const twice = sent.filter((p, i) => sent.indexOf(p) !== i);
   assert.deepEqual(twice, [], "no file of the game is downloaded twice on a first visit");
+  await context.close();
+});
+
+test("pictures drawn as nothing while on their way are painted where they lie once they come", async () => {
+  const { context, page } = await openPhone();
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  await page.route("**/art/atlas-more.webp", async (route) => { await held; await route.continue(); });
+  await load(page, "?seed=7");
+  let s = await until(page, (x) => x.offer && x.idle, "an idle board");
+  await page.touchscreen.tap(s.controls.options.centerX, s.controls.options.centerY);
+  s = await until(page, (x) => x.panels.includes("settings") && x.idle, "the settings panel");
+  assert.ok((await page.evaluate(() => Module.tessaly.drawnBeforeLoaded.size)) > 0,
+            "the panel draws pictures of the second sheet, still on its way");
+  const painted = s.framesPainted;
+  release();
+  await page.waitForFunction(() => Object.keys(Module.tessaly.images).length ===
+                                   self.TESSALY_ASSETS.art.length, null, { timeout: 10000 });
+  await until(page, (x) => x.framesPainted > painted && x.idle, "the arrived pictures painted");
+  assert.equal(await pixelsAgainstWhole(page), 0, "the canvas shows the arrived pictures");
   await context.close();
 });
 

@@ -58,8 +58,11 @@ test("two pages of one browser: one plays at a time, and the best score never fa
   assert.equal(kept.Language, "German", "the page that lost the play saved nothing");
   assert.ok(await elsewhere(first));
 
-  // The first page takes the play back: it starts again from the store.
+  // The first page takes the play back: it starts again from the store (a reload, which the
+  // wait must see: the page before it was ready too).
+  const reloaded = first.waitForEvent("load", { timeout: 20000 });
   await first.click("#play-here");
+  await reloaded;
   await first.waitForFunction(() => window.tessaly && window.tessaly.ready(), null,
                               { timeout: 20000 });
   assert.equal((await state(first)).best, 5000);
@@ -68,6 +71,37 @@ test("two pages of one browser: one plays at a time, and the best score never fa
     return n && !n.hidden;
   });
   await context.close();
+});
+
+test("the notice of a game open elsewhere speaks the game's language", async () => {
+  // The player's choice when the store holds one, else the browser's language as the game picks
+  // it, else English; the texts are the game's own (data/i18n).
+  const cases = [
+    ["fr-FR", null, "fr", "Tessaly est ouvert dans un autre onglet.", "Jouer ici"],
+    ["zh-TW", null, "zh-Hant", "Tessaly 已在另一個分頁中開啟。", "在這裡玩"],
+    ["fr-FR", "Japanese", "ja", "Tessalyは別のタブで開いています。", "ここでプレイ"],
+    ["sv-SE", null, "en", "Tessaly is open in another tab.", "Play here"],
+  ];
+  for (const [locale, chosen, lang, text, button] of cases) {
+    const what = `${locale}, chosen ${chosen}`;
+    const { context, page: first } = await openPhone(locale);
+    if (chosen) {
+      await first.goto(web.origin + "/?scene=WebDemo");
+      await first.evaluate((c) =>
+        localStorage.setItem("tessaly.prefs", JSON.stringify({ userlanguage: c })), chosen);
+    }
+    await load(first, "?scene=WebDemo");
+    const second = await context.newPage();
+    await second.goto(web.origin + "/?scene=WebDemo");
+    await second.waitForFunction(() => {
+      const n = document.getElementById("elsewhere");
+      return n && !n.hidden;
+    });
+    assert.equal(await second.textContent("#elsewhere p"), text, what);
+    assert.equal(await second.textContent("#play-here"), button, what);
+    assert.equal(await second.getAttribute("#elsewhere", "lang"), lang, what);
+    await context.close();
+  }
 });
 
 test("a storage full from the start: what it holds is read, and saves go in once there is room", async () => {

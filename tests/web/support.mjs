@@ -150,9 +150,12 @@ export async function placeOffer(page, cdp) {
   for (const tile of emptyTiles(before)) {
     const target = await rectOf(page, tile.name);
     await touchDrag(page, cdp, centre(before.offer.rect), centre(target));
-    const s = await until(page, (x) => filled(x) !== filled(before) || x.score !== before.score ||
-                                       (x.offer && x.offer.rect &&
-                                        Math.abs(x.offer.rect.centerX - before.offer.rect.centerX) < 1),
+    // The game takes the touches at its next frame: a state before it shows the piece at rest.
+    const dragged = (await state(page)).framesDrawn;
+    const s = await until(page, (x) => x.framesDrawn > dragged &&
+                                       (filled(x) !== filled(before) || x.score !== before.score ||
+                                        (x.offer && x.offer.rect &&
+                                         Math.abs(x.offer.rect.centerX - before.offer.rect.centerX) < 1)),
                           "the drop settling");
     if (s.score !== before.score)
       return { before, after: s, tile };
@@ -191,3 +194,24 @@ export function meanColour(page, rect) {
 }
 // How far apart two colours are (sum of the channels' differences).
 export const colourDistance = (a, b) => a.reduce((t, v, i) => t + Math.abs(v - b[i]), 0);
+
+// The canvas's pixels that differ from what a frame painted whole shows: the page is asked to
+// paint its next frame whole (as after the browser gave the canvas back blank), which it does
+// once woken. 0 when the frames painted in parts left the canvas as it should be.
+export async function pixelsAgainstWhole(page) {
+  await page.evaluate(() => {
+    const c = document.getElementById("game");
+    window.paintedInParts = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+  });
+  const { framesPainted } = await state(page);
+  await page.evaluate(() => { Module.tessaly.canvasVersion += 1; Module._tessaly_wake(); });
+  await until(page, (x) => x.framesPainted > framesPainted && x.idle, "the canvas painted whole");
+  return page.evaluate(() => {
+    const c = document.getElementById("game");
+    const whole = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let i = 0; i < whole.length; ++i)
+      n += whole[i] !== window.paintedInParts[i] ? 1 : 0;
+    return n;
+  });
+}
