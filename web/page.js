@@ -11,6 +11,42 @@
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
   const load = self.TessalyLoad;
 
+  // The page's own texts in the game's language: the one the player chose (the store's
+  // "userlanguage"), else the browser's first, as the game picks it on a first start
+  // (platform/web/web_services.cpp names the languages of the tags), else English. The texts come
+  // from the game's text files (assets.js, made by the build).
+  const TAG_LANGUAGES = { nl: "Dutch", en: "English", fr: "French", de: "German", it: "Italian",
+                          ja: "Japanese", ko: "Korean", pl: "Polish", pt: "Portuguese",
+                          ru: "Russian", es: "Spanish", tr: "Turkish" };
+  function pageLanguage() {
+    const tables = assets.texts || {};
+    try {
+      const chosen = JSON.parse(localStorage.getItem("tessaly.prefs") || "{}").userlanguage;
+      if (typeof chosen === "string" && tables[chosen])
+        return chosen;
+    } catch (e) { /* no store, or a damaged one: the game says so when it starts */ }
+    const tag = ((navigator.languages && navigator.languages[0]) || navigator.language || "")
+      .toLowerCase().replace(/_/g, "-");
+    const primary = tag.split("-")[0];
+    const name = primary === "zh" ? (/-(hant|tw|hk|mo)/.test(tag) ? "ChineseTW" : "Chinese")
+      : TAG_LANGUAGES[primary];
+    return tables[name] ? name : "English";
+  }
+  const LANGUAGE_TAGS = { Chinese: "zh-Hans", ChineseTW: "zh-Hant" };
+  for (const tag in TAG_LANGUAGES)
+    LANGUAGE_TAGS[TAG_LANGUAGES[tag]] = tag;
+  function pageText(key) {
+    const tables = assets.texts || {};
+    return (tables[pageLanguage()] || {})[key] || (tables.English || {})[key] || key;
+  }
+  // The status line says that text, marked with its language.
+  function showStatus(key) {
+    status.lang = LANGUAGE_TAGS[pageLanguage()] || "en";
+    status.textContent = pageText(key);
+  }
+  // The page itself says "Loading…" in English, for the moment before this script.
+  showStatus("TxtLoading");
+
   const tessaly = {
     canvas: canvas,
     started: false,  // true once the program has run its start (this page holds the play)
@@ -26,6 +62,9 @@
     // The AudioContext, made at the end of the first touch or at the first key: a browser's
     // first one costs tens of ms.
     audio: null,
+    // performance.now() of the latest press or game key: the sounds the game asks for after it,
+    // before the AudioContext is made or their clips decoded, play once they are (web_audio.js).
+    gestureAt: undefined,
     hasAudio: !!AudioContextClass,
     // False when the browser decodes none of the sound files' formats: the game plays silent.
     decodesSounds: load.canDecodeSounds(),
@@ -129,6 +168,7 @@
         return;
       event.preventDefault();
       if (action === 0) {
+        tessaly.gestureAt = performance.now();  // a sound the game asks for from now on may wait
         try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* not capturable */ }
       }
       const [x, y] = toCanvas(event);
@@ -163,6 +203,7 @@
         event.altKey)
       return;
     event.preventDefault();
+    tessaly.gestureAt = performance.now();
     const bytes = new TextEncoder().encode(event.key + "\0");
     const p = Module._malloc(bytes.length);
     HEAPU8.set(bytes, p);
@@ -206,7 +247,7 @@
   }];
   // The program (tessaly.js) comes right after this script in the page.
   if (typeof WebAssembly !== "object") {
-    status.textContent = "This browser cannot run Tessaly (no WebAssembly).";
+    showStatus("TxtNoWebAssembly");
     Module.onAbort = null;  // the program's own abort says less
   }
 
@@ -235,35 +276,6 @@
       });
     });
   }
-  // The page's own texts in the game's language: the one the player chose (the store's
-  // "userlanguage"), else the browser's first, as the game picks it on a first start
-  // (platform/web/web_services.cpp names the languages of the tags), else English. The texts come
-  // from the game's text files (assets.js, made by the build).
-  const TAG_LANGUAGES = { nl: "Dutch", en: "English", fr: "French", de: "German", it: "Italian",
-                          ja: "Japanese", ko: "Korean", pl: "Polish", pt: "Portuguese",
-                          ru: "Russian", es: "Spanish", tr: "Turkish" };
-  function pageLanguage() {
-    const tables = assets.texts || {};
-    try {
-      const chosen = JSON.parse(localStorage.getItem("tessaly.prefs") || "{}").userlanguage;
-      if (typeof chosen === "string" && tables[chosen])
-        return chosen;
-    } catch (e) { /* no store, or a damaged one: the game says so when it starts */ }
-    const tag = ((navigator.languages && navigator.languages[0]) || navigator.language || "")
-      .toLowerCase().replace(/_/g, "-");
-    const primary = tag.split("-")[0];
-    const name = primary === "zh" ? (/-(hant|tw|hk|mo)/.test(tag) ? "ChineseTW" : "Chinese")
-      : TAG_LANGUAGES[primary];
-    return tables[name] ? name : "English";
-  }
-  const LANGUAGE_TAGS = { Chinese: "zh-Hans", ChineseTW: "zh-Hant" };
-  for (const tag in TAG_LANGUAGES)
-    LANGUAGE_TAGS[TAG_LANGUAGES[tag]] = tag;
-  function pageText(key) {
-    const tables = assets.texts || {};
-    return (tables[pageLanguage()] || {})[key] || (tables.English || {})[key] || key;
-  }
-
   function showElsewhere(started) {
     tessaly.playingElsewhere = true;  // the store writes nothing more from this page
     status.textContent = "";
@@ -293,7 +305,7 @@
         }
         notice.hidden = true;
         tessaly.playingElsewhere = false;
-        status.textContent = "Loading…";
+        showStatus("TxtLoading");
         playHeld();
       });
     };

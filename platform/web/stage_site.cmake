@@ -116,10 +116,10 @@ endforeach()
 string(SHA256 version "${all}")
 string(SUBSTRING ${version} 0 16 version)
 
-# The page's own texts (the notice shown while another tab plays), in every language of the game,
-# from the game's text files.
+# The page's own texts (the loading line, the no-WebAssembly message, the notice shown while
+# another tab plays), in every language of the game, from the game's text files.
 execute_process(COMMAND ${NODE} ${CMAKE_CURRENT_LIST_DIR}/page_texts.mjs ${SOURCE_DIR}/data/i18n
-                        TxtOpenElsewhere BtnPlayHere
+                        TxtOpenElsewhere BtnPlayHere TxtLoading TxtNoWebAssembly
                 OUTPUT_VARIABLE texts_json RESULT_VARIABLE texts_made)
 if(NOT texts_made EQUAL 0)
   message(FATAL_ERROR "The page's texts could not be read from data/i18n (page_texts.mjs)")

@@ -5,18 +5,24 @@
 // a gesture); Module.tessaly.hasAudio says whether the browser has Web Audio at all,
 // Module.tessaly.decodesSounds whether it decodes MP3.
 // Module.tessaly.sounds maps clip names to the fetched files (fetched after the first frame).
-// Until the context exists, a source's own clip (the music) waits, as one waits for its file.
+// Until the context exists, a source's own clip (the music) waits, as one waits for its file. So
+// does a one-shot asked for during a gesture (Module.tessaly.gestureAt, the page's time of the
+// latest press or key), for TWA.shotWaitMs at most: the first touch's own sounds (the game asks
+// for them at its next frame, while the context made at the end of that touch decodes the clips)
+// are heard a moment late, and nothing asked for before that touch plays at it.
 mergeInto(LibraryManager.library, {
     $TWA: {
         buffers: {},
         decoding: {},
         failed: {},
         channels: {},
+        shotWaitMs: 500,
         // The channel of a source; its gain node is made once there is a context.
         channel: function(source, volume) {
             var ch = TWA.channels[source];
             if (!ch) {
-                ch = {gain: null, main: null, shots: new Set(), pending: null, volume: volume};
+                ch = {gain: null, main: null, shots: new Set(), pending: null, waiting: [],
+                      volume: volume};
                 TWA.channels[source] = ch;
             }
             ch.volume = volume;
@@ -29,16 +35,30 @@ mergeInto(LibraryManager.library, {
                 ch.gain.gain.value = volume;
             return ch;
         },
-        // Starts what waited for its file or for the context.
+        // Starts what waited for its file or for the context; one-shots that waited too long
+        // are dropped.
         startPending: function() {
+            var now = performance.now();
             Object.keys(TWA.channels).forEach(function(source) {
                 var ch = TWA.channels[source];
+                if (!Module.tessaly.audio)
+                    return;
+                TWA.channel(source, ch.volume);
                 var buffer = ch.pending && TWA.buffers[ch.pending.name];
-                if (buffer && Module.tessaly.audio) {
-                    TWA.channel(source, ch.volume);
+                if (buffer) {
                     TWA.start(ch, buffer, ch.pending.loop, false);
                     ch.pending = null;
                 }
+                ch.waiting = ch.waiting.filter(function(shot) {
+                    var gestureAt = Module.tessaly.gestureAt;
+                    if (gestureAt === undefined || shot.at < gestureAt ||
+                        now - shot.at > TWA.shotWaitMs || shot.name in TWA.failed)
+                        return false;
+                    var shotBuffer = TWA.buffers[shot.name];
+                    if (shotBuffer)
+                        TWA.start(ch, shotBuffer, false, true);
+                    return !shotBuffer;
+                });
             });
         },
         start: function(ch, buffer, loop, oneShot) {
@@ -115,9 +135,17 @@ mergeInto(LibraryManager.library, {
             if (!oneShot)
                 ch.pending = null;
             TWA.start(ch, buffer, loop && !oneShot, oneShot);
-        } else if (!oneShot) {
-            // The music asked for at start-up, before its file or the context; a late click
-            // would sound wrong, so only the source's own clip waits.
+        } else if (oneShot) {
+            // An effect before its clip is decoded or the context made: it waits a moment (see
+            // the top of this file).
+            var now = performance.now();
+            ch.waiting = ch.waiting.filter(function(shot) {
+                return now - shot.at <= TWA.shotWaitMs;
+            });
+            ch.waiting.push({name: n, at: now});
+        } else {
+            // The music asked for at start-up, before its file or the context: it waits for
+            // them, however long that takes.
             if (ch.main)
                 try { ch.main.stop(); } catch (e) {}
             ch.main = null;
@@ -131,6 +159,7 @@ mergeInto(LibraryManager.library, {
         if (!ch)
             return;
         ch.pending = null;
+        ch.waiting = [];
         if (ch.main)
             try { ch.main.stop(); } catch (e) {}
         ch.main = null;

@@ -1,9 +1,11 @@
 // Touch and keys in the real game in a browser: a finger holds the dragged piece above itself and
-// the tile under the piece takes it; the keyboard moves a focus, drops, opens and closes panels.
+// the tile under the piece takes it; the keyboard moves a focus, drops, opens and closes panels;
+// the very first drop is heard.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { centre, load, openPhone, rectOf, state, TOUCH_LIFT, until, useBrowser, web }
-  from "./support.mjs";
+import {
+  centre, fingerFor, load, openPhone, rectOf, state, touchDrag, TOUCH_LIFT, until, useBrowser, web,
+} from "./support.mjs";
 
 useBrowser();
 
@@ -80,6 +82,33 @@ test("the keyboard: arrows and Enter drop on the focused tile, Tab and Enter ope
   await until(page, (x) => x.panels.includes("settings"), "the settings panel open");
   await page.keyboard.press("Escape");
   await until(page, (x) => !x.panels.includes("settings"), "the settings panel closed by Escape");
+  assert.deepEqual(web.pageErrors, []);
+  await context.close();
+});
+
+test("the first piece dropped is heard, though the sound starts only at the end of that touch", async () => {
+  const { context, page, cdp } = await openPhone();
+  // Every sound the page starts: the music loops, the game's effects do not.
+  await page.addInitScript(() => {
+    window.effectsStarted = 0;
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      if (!this.loop)
+        window.effectsStarted += 1;
+      return start.apply(this, args);
+    };
+  });
+  await load(page, "?seed=3");
+  await page.waitForFunction(() => Object.keys(Module.tessaly.sounds).length >= 9, null,
+                             { timeout: 5000 });
+  const s = await until(page, (x) => x.offer && x.offer.rect && !x.merging, "a piece on offer");
+  assert.equal(await page.evaluate(() => Module.tessaly.audio), null, "no sound before a touch");
+  // One drag onto the empty middle tile: the game takes its drop at the frame after the touch.
+  await touchDrag(page, cdp, centre(s.offer.rect), fingerFor(await rectOf(page, tileName(2, 2))));
+  await until(page, (x) => x.board[2][2] > 0, "the piece on the middle tile");
+  await page.waitForFunction(() => window.effectsStarted > 0, null, { timeout: 2000 })
+    .catch(() => {});
+  assert.equal(await page.evaluate(() => window.effectsStarted), 1, "the drop's sound, once");
   assert.deepEqual(web.pageErrors, []);
   await context.close();
 });
