@@ -6,7 +6,7 @@ JOBS := $(shell nproc 2>/dev/null || echo 2)
 # The desktop backend is built when its sources are in the tree and SDL2's development files are
 # installed; otherwise the build is headless. Evaluated by the shell after install-deps has run.
 SDL = $$(if [ -f platform/sdl/CMakeLists.txt ] && \
-	pkg-config --exists sdl2 SDL2_ttf SDL2_mixer SDL2_image libmpg123; then echo ON; else echo OFF; fi)
+	pkg-config --exists sdl2 SDL2_ttf SDL2_mixer libmpg123; then echo ON; else echo OFF; fi)
 
 # Arguments for the game, e.g. make play ARGS="--seed 7".
 ARGS ?=

@@ -5,7 +5,17 @@
 //
 // Prints, as the game does, the time from process start to the first presented frame and, at
 // the end, the frames presented with the wall and CPU time they took.
+//
+// Built a second time as minimal_window_libraries, which also loads and starts the libraries the
+// game links beside SDL (SDL2_ttf with a font and one drawn text, SDL2_mixer, SQLite, spdlog)
+// and then does the same: what those libraries alone cost in memory and start-up.
 #include <SDL.h>
+#ifdef TESSALY_FLOOR_LIBRARIES
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -88,6 +98,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "No renderer: %s\n", SDL_GetError());
         return 1;
     }
+#ifdef TESSALY_FLOOR_LIBRARIES
+    // What the game's start does with them: a font opened and a text drawn, the decoders and
+    // the sound device asked for (there may be none), a store opened, a line logged.
+    TTF_Init();
+    if (TTF_Font* font = TTF_OpenFont(TESSALY_FLOOR_FONT, 32)) {
+        if (SDL_Surface* text = TTF_RenderUTF8_Blended(font, "Tessaly 1234", {255, 255, 255, 255}))
+            SDL_FreeSurface(text);
+        TTF_CloseFont(font);
+    }
+    Mix_Init(MIX_INIT_MP3);
+    bool audio = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db, "CREATE TABLE t (k TEXT PRIMARY KEY, v TEXT)", nullptr, nullptr, nullptr);
+    spdlog::info("libraries loaded (sound device: {})", audio ? "yes" : "no");
+#endif
     SDL_RendererInfo info;
     SDL_GetRendererInfo(r, &info);
     double interval = 1.0 / 60;
@@ -128,6 +154,13 @@ int main(int argc, char** argv) {
     if (frames > kWarmUp)
         std::fprintf(stderr, "[info] After %d frames of warm-up: CPU per frame %.3f ms\n", kWarmUp,
                      1000.0 * (last - warm) / CLOCKS_PER_SEC / (frames - kWarmUp));
+#ifdef TESSALY_FLOOR_LIBRARIES
+    sqlite3_close(db);
+    if (audio)
+        Mix_CloseAudio();
+    Mix_Quit();
+    TTF_Quit();
+#endif
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -21,7 +21,7 @@ namespace {
 
 static_assert(STBI_MAX_DIMENSIONS == kMaxPictureSide);
 
-std::optional<Texture> Fail(std::string* error, std::string why) {
+std::nullopt_t Fail(std::string* error, std::string why) {
     if (error)
         *error = std::move(why);
     return std::nullopt;
@@ -64,7 +64,7 @@ struct StbFree {
 
 }  // namespace
 
-std::optional<Texture> DecodePng(std::span<const uint8_t> file, std::string* error) {
+std::optional<DecodedRows> DecodePngRows(std::span<const uint8_t> file, std::string* error) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (file.size() >= 2 && file[0] == 0xFF && file[1] == 0xD8)
         return Fail(error, "JPEG pictures are not supported, only PNG");
@@ -93,11 +93,24 @@ std::optional<Texture> DecodePng(std::span<const uint8_t> file, std::string* err
                     std::string("the picture is damaged (") + (reason ? reason : "unknown") + ")");
     }
 
+    DecodedRows rows;
+    rows.width = w;
+    rows.height = h;
+    const stbi_uc* begin = pixels.get();
+    rows.rgba.assign(begin, begin + static_cast<size_t>(w) * 4 * static_cast<size_t>(h));
+    return rows;
+}
+
+std::optional<Texture> DecodePng(std::span<const uint8_t> file, std::string* error) {
+    auto rows = DecodePngRows(file, error);
+    if (!rows)
+        return std::nullopt;
     // The file's first row is the top; textures keep the bottom row first.
+    const int w = rows->width, h = rows->height;
     size_t rowBytes = static_cast<size_t>(w) * 4;
     std::vector<uint8_t> rgba(rowBytes * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y) {
-        const stbi_uc* src = pixels.get() + static_cast<size_t>(h - 1 - y) * rowBytes;
+        const uint8_t* src = rows->rgba.data() + static_cast<size_t>(h - 1 - y) * rowBytes;
         std::copy(src, src + rowBytes, rgba.begin() + static_cast<std::ptrdiff_t>(y * rowBytes));
     }
     Texture texture(1, 1, TextureFormat::RGBA32);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/texture.h"
 
@@ -20,5 +21,14 @@ inline constexpr uint32_t kMaxPicturePixels = 1u << 26;
 // "not a PNG file", "JPEG pictures are not supported, only PNG", "unsupported size", or "the
 // picture is damaged (<the decoder's reason>)".
 std::optional<Texture> DecodePng(std::span<const uint8_t> file, std::string* error = nullptr);
+
+// The same picture as RGBA rows top row first, as the file holds them (what a drawing surface
+// takes without turning it over). Fails as DecodePng does.
+struct DecodedRows {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * 4 bytes a row
+};
+std::optional<DecodedRows> DecodePngRows(std::span<const uint8_t> file,
+                                         std::string* error = nullptr);
 
 }  // namespace engine

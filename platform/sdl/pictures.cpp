@@ -1,7 +1,6 @@
 #include "platform/sdl/pictures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "platform/sdl/png_file.h"
 
 namespace engine::sdl {
 
@@ -109,9 +109,9 @@ void Pictures::MakeDisc() {
     }
 }
 
-bool Pictures::Load(const Picture& picture) {
+bool Pictures::Load(const Picture& picture, std::string* why) {
     std::filesystem::path file = dir_ / (picture.name + ".png");
-    SDL_Surface* surface = IMG_Load(file.string().c_str());
+    SDL_Surface* surface = LoadPngSurface(file, why);
     if (!surface)
         return false;
     auto& p = const_cast<Picture&>(picture);
@@ -141,10 +141,17 @@ const Picture& Pictures::Get(std::string_view name) {
     Picture& picture = pictures_.emplace(std::string(name), Picture{}).first->second;
     picture.name = std::string(name);
     picture.lastUsed_ = frame_;
-    picture.exists = Load(picture);
-    if (!picture.exists)
-        Log::Error("Picture not found: " + (dir_ / (picture.name + ".png")).string() +
-                   " (drawn as a plain rounded shape)");
+    std::string why;
+    picture.exists = Load(picture, &why);
+    if (!picture.exists) {
+        std::filesystem::path file = dir_ / (picture.name + ".png");
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec))
+            Log::Error("Picture " + file.string() + " could not be read: " + why +
+                       " (drawn as a plain rounded shape)");
+        else
+            Log::Error("Picture not found: " + file.string() + " (drawn as a plain rounded shape)");
+    }
     if (auto s = slices_.find(name); s != slices_.end())
         picture.slice = s->second;
     return picture;

@@ -72,7 +72,8 @@ class Pictures {
     void LoadSlices();
     void MakeDisc();
     // Decodes the file; false (logged once) when it cannot be read.
-    bool Load(const Picture& picture);
+    // Decodes the picture's file into its texture; false with the reason in why.
+    bool Load(const Picture& picture, std::string* why = nullptr);
 
     SDL_Renderer* renderer_;
     std::filesystem::path dir_;

@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "platform/sdl/flat_textures.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/pictures.h"
+#include "platform/sdl/png_file.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/texture.h"
@@ -70,7 +70,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& given, std:
                    "; pictures show as plain shapes");
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
     backend->videoStarted_ = true;
-    IMG_Init(IMG_INIT_PNG);
 
     // A window that fits the display: the portrait shape is kept, the size shrinks if needed.
     int w = std::max(1, options.width), h = std::max(1, options.height);
@@ -118,7 +117,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& given, std:
     SDL_SetRenderDrawBlendMode(backend->renderer_, SDL_BLENDMODE_BLEND);
 
     std::filesystem::path art = options.assetDir / "art";
-    if (SDL_Surface* icon = IMG_Load((art / "piece7.png").string().c_str())) {
+    if (SDL_Surface* icon = LoadPngSurface(art / "piece7.png")) {
         SDL_SetWindowIcon(backend->window_, icon);
         SDL_FreeSurface(icon);
     }
@@ -150,7 +149,6 @@ SdlBackend::~SdlBackend() {
     if (window_)
         SDL_DestroyWindow(window_);
     if (videoStarted_) {
-        IMG_Quit();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 }

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/log.h"
-#include "platform/sim/png.h"
+#include "platform/png.h"
 #include "platform/system_services.h"
 #include "platform/texture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/image_decode.h"
-#include "platform/sim/png.h"
+#include "platform/png.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/image_decode.h"
-#include "platform/sim/png.h"
+#include "platform/png.h"
 
 using namespace engine;
 

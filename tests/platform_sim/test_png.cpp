@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/image_decode.h"
-#include "platform/sim/png.h"
+#include "platform/png.h"
 #include "platform/texture.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "platform/sim/png.h"
+#include "platform/png.h"
 
 #include <algorithm>
 #include <memory>
