@@ -77,7 +77,10 @@ WebLoop* WebLoop::Current() {
 }
 
 void WebLoop::Start() {
-    Wake();
+    // The first frame is drawn in this task, not at the next animation frame: the browser then
+    // paints it in a task of its own, where the frame's script and its paint made one long task
+    // on a slow phone. Its time is the nominal frame's, as at an animation frame.
+    OnAnimationFrame(emscripten_get_now());
 }
 
 void WebLoop::Wake() {
