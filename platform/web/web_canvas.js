@@ -153,6 +153,49 @@ mergeInto(LibraryManager.library, {
         ctx.fill();
     },
 
+    // The off-screen canvas of a frame painted in parts (WebBackend::StagePaint): each part's
+    // drawing is done in its own task (getImageData makes the browser draw now rather than at
+    // the end of the task that shows the canvas), and the screen shows it in one copy.
+    tw_stage_begin__deps: ['$TW'],
+    tw_stage_begin: function(width, height) {
+        var c = document.createElement('canvas');
+        c.width = width;
+        c.height = height;
+        TW.stage = c.getContext('2d', {alpha: false});
+        TW.ctx = TW.stage;
+        TW.stage.fillStyle = '#000';
+        TW.stage.fillRect(0, 0, width, height);
+    },
+    tw_stage_resume__deps: ['$TW'],
+    tw_stage_resume: function() { TW.ctx = TW.stage; },
+    tw_stage_flush__deps: ['$TW'],
+    tw_stage_flush: function() {
+        TW.stage.setTransform(1, 0, 0, 1, 0, 0);
+        TW.stage.globalAlpha = 1;
+        TW.stage.getImageData(0, 0, 1, 1);
+    },
+    tw_stage_show__deps: ['$TW'],
+    tw_stage_show: function() {
+        if (!TW.screenCtx)
+            TW.screenCtx = Module.tessaly.canvas.getContext('2d', {alpha: false});
+        var ctx = TW.screenCtx;
+        TW.ctx = ctx;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.drawImage(TW.stage.canvas, 0, 0);
+        TW.stage = null;
+    },
+    tw_stage_drop__deps: ['$TW'],
+    tw_stage_drop: function() { TW.stage = null; },
+    tw_post_paint_part: function() {
+        if (!Module.tessalyPaintPort) {
+            var channel = new MessageChannel();
+            channel.port1.onmessage = function() { Module._tessaly_paint_part(); };
+            Module.tessalyPaintPort = channel.port2;
+        }
+        Module.tessalyPaintPort.postMessage(0);
+    },
+
     tw_end__deps: ['$TW'],
     tw_end: function() {
         if (TW.clipped) {

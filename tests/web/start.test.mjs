@@ -5,7 +5,9 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { load, openPhone, pixelAt, rectOf, state, tapControl, until, useBrowser } from "./support.mjs";
+import {
+  load, openPhone, pixelAt, rectOf, state, tapControl, until, useBrowser, web,
+} from "./support.mjs";
 
 useBrowser();
 
@@ -33,6 +35,36 @@ test("the first frame alone shows the whole board", async () => {
       assert.notDeepEqual(await pixelAt(page, t.centerX, t.centerY), [0, 0, 0],
                           `tile ${r}, ${c} is drawn`);
     }
+  await context.close();
+});
+
+test("a frame that comes before the first is shown is painted whole, and the page starts", async () => {
+  const { context, page } = await openPhone();
+  // The tasks that paint the first frame in parts are held back.
+  await page.addInitScript(() => {
+    window.heldParts = [];
+    let module;
+    Object.defineProperty(window, "Module", {
+      get: () => module,
+      set: (m) => {
+        module = m;
+        m.tessalyPaintPort = { postMessage: () => window.heldParts.push(1) };
+      },
+    });
+  });
+  await page.goto(web.origin + "/?seed=7");
+  await page.waitForFunction(() => window.heldParts.length === 1, null, { timeout: 20000 });
+  assert.equal(await page.evaluate(() => window.tessaly.ready()), false, "nothing shown yet");
+  await page.evaluate(() => Module._tessaly_wake());
+  await page.waitForFunction(() => window.tessaly.ready(), null, { timeout: 5000 });
+  await page.evaluate(() => Module._tessaly_paint_part());  // the held part: nothing to paint
+  const s = await until(page, (x) => x.offer && x.idle, "the first piece dealt");
+  for (const name of ["TileRow1Column1", "TileRow5Column5"]) {
+    const t = await rectOf(page, name);
+    assert.notDeepEqual(await pixelAt(page, t.centerX, t.centerY), [0, 0, 0], `${name} is drawn`);
+  }
+  assert.equal(await page.evaluate(() => window.heldParts.length), 1, "no part painted after");
+  assert.ok(s.framesPainted >= 1);
   await context.close();
 });
 
