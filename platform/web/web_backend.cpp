@@ -165,9 +165,8 @@ void WebBackend::Render(Engine& engine) {
             return;  // the canvas shows this frame already
     }
     if (!regions && stageParts_ > 1) {
-        size_t parts = static_cast<size_t>(stageParts_);
+        staged_ = Staged{calls_, 0, stageParts_, canvas};
         stageParts_ = 0;
-        staged_ = Staged{calls_, 0, (calls_.size() + parts - 1) / parts, canvas};
         tw_stage_begin(width_, height_);
         g_staging = this;
         tw_post_paint_part();
@@ -201,18 +200,19 @@ void WebBackend::StagePaint(int parts, std::function<void()> done) {
 void WebBackend::PaintStagedPart() {
     if (!staged_)
         return;
+    // A band of the canvas's rows a part, so that each part draws about as many pixels.
     Staged& s = *staged_;
-    size_t end = std::min(s.calls.size(), s.next + std::max<size_t>(s.perPart, 1));
-    tw_stage_resume();
-    Replay(std::vector<DrawCall>(s.calls.begin() + static_cast<long>(s.next),
-                                 s.calls.begin() + static_cast<long>(end)),
-           nullptr);
-    s.next = end;
-    if (end < s.calls.size()) {
+    if (s.part < s.parts) {
+        Box band{0, height_ * s.part / s.parts, width_, height_ * (s.part + 1) / s.parts};
+        ++s.part;
+        tw_stage_resume(static_cast<float>(band.y0), static_cast<float>(band.y1 - band.y0));
+        std::vector<Box> regions{band};
+        Replay(s.calls, &regions);
         tw_stage_flush();
         tw_post_paint_part();
         return;
     }
+    // A task of its own for the copy onto the screen, which the browser draws at its end.
     tw_stage_show();
     tw_end();
     shown_ = std::move(s.calls);

@@ -65,10 +65,10 @@ class WebBackend final : public Backend {
     int framesPainted() const { return painted_; }
     // While off, Render draws nothing (frames that catch up with the clock are not shown).
     void SetDrawing(bool drawing) { drawing_ = drawing; }
-    // The next frame painted whole is painted in `parts` tasks of the page after its own, on a
-    // canvas off screen that the screen shows in one copy once all of it is drawn (never a part
-    // of it); then done() runs. A frame rendered before that is painted as usual, and the staged
-    // one is dropped without done().
+    // The next frame painted whole is painted in `parts` tasks of the page after its own (a band
+    // of the canvas's rows each), on a canvas off screen that the screen shows in one copy, in a
+    // task after them, once all of it is drawn (never a part of it); then done() runs. A frame
+    // rendered before that is painted as usual, and the staged one is dropped without done().
     void StagePaint(int parts, std::function<void()> done);
     bool StagedPaintPending() const { return staged_.has_value(); }
     // Paints the staged frame's next part (in its own task; the last shows the frame).
@@ -97,8 +97,8 @@ class WebBackend final : public Backend {
     std::vector<DrawCall> calls_;
     struct Staged {
         std::vector<DrawCall> calls;
-        size_t next = 0;
-        size_t perPart = 1;
+        int part = 0;
+        int parts = 1;
         int canvas = 0;
     };
     int stageParts_ = 0;

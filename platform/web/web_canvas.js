@@ -162,17 +162,27 @@ mergeInto(LibraryManager.library, {
         c.width = width;
         c.height = height;
         TW.stage = c.getContext('2d', {alpha: false});
-        TW.ctx = TW.stage;
-        TW.stage.fillStyle = '#000';
-        TW.stage.fillRect(0, 0, width, height);
     },
     tw_stage_resume__deps: ['$TW'],
-    tw_stage_resume: function() { TW.ctx = TW.stage; },
+    tw_stage_resume: function(y, height) {
+        var ctx = TW.stage;
+        TW.ctx = ctx;
+        ctx.save();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.beginPath();
+        ctx.rect(0, y, ctx.canvas.width, height);
+        ctx.clip();
+        ctx.globalAlpha = 1;
+        ctx.fillStyle = '#000';
+        ctx.fillRect(0, y, ctx.canvas.width, height);
+    },
     tw_stage_flush__deps: ['$TW'],
     tw_stage_flush: function() {
-        TW.stage.setTransform(1, 0, 0, 1, 0, 0);
-        TW.stage.globalAlpha = 1;
-        TW.stage.getImageData(0, 0, 1, 1);
+        var ctx = TW.stage;
+        ctx.restore();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.getImageData(0, 0, 1, 1);
     },
     tw_stage_show__deps: ['$TW'],
     tw_stage_show: function() {

@@ -61,7 +61,7 @@ constexpr double kMaxCatchUp = 5.0;
 // How long the loop goes on drawing once nothing is pending (as long as the desktop loop does).
 constexpr double kIdleGrace = 0.5;
 // The tasks the first frame is painted in after its own.
-constexpr int kFirstPaintParts = 3;
+constexpr int kFirstPaintParts = 6;
 
 }  // namespace
 
