@@ -97,7 +97,39 @@ bool Engine::LoadSceneNow(const std::string& name) {
     return true;
 }
 
-void Engine::SwitchScene(std::string name) {
+bool Engine::BuildSceneNow(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("Scene not found: " + name);
+        return false;
+    }
+    SwitchScene(name, false);
+    return true;
+}
+
+bool Engine::StartSomeNow(const std::function<bool()>& keepGoing) {
+    // A queue in RunStarts' order: the waiting components, then those their Starts add.
+    auto batch = std::move(awaitingStart_);
+    awaitingStart_.clear();
+    size_t next = 0;
+    while (next < batch.size()) {
+        Ref<Component> c = batch[next++];
+        if (!c || c->started_ || c->gameObject().markedForDestroy())
+            continue;
+        c->started_ = true;
+        c->Start();
+        if (next < batch.size() && !keepGoing())
+            break;
+    }
+    awaitingStart_.insert(awaitingStart_.begin(), batch.begin() + static_cast<long>(next),
+                          batch.end());
+    if (!awaitingStart_.empty())
+        return false;
+    RemoveMarked();
+    DropDeadWork();
+    return true;
+}
+
+void Engine::SwitchScene(std::string name, bool start) {
     pendingScene_.clear();
     auto old = std::move(scene_.roots);
     scene_.roots.clear();
@@ -110,6 +142,8 @@ void Engine::SwitchScene(std::string name) {
     scenes_.find(name)->second(*this);
     --setupDepth_;
     FinishSetup(first);
+    if (!start)
+        return;
     RunStarts();
     RemoveMarked();
     DropDeadWork();

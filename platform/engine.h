@@ -99,6 +99,13 @@ class Engine {
     // Replaces the current scene now (for start-up): every object of the old scene not marked to
     // survive is removed, the new one is built, then Awake and Start run on all its components.
     bool LoadSceneNow(const std::string& name);
+    // LoadSceneNow in parts, for a start-up spread over several tasks: BuildSceneNow replaces
+    // the scene and runs Awake as LoadSceneNow does, and leaves every Start waiting; each
+    // StartSomeNow runs waiting Starts in the order LoadSceneNow (or the next frame) would,
+    // until keepGoing() answers false after one of them, and returns true once none waits (the
+    // scene is then what LoadSceneNow leaves). A frame run before that runs the rest first.
+    bool BuildSceneNow(const std::string& name);
+    bool StartSomeNow(const std::function<bool()>& keepGoing);
     const std::string& sceneName() const { return sceneName_; }
     bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
 
@@ -252,7 +259,7 @@ class Engine {
     void TreeChanged() { ++treeVersion_; }
     void RefreshLists();
     void FinishSetup(size_t firstNew);
-    void SwitchScene(std::string name);
+    void SwitchScene(std::string name, bool start = true);
 
     Backend& backend_;
     Time time_;

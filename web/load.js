@@ -55,6 +55,11 @@ self.TessalyLoad = (function () {
     return c;
   }
 
+  const CUTS_PER_TASK = 8;
+  function nextTask() {
+    return new Promise(function (resolve) { setTimeout(resolve, 0); });
+  }
+
   // Fills tessaly.images with every picture of the sheet; resolves once all are cut.
   function loadPictures(tessaly, sheet) {
     // Decoded once, as a whole (cutting from an undecoded image decodes it for every cut). The
@@ -64,13 +69,23 @@ self.TessalyLoad = (function () {
     return loadSheet(files).then(function (whole) {
       if (!whole)
         return;
-      return Promise.all(Object.keys(sheet.pictures).map(function (name) {
-        const r = sheet.pictures[name];
-        return cut(whole, r[0], r[1], r[2], r[3]).then(function (picture) {
-          tessaly.images[name] = picture;
-          delete tessaly.pendingImages[name];
+      // A few pictures a task: cutting all of a sheet at once held a slow phone's page up for
+      // tens of milliseconds.
+      const names = Object.keys(sheet.pictures);
+      let done = Promise.resolve();
+      for (let from = 0; from < names.length; from += CUTS_PER_TASK) {
+        const batch = names.slice(from, from + CUTS_PER_TASK);
+        done = done.then(from ? nextTask : undefined).then(function () {
+          return Promise.all(batch.map(function (name) {
+            const r = sheet.pictures[name];
+            return cut(whole, r[0], r[1], r[2], r[3]).then(function (picture) {
+              tessaly.images[name] = picture;
+              delete tessaly.pendingImages[name];
+            });
+          }));
         });
-      })).then(function () {
+      }
+      return done.then(function () {
         if (whole.close)
           whole.close();
       });

@@ -75,7 +75,9 @@
     clipboard: "",
     firstFrameMs: null,
     onFrame: function (frame) {
-      if (frame === 1) {
+      // The first frame shown: usually the game's first, unless a later one came before the
+      // first's painting in parts was done (platform/web/web_backend.h, StagePaint).
+      if (tessaly.firstFrameMs === null) {
         // performance.now() counts from the start of the navigation.
         tessaly.firstFrameMs = performance.now();
         performance.mark("tessaly-first-frame");

@@ -77,10 +77,13 @@ uint64_t Seed() {
     return seed;
 }
 
-// The start runs in five tasks of the page, each short enough not to hold a slow phone's page
-// up for long: the engine; the texts of every language; the services; the scene; the loop,
-// which draws the first frame at the next animation frame.
-bool StartLoop(Page* page) {
+// The start runs in tasks of the page, each short enough not to hold a slow phone's page up for
+// long: the engine; the texts; the services; the scene built; its components started, in as
+// many tasks as they need; the loop, which draws the first frame at the next animation frame.
+// A step answers whether the start goes on to the next step, runs the same one again, or ends.
+enum class Step { Next, Again, Failed };
+
+Step StartLoop(Page* page) {
     page->loop = std::make_unique<engine::web::WebLoop>(*page->engine, page->backend);
     Velmora::Tessaly::web::ExposePageState(*page->engine, page->backend, *page->loop,
                                            [](nlohmann::json& state) {
@@ -89,10 +92,20 @@ bool StartLoop(Page* page) {
                                            });
     page->loop->Start();
     engine::Log::Info("Start: the game runs in the page");
-    return true;
+    return Step::Next;
 }
 
-bool StartScene(Page* page) {
+// The components' Starts, in their order, about kStartSlice of a task each: no frame runs
+// before the last of them, so the first frame shows the scene as a one-call start leaves it.
+constexpr double kStartSliceMs = 15;
+
+Step StartComponents(Page* page) {
+    double until = emscripten_get_now() + kStartSliceMs;
+    bool done = page->engine->StartSomeNow([until] { return emscripten_get_now() < until; });
+    return done ? Step::Next : Step::Again;
+}
+
+Step StartScene(Page* page) {
     engine::Engine& engine = *page->engine;
     Velmora::Tessaly::RegisterScenes(engine);
     Velmora::Tessaly::webdemo::RegisterDemoScene(engine);
@@ -100,14 +113,14 @@ bool StartScene(Page* page) {
     std::string scene = UrlParameter("scene");
     if (scene != Velmora::Tessaly::webdemo::kDemoScene)
         scene = "GameScene";
-    if (!engine.LoadSceneNow(scene)) {
+    if (!engine.BuildSceneNow(scene)) {
         engine::Log::Error("Start: the scene could not be loaded");
-        return false;
+        return Step::Failed;
     }
-    return true;
+    return Step::Next;
 }
 
-bool StartServices(Page* page) {
+Step StartServices(Page* page) {
     engine::Engine& engine = *page->engine;
     page->review = std::make_unique<engine::LocalReviewService>(engine);
     page->review->onCardShown = Velmora::Tessaly::TagReviewCard;
@@ -126,28 +139,39 @@ bool StartServices(Page* page) {
     services.share = &page->share;
     services.notifications = &page->notifications;
     services.analytics = &page->analytics;
-    return true;
+    return Step::Next;
 }
 
-bool StartTexts(Page* page) {
+// Only the fallback's texts and those of the language shown are parsed: the others when the
+// player switches to them.
+Step StartTexts(Page* page) {
     engine::LocalizationOptions texts;
+    texts.readAllAtStart = false;
     texts.dir = engine::AssetDir() / "i18n";
     texts.requiredKeys.assign(Velmora::Tessaly::TextKeys::All.begin(),
                               Velmora::Tessaly::TextKeys::All.end());
     page->localization = std::make_unique<engine::LocalLocalization>(texts);
-    return true;
+    return Step::Next;
 }
 
 // The steps after main, in order; each runs in a task of its own, and one that fails ends the
 // start.
-constexpr bool (*kStartSteps[])(Page*) = {StartTexts, StartServices, StartScene, StartLoop};
+constexpr Step (*kStartSteps[])(Page*) = {StartTexts, StartServices, StartScene, StartComponents,
+                                          StartLoop};
 Page* g_page = nullptr;
 size_t g_nextStep = 0;
 
-// The next step of the start in a task of the page's own (tessaly_start_step).
+// The next step of the start in a task of the page's own (tessaly_start_step): a message to
+// the page itself, which the browser does not hold back as it holds back a chain of timers
+// (4 ms each after the fifth).
 // clang-format off
 EM_JS(void, tw_next_task, (), {
-    setTimeout(function() { Module._tessaly_start_step(); }, 0);
+    if (!Module.tessalyStartPort) {
+        var channel = new MessageChannel();
+        channel.port1.onmessage = function() { Module._tessaly_start_step(); };
+        Module.tessalyStartPort = channel.port2;
+    }
+    Module.tessalyStartPort.postMessage(0);
 });
 // clang-format on
 
@@ -156,7 +180,12 @@ EM_JS(void, tw_next_task, (), {
 extern "C" EMSCRIPTEN_KEEPALIVE void tessaly_start_step() {
     if (!g_page || g_nextStep >= std::size(kStartSteps))
         return;
-    if (kStartSteps[g_nextStep++](g_page) && g_nextStep < std::size(kStartSteps))
+    Step step = kStartSteps[g_nextStep](g_page);
+    if (step == Step::Failed)
+        return;
+    if (step == Step::Next)
+        ++g_nextStep;
+    if (g_nextStep < std::size(kStartSteps))
         tw_next_task();
 }
 

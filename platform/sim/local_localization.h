@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,19 @@ struct LocalizationOptions {
     std::vector<std::string> requiredKeys;
     // The scene GoToNextScene loads; empty for none.
     std::string nextScene;
+    // False: the constructor reads only the fallback's file, and each other language's file
+    // (with its problems) when the language is first switched to, so that a page's start parses
+    // one or two languages rather than all. Until then the language counts as having texts when
+    // its file is there, and NativeName reads only the file's "@native" line.
+    bool readAllAtStart = true;
 };
 
 class LocalLocalization final : public Localization {
   public:
-    // Reads every text file of options.dir at once. Each problem (a malformed line, missing or
-    // unknown keys, an unreadable file, a missing fallback) is written as one error line naming
-    // the file (and line) and kept in problems(); whatever is sound is still used.
+    // Reads every text file of options.dir at once (the fallback's alone unless
+    // options.readAllAtStart). Each problem (a malformed line, missing or unknown keys, an
+    // unreadable file, a missing fallback) is written as one error line naming the file (and
+    // line) and kept in problems(); whatever is sound is still used.
     explicit LocalLocalization(LocalizationOptions options);
 
     std::vector<std::string> Languages() const override;
@@ -37,6 +44,7 @@ class LocalLocalization final : public Localization {
     std::string GetText(std::string_view key) const override;
     void GoToNextScene() override;
 
+    // The problems of the files read so far.
     const std::vector<std::string>& problems() const { return problems_; }
     const LocalizationOptions& options() const { return options_; }
 
@@ -45,11 +53,16 @@ class LocalLocalization final : public Localization {
 
   private:
     void LoadFile(const std::filesystem::path& file);
-    void CheckKeys();
+    // Reads the language's file if it is not read yet; true when the language has texts.
+    bool Read(std::string_view language);
+    std::set<std::string, std::less<>> RequiredKeys() const;
+    void CheckKeys(const std::string& language, const StringTable& table,
+                   const std::set<std::string, std::less<>>& required);
     void Problem(std::string text);
 
     LocalizationOptions options_;
     std::map<std::string, StringTable, std::less<>> tables_;
+    std::map<std::string, std::filesystem::path, std::less<>> unread_;
     std::string current_;
     std::vector<std::string> problems_;
     mutable std::map<std::string, bool, std::less<>> reportedMissing_;

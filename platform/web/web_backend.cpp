@@ -1,5 +1,7 @@
 #include "platform/web/web_backend.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +17,9 @@
 namespace engine::web {
 
 namespace {
+
+// The backend whose staged frame the page's next paint task paints.
+WebBackend* g_staging = nullptr;
 
 // The canvas matrix that maps a rectangle's picture space (origin at its upper left, y down) to
 // canvas pixels (origin upper left, y down), for a rectangle whose lower left corner is lo in
@@ -140,6 +145,12 @@ int WebBackend::TextureKey(const std::shared_ptr<Texture>& texture) {
 void WebBackend::Render(Engine& engine) {
     if (!drawing_)
         return;
+    if (staged_) {
+        // A frame came before the staged one was shown: this one is painted as usual instead.
+        staged_.reset();
+        stageDone_ = nullptr;
+        tw_stage_drop();
+    }
     RefreshScreenSize();
     ++frames_;
     calls_.clear();
@@ -152,6 +163,14 @@ void WebBackend::Render(Engine& engine) {
         regions = Damage(shown_, calls_, width_, height_);
         if (regions && regions->empty())
             return;  // the canvas shows this frame already
+    }
+    if (!regions && stageParts_ > 1) {
+        staged_ = Staged{calls_, 0, stageParts_, canvas};
+        stageParts_ = 0;
+        tw_stage_begin(width_, height_);
+        g_staging = this;
+        tw_post_paint_part();
+        return;
     }
     if (regions) {
         std::vector<float> boxes;
@@ -171,6 +190,40 @@ void WebBackend::Render(Engine& engine) {
     shownCanvas_ = canvas;
     ++painted_;
     tw_presented(frames_);
+}
+
+void WebBackend::StagePaint(int parts, std::function<void()> done) {
+    stageParts_ = parts;
+    stageDone_ = std::move(done);
+}
+
+void WebBackend::PaintStagedPart() {
+    if (!staged_)
+        return;
+    // A band of the canvas's rows a part, so that each part draws about as many pixels.
+    Staged& s = *staged_;
+    if (s.part < s.parts) {
+        Box band{0, height_ * s.part / s.parts, width_, height_ * (s.part + 1) / s.parts};
+        ++s.part;
+        tw_stage_resume(static_cast<float>(band.y0), static_cast<float>(band.y1 - band.y0));
+        std::vector<Box> regions{band};
+        Replay(s.calls, &regions);
+        tw_stage_flush();
+        tw_post_paint_part();
+        return;
+    }
+    // A task of its own for the copy onto the screen, which the browser draws at its end.
+    tw_stage_show();
+    tw_end();
+    shown_ = std::move(s.calls);
+    shownWidth_ = width_;
+    shownHeight_ = height_;
+    shownCanvas_ = s.canvas;
+    staged_.reset();
+    ++painted_;
+    tw_presented(frames_);
+    if (auto done = std::move(stageDone_))
+        done();
 }
 
 void WebBackend::RenderTo(Engine& engine, RenderTexture& target) {
@@ -331,3 +384,8 @@ void WebBackend::RecordObject(const GameObject& obj, const Affine& base, int tar
 }
 
 }  // namespace engine::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaly_paint_part() {
+    if (engine::web::g_staging)
+        engine::web::g_staging->PaintStagedPart();
+}

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -63,6 +65,14 @@ class WebBackend final : public Backend {
     int framesPainted() const { return painted_; }
     // While off, Render draws nothing (frames that catch up with the clock are not shown).
     void SetDrawing(bool drawing) { drawing_ = drawing; }
+    // The next frame painted whole is painted in `parts` tasks of the page after its own (a band
+    // of the canvas's rows each), on a canvas off screen that the screen shows in one copy, in a
+    // task after them, once all of it is drawn (never a part of it); then done() runs. A frame
+    // rendered before that is painted as usual, and the staged one is dropped without done().
+    void StagePaint(int parts, std::function<void()> done);
+    bool StagedPaintPending() const { return staged_.has_value(); }
+    // Paints the staged frame's next part (in its own task; the last shows the frame).
+    void PaintStagedPart();
     WebAudio& webAudio() { return audio_; }
 
   private:
@@ -85,6 +95,15 @@ class WebBackend final : public Backend {
     // What the canvas shows: the calls of the last painted frame, at that size and picture set.
     std::vector<DrawCall> shown_;
     std::vector<DrawCall> calls_;
+    struct Staged {
+        std::vector<DrawCall> calls;
+        int part = 0;
+        int parts = 1;
+        int canvas = 0;
+    };
+    int stageParts_ = 0;
+    std::function<void()> stageDone_;
+    std::optional<Staged> staged_;
     int shownWidth_ = 0;
     int shownHeight_ = 0;
     int shownCanvas_ = -1;

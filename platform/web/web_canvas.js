@@ -153,6 +153,59 @@ mergeInto(LibraryManager.library, {
         ctx.fill();
     },
 
+    // The off-screen canvas of a frame painted in parts (WebBackend::StagePaint): each part's
+    // drawing is done in its own task (getImageData makes the browser draw now rather than at
+    // the end of the task that shows the canvas), and the screen shows it in one copy.
+    tw_stage_begin__deps: ['$TW'],
+    tw_stage_begin: function(width, height) {
+        var c = document.createElement('canvas');
+        c.width = width;
+        c.height = height;
+        TW.stage = c.getContext('2d', {alpha: false});
+    },
+    tw_stage_resume__deps: ['$TW'],
+    tw_stage_resume: function(y, height) {
+        var ctx = TW.stage;
+        TW.ctx = ctx;
+        ctx.save();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.beginPath();
+        ctx.rect(0, y, ctx.canvas.width, height);
+        ctx.clip();
+        ctx.globalAlpha = 1;
+        ctx.fillStyle = '#000';
+        ctx.fillRect(0, y, ctx.canvas.width, height);
+    },
+    tw_stage_flush__deps: ['$TW'],
+    tw_stage_flush: function() {
+        var ctx = TW.stage;
+        ctx.restore();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.getImageData(0, 0, 1, 1);
+    },
+    tw_stage_show__deps: ['$TW'],
+    tw_stage_show: function() {
+        if (!TW.screenCtx)
+            TW.screenCtx = Module.tessaly.canvas.getContext('2d', {alpha: false});
+        var ctx = TW.screenCtx;
+        TW.ctx = ctx;
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.globalAlpha = 1;
+        ctx.drawImage(TW.stage.canvas, 0, 0);
+        TW.stage = null;
+    },
+    tw_stage_drop__deps: ['$TW'],
+    tw_stage_drop: function() { TW.stage = null; },
+    tw_post_paint_part: function() {
+        if (!Module.tessalyPaintPort) {
+            var channel = new MessageChannel();
+            channel.port1.onmessage = function() { Module._tessaly_paint_part(); };
+            Module.tessalyPaintPort = channel.port2;
+        }
+        Module.tessalyPaintPort.postMessage(0);
+    },
+
     tw_end__deps: ['$TW'],
     tw_end: function() {
         if (TW.clipped) {

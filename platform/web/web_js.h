@@ -32,6 +32,15 @@ int tw_canvas_version();
 // Whether the page has the sprite's picture (2), awaits it (1) or has none of that name (0).
 int tw_sprite_state(int id);
 void tw_presented(int frame);
+// A whole canvas painted in parts off screen: begun (cleared to black), drawn on again inside a
+// band of rows, that drawing done now, shown on the screen's canvas in one copy, or dropped.
+void tw_stage_begin(int width, int height);
+void tw_stage_resume(float y, float height);
+void tw_stage_flush();
+void tw_stage_show();
+void tw_stage_drop();
+// Calls tessaly_paint_part() in a task of its own.
+void tw_post_paint_part();
 
 int tw_audio_init();
 int tw_audio_has(const char* name);

@@ -60,6 +60,8 @@ constexpr double kMaxStep = 1.0 / 3.0;
 constexpr double kMaxCatchUp = 5.0;
 // How long the loop goes on drawing once nothing is pending (as long as the desktop loop does).
 constexpr double kIdleGrace = 0.5;
+// The tasks the first frame is painted in after its own.
+constexpr int kFirstPaintParts = 6;
 
 }  // namespace
 
@@ -77,7 +79,12 @@ WebLoop* WebLoop::Current() {
 }
 
 void WebLoop::Start() {
-    Wake();
+    // The first frame runs in this task, not at an animation frame, and is painted in parts,
+    // each in a task of its own, off screen until the whole of it is shown: on a slow phone its
+    // script and its drawing (the whole canvas) made one long task. Its time is the nominal
+    // frame's, as at an animation frame; the next frame is asked for once it is shown.
+    backend_.StagePaint(kFirstPaintParts, [this] { ScheduleNext(); });
+    OnAnimationFrame(emscripten_get_now());
 }
 
 void WebLoop::Wake() {
@@ -134,7 +141,8 @@ void WebLoop::OnAnimationFrame(double nowMs) {
     backend_.SetDrawing(true);
     engine_.Frame(static_cast<float>(dt), dt + unplayed);
     ++framesRun_;
-    ScheduleNext();
+    if (!backend_.StagedPaintPending())
+        ScheduleNext();
 }
 
 void WebLoop::ScheduleNext() {

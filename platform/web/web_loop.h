@@ -24,7 +24,8 @@ class WebLoop {
     // The loop of the page, or null before one is made.
     static WebLoop* Current();
 
-    // Draws the first frame and hands control to the browser's event loop.
+    // Draws the first frame now (the browser shows it at its next paint) and hands control to
+    // the browser's event loop.
     void Start();
     // Asks for a frame at the next animation frame (at once after input).
     void Wake();

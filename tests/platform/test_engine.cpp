@@ -77,6 +77,49 @@ TEST_F(EngineTest, SceneLoadRunsEveryAwakeBeforeAnyStart) {
     EXPECT_EQ(log.lines, (std::vector<std::string>{"awake a", "awake b", "start a", "start b"}));
 }
 
+// The start-up in parts runs the same Awakes and Starts in the same order as LoadSceneNow, a
+// Start that makes an object included, and a frame before the last part runs the rest first.
+TEST_F(EngineTest, SceneStartedInPartsRunsStartsInTheOrderOfOneCall) {
+    Journal log;
+    engine.RegisterScene("Test", [&](Engine& e) {
+        for (const char* name : {"a", "b", "c"}) {
+            auto& p = e.CreateObject(name).AddComponent<Probe>();
+            std::string n = name;
+            p.onAwake = [&log, n] { log("awake " + n); };
+            p.onStart = [&log, &e, n] {
+                log("start " + n);
+                if (n == "a") {
+                    auto& made = e.CreateObject("made").AddComponent<Probe>();
+                    made.onStart = [&log] { log("start made"); };
+                }
+            };
+        }
+        auto& gone = e.CreateObject("gone").AddComponent<Probe>();
+        gone.onStart = [&log] { log("start gone"); };
+        e.Destroy(&gone.gameObject());
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("Test"));
+    std::vector<std::string> oneCall = log.lines;
+    ASSERT_EQ(oneCall.back(), "start made");
+
+    log.lines.clear();
+    ASSERT_TRUE(engine.BuildSceneNow("Test"));
+    EXPECT_EQ(log.lines.size(), 3u) << "only the Awakes";
+    int parts = 1;
+    while (!engine.StartSomeNow([] { return false; }))
+        ++parts;
+    EXPECT_EQ(log.lines, oneCall);
+    EXPECT_EQ(parts, 4) << "one Start a part: a, b, c, then the one a made";
+    EXPECT_EQ(engine.Find("gone"), nullptr);
+
+    log.lines.clear();
+    ASSERT_TRUE(engine.BuildSceneNow("Test"));
+    ASSERT_FALSE(engine.StartSomeNow([] { return false; }));
+    Frames(1);
+    EXPECT_EQ(log.lines, oneCall) << "the frame started the rest";
+    EXPECT_TRUE(engine.StartSomeNow([] { return false; }));
+}
+
 TEST_F(EngineTest, FrameStepsRunInTheDocumentedOrder) {
     Journal log;
     auto& probe = MakeProbe("p");

@@ -135,6 +135,39 @@ TEST(LocalLocalization, DamagedFilesAreReportedAndMissingTextsFallBackToEnglish)
     EXPECT_EQ(l.GetText("TxtGameOver"), "TxtGameOver") << "never an empty label";
 }
 
+// A page's start: only English is parsed; the names come from the "@native" lines, and a
+// language is parsed (its problems reported) when it is switched to.
+TEST(LocalLocalization, ReadingOneLanguageAtStartAnswersAsReadingAll) {
+    TempDir dir;
+    dir.Write("English.txt", "@native = English\nTxtBest = Best\nTxtScore = Score\n");
+    dir.Write("French.txt", "\xEF\xBB\xBF  @native = Français\nTxtBest = Record\nTxtTypo = x\n");
+    dir.Write("German.txt", "TxtBest = Rekord\nTxtScore = Punkte\n");
+    dir.Write("Empty.txt", "");
+    LogCapture log;
+    LocalizationOptions options = In(dir.path);
+    options.readAllAtStart = false;
+    LocalLocalization l(options);
+    EXPECT_TRUE(l.problems().empty()) << "only English is read, and it is sound";
+    EXPECT_EQ(l.Languages(), (std::vector<std::string>{"Empty", "English", "French", "German"}));
+    EXPECT_TRUE(l.HasLanguage("French"));
+    EXPECT_EQ(l.NativeName("French"), "Français");
+    EXPECT_EQ(l.NativeName("German"), "German") << "no @native line";
+    EXPECT_TRUE(l.problems().empty()) << "names are read without parsing the files";
+
+    ASSERT_TRUE(l.ChangeLanguage("French"));
+    EXPECT_EQ(l.GetText("TxtBest"), "Record");
+    EXPECT_EQ(l.GetText("TxtScore"), "Score") << "from English";
+    EXPECT_EQ(l.NativeName("French"), "Français");
+    ASSERT_EQ(l.problems().size(), 2u);  // French: TxtScore missing, TxtTypo unknown
+    EXPECT_NE(l.problems()[1].find("unknown key TxtTypo"), std::string::npos);
+
+    EXPECT_FALSE(l.ChangeLanguage("Empty")) << "a file without texts is found out when asked";
+    EXPECT_FALSE(l.HasLanguage("Empty"));
+    EXPECT_EQ(l.CurrentLanguage(), "French");
+    ASSERT_TRUE(l.ChangeLanguage("German"));
+    EXPECT_EQ(l.GetText("TxtScore"), "Punkte");
+}
+
 TEST(LocalLocalization, AMissingFolderOrFallbackStillAnswersEveryKey) {
     LogCapture log;
     LocalLocalization none(In("/nonexistent/tessaly/i18n"));
