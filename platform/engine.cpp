@@ -519,6 +519,40 @@ void Engine::RefreshLists() {
     listsVersion_ = treeVersion_;
 }
 
+namespace {
+void AppendOfType(const std::vector<std::unique_ptr<GameObject>>& list, const void* typeTag,
+                  std::vector<Component*>& out) {
+    for (auto& o : list) {
+        for (auto& c : o->components())
+            if (c->typeTag() == typeTag)
+                out.push_back(c.get());
+        AppendOfType(o->children(), typeTag, out);
+    }
+}
+}  // namespace
+
+const std::vector<Component*>& Engine::ComponentsOfType(const void* typeTag) const {
+    auto it = std::find_if(typeLists_.begin(), typeLists_.end(),
+                           [typeTag](const TypeList& l) { return l.typeTag == typeTag; });
+    if (it == typeLists_.end()) {
+        typeLists_.push_back({typeTag, 0, {}});
+        it = typeLists_.end() - 1;
+    }
+    if (it->version != treeVersion_) {
+        it->components.clear();
+        if (listsVersion_ == treeVersion_) {
+            for (Component* c : allComponents_)
+                if (c->typeTag() == typeTag)
+                    it->components.push_back(c);
+        } else {
+            AppendOfType(scene_.roots, typeTag, it->components);
+            AppendOfType(persistent_.roots, typeTag, it->components);
+        }
+        it->version = treeVersion_;
+    }
+    return it->components;
+}
+
 void Engine::CollectComponents(std::vector<Component*>& out) {
     RefreshLists();
     out = allComponents_;

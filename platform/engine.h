@@ -144,6 +144,10 @@ class Engine {
     // Changes whenever an object or component is added or removed or an object moves in the
     // tree, so that lists made from a walk of the tree know when to be made again.
     uint64_t treeVersion() const { return treeVersion_; }
+    // Every live component whose own type has that tag (detail::kTypeTag<T>), in tree order (the
+    // scene's roots, then the surviving ones, each depth first). Made from a walk of the tree at
+    // the first ask after the tree changed; the list is valid until the tree next changes.
+    const std::vector<Component*>& ComponentsOfType(const void* typeTag) const;
 
     // --- the parts
     Backend& backend() { return backend_; }
@@ -293,6 +297,13 @@ class Engine {
     std::vector<Component*> allComponents_;
     std::vector<Component*> updating_;
     std::vector<Component*> fixedUpdating_;
+    // The lists of ComponentsOfType, each with the treeVersion_ it was made for.
+    struct TypeList {
+        const void* typeTag;
+        uint64_t version;
+        std::vector<Component*> components;
+    };
+    mutable std::vector<TypeList> typeLists_;
     Engine* previous_ = nullptr;
 };
 

@@ -26,6 +26,20 @@ template <class C>
 const void* TagOf(const C* c) {
     return c->typeTag();
 }
+// True when T has no Update (FixedUpdate) of its own or of a base between it and Component, so
+// that the frame need never call it. One it cannot see (declared private) counts as its own.
+template <class T, class Base = Component>
+constexpr bool InheritsUpdate() {
+    return requires {
+        requires std::is_same_v<decltype(&T::Update), void (Base::*)()>;
+    };
+}
+template <class T, class Base = Component>
+constexpr bool InheritsFixedUpdate() {
+    return requires {
+        requires std::is_same_v<decltype(&T::FixedUpdate), void (Base::*)()>;
+    };
+}
 }  // namespace detail
 
 // Objects live in a tree. The scene owns its root objects, a parent owns its children and an
@@ -78,7 +92,8 @@ class GameObject {
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        Attach(std::move(owned), &detail::kTypeTag<T>, std::is_base_of_v<Graphic, T>);
+        Attach(std::move(owned), &detail::kTypeTag<T>, std::is_base_of_v<Graphic, T>,
+               !detail::InheritsUpdate<T>(), !detail::InheritsFixedUpdate<T>());
         return ref;
     }
     // The first component of type T on this object, or null.
@@ -132,7 +147,10 @@ class GameObject {
 
   private:
     friend class Engine;
-    void Attach(std::unique_ptr<Component> component, const void* typeTag, bool graphic);
+    // Takes component in; mayUpdate (mayFixedUpdate) false keeps it out of the frame's lists of
+    // Update (FixedUpdate) calls from the start.
+    void Attach(std::unique_ptr<Component> component, const void* typeTag, bool graphic,
+                bool mayUpdate, bool mayFixedUpdate);
 
     Engine* engine_;
     LifeToken life_ = std::make_shared<Life>();
