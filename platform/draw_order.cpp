@@ -9,7 +9,7 @@
 namespace engine {
 
 bool IsNestedLayer(const GameObject& obj) {
-    if (!obj.parent())
+    if (!obj.hasCanvas() || !obj.parent())
         return false;
     auto* canvas = obj.GetComponent<Canvas>();
     return canvas && canvas->enabled() && canvas->overrideSorting;

@@ -165,6 +165,8 @@ void GameObject::Attach(std::unique_ptr<Component> component, const void* typeTa
     c.graphic_ = graphic;
     c.hasUpdate_ = mayUpdate;
     c.hasFixedUpdate_ = mayFixedUpdate;
+    if (typeTag == &detail::kTypeTag<Canvas>)
+        hasCanvas_ = true;
     components_.push_back(std::move(component));
     engine_->TreeChanged();
     engine_->Attached(c);

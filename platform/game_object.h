@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Canvas;
 class Component;
 class Engine;
 class Graphic;
@@ -144,6 +145,9 @@ class GameObject {
 
     // True once Destroy has been asked for this object or one of its ancestors.
     bool markedForDestroy() const;
+    // True once a Canvas has been added to this object (a quick answer for the drawing order,
+    // which asks every object it visits whether it starts a layer).
+    bool hasCanvas() const { return hasCanvas_; }
 
   private:
     friend class Engine;
@@ -159,6 +163,7 @@ class GameObject {
     mutable uint64_t activeStamp_ = 0;  // the engine's activeVersion_ activeInHierarchy_ is for
     bool destroyMark_ = false;
     bool persistent_ = false;  // survives scene loads (only meaningful on roots)
+    bool hasCanvas_ = false;
     GameObject* parent_ = nullptr;
     RectTransform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
