@@ -255,6 +255,7 @@ class Engine {
     void CollectComponents(std::vector<Component*>& out);
     void TreeChanged() { ++treeVersion_; }
     void RefreshLists();
+    void AppendCalled(const std::vector<std::unique_ptr<GameObject>>& list);
     void FinishSetup(size_t firstNew);
     void SwitchScene(std::string name);
 
@@ -289,12 +290,11 @@ class Engine {
     mutable std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     std::vector<Component*> scratch_;
-    // Every component in tree order, made again after the tree changes; and the ones of them
-    // that may have an Update or a FixedUpdate (lists per kind of call).
+    // The components that may have an Update or a FixedUpdate, in tree order, made again after
+    // the tree changes (lists per kind of call).
     uint64_t treeVersion_ = 1;
     uint64_t activeVersion_ = 1;  // bumped when an object is switched on or off or moved
     uint64_t listsVersion_ = 0;
-    std::vector<Component*> allComponents_;
     std::vector<Component*> updating_;
     std::vector<Component*> fixedUpdating_;
     // The lists of ComponentsOfType, each with the treeVersion_ it was made for.

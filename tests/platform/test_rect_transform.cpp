@@ -1,6 +1,7 @@
 // Rectangle layout: anchors, pivots, turns and re-parenting.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -141,6 +142,14 @@ TEST_F(RectTest, MapsFollowEveryTurnAndEveryDepthExactly) {
         std::string what = "turned to " + std::to_string(angles.x) + ", " +
                            std::to_string(angles.y) + ", " + std::to_string(angles.z);
         EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what;
+        // In the parent: the turn about z, then x, then y, seen straight on, made from this turn's
+        // own sines (the sign of a zero included).
+        float cx = std::cos(angles.x * kDegToRad), sx = std::sin(angles.x * kDegToRad);
+        float cy = std::cos(angles.y * kDegToRad), sy = std::sin(angles.y * kDegToRad);
+        float cz = std::cos(angles.z * kDegToRad), sz = std::sin(angles.z * kDegToRad);
+        Affine expected{cy * cz + sy * sx * sz, cx * sz, -cy * sz + sy * sx * cz, cx * cz, 30, -20};
+        a = turned.transform().LocalToParent();
+        EXPECT_EQ(std::memcmp(&a, &expected, sizeof a), 0) << what << ", in the parent";
         EXPECT_EQ(turned.transform().rotationZ(), fresh.transform().rotationZ()) << what;
         engine.Destroy(&fresh);
         engine.Frame(1.0f / 60);
