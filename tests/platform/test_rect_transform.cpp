@@ -1,8 +1,9 @@
 // Rectangle layout: anchors, pivots, turns and re-parenting.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <string>
 
 #include "platform/engine.h"
@@ -16,6 +17,13 @@ namespace {
 void ExpectNear(Vec2 actual, Vec2 expected, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
+}
+
+// The same map to the bit (the sign of a zero included).
+bool SameBits(const Affine& m, const Affine& n) {
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    return bits(m.a) == bits(n.a) && bits(m.b) == bits(n.b) && bits(m.c) == bits(n.c) &&
+           bits(m.d) == bits(n.d) && bits(m.tx) == bits(n.tx) && bits(m.ty) == bits(n.ty);
 }
 
 class RectTest : public ::testing::Test {
@@ -141,7 +149,7 @@ TEST_F(RectTest, MapsFollowEveryTurnAndEveryDepthExactly) {
         Affine a = turned.transform().LocalToWorld(), b = fresh.transform().LocalToWorld();
         std::string what = "turned to " + std::to_string(angles.x) + ", " +
                            std::to_string(angles.y) + ", " + std::to_string(angles.z);
-        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << what;
+        EXPECT_TRUE(SameBits(a, b)) << what;
         // In the parent: the turn about z, then x, then y, seen straight on, made from this turn's
         // own sines (the sign of a zero included).
         float cx = std::cos(angles.x * kDegToRad), sx = std::sin(angles.x * kDegToRad);
@@ -149,7 +157,7 @@ TEST_F(RectTest, MapsFollowEveryTurnAndEveryDepthExactly) {
         float cz = std::cos(angles.z * kDegToRad), sz = std::sin(angles.z * kDegToRad);
         Affine expected{cy * cz + sy * sx * sz, cx * sz, -cy * sz + sy * sx * cz, cx * cz, 30, -20};
         a = turned.transform().LocalToParent();
-        EXPECT_EQ(std::memcmp(&a, &expected, sizeof a), 0) << what << ", in the parent";
+        EXPECT_TRUE(SameBits(a, expected)) << what << ", in the parent";
         EXPECT_EQ(turned.transform().rotationZ(), fresh.transform().rotationZ()) << what;
         engine.Destroy(&fresh);
         engine.Frame(1.0f / 60);
