@@ -123,17 +123,18 @@ Affine RectTransform::LocalToWorld() const {
         }
         chain[static_cast<size_t>(depth++)] = r;
     }
-    // sizes[i] is the size of chain[i]'s parent.
-    std::array<Vec2, kMaxDepth> sizes;
+    // The size of chain[i]'s parent (floats, so that nothing is filled in before it is made).
+    std::array<float, kMaxDepth> parentWidth, parentHeight;
     Vec2 parentSize{0, 0};
     for (int i = depth - 1; i >= 0; --i) {
-        sizes[static_cast<size_t>(i)] = parentSize;
+        parentWidth[static_cast<size_t>(i)] = parentSize.x;
+        parentHeight[static_cast<size_t>(i)] = parentSize.y;
         parentSize = chain[static_cast<size_t>(i)]->SizeIn(parentSize);
     }
     auto local = [&](int i) {
-        const RectTransform* r = chain[static_cast<size_t>(i)];
-        return r->LocalToParentIn(i + 1 < depth ? chain[static_cast<size_t>(i) + 1] : nullptr,
-                                  sizes[static_cast<size_t>(i)]);
+        auto at = static_cast<size_t>(i);
+        return chain[at]->LocalToParentIn(i + 1 < depth ? chain[at + 1] : nullptr,
+                                          {parentWidth[at], parentHeight[at]});
     };
     // Multiplied from this rectangle upwards, as the maps always were.
     Affine m = local(0);
