@@ -162,6 +162,14 @@ void ScriptedPlayer::Press(engine::Vec2 at) {
     engine_.input().Release(at);
 }
 
+engine::GameObject* ScriptedPlayer::Named(Kept& kept, const char* name) {
+    if (!kept.object && kept.searched != engine_.treeVersion()) {
+        kept.object = engine_.Find(name);
+        kept.searched = engine_.treeVersion();
+    }
+    return kept.object.get();
+}
+
 void ScriptedPlayer::Step() {
     GameBoard* board = engine::Instance<GameBoard>();
     if (!board || !board->ready())
@@ -182,19 +190,20 @@ void ScriptedPlayer::Step() {
         }
         return;
     }
-    // A pause counts down before anything is looked up: the look-ups walk the whole scene, and
-    // the player's own cost should not weigh on the game's figures.
+    // A pause counts down before anything is looked at: the player's own cost should not weigh
+    // on the game's figures.
     if (wait_ > 0) {
         --wait_;
         return;
     }
-    if (engine::GameObject* close = engine_.Find("AdClose"); close && close->activeInHierarchy()) {
+    if (engine::GameObject* close = Named(adClose_, "AdClose");
+        close && close->activeInHierarchy()) {
         // A rewarded video (asked for by a full trash): closed as soon as it lets go.
         Press(CentreOf(*close));
         wait_ = kPause;
         return;
     }
-    if (engine::GameObject* panel = engine_.Find("GameOverPanel");
+    if (engine::GameObject* panel = Named(gameOverPanel_, "GameOverPanel");
         panel && panel->activeInHierarchy()) {
         Tap("restart");
         ++games_;
@@ -205,7 +214,7 @@ void ScriptedPlayer::Step() {
         --wait_;
         return;
     }
-    engine::GameObject* start = engine_.Find("StartingTile");
+    engine::GameObject* start = Named(startingTile_, "StartingTile");
     engine::GameObject* offer = start ? start->GetChild(2) : nullptr;
     if (!offer || !Plan(*offer))
         return;  // nothing on offer yet, or a full board: the game is about to end

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
+#include "platform/game_object.h"
 #include "platform/math.h"
 
 namespace engine {
 class Engine;
-class GameObject;
 }  // namespace engine
 
 namespace bench {
@@ -39,6 +39,14 @@ class ScriptedPlayer {
     bool Plan(engine::GameObject& offer);
     // Taps a point.
     void Press(engine::Vec2 at);
+    // An object looked up by name: kept while it lives (the scene's controls live until the scene
+    // is loaded again), and while there is none, looked for again only once the tree has changed
+    // (a look-up walks the whole scene; the rewarded video's card comes and goes).
+    struct Kept {
+        engine::Ref<engine::GameObject> object;
+        uint64_t searched = 0;  // the tree's version when none was found
+    };
+    engine::GameObject* Named(Kept& kept, const char* name);
 
     engine::Engine& engine_;
     int frame_ = 0;
@@ -50,6 +58,7 @@ class ScriptedPlayer {
     int dragFrame_ = -1;
     engine::Vec2 from_, to_;
     bool turn_ = false;  // the pair is to be turned before it is dragged
+    Kept adClose_, gameOverPanel_, startingTile_;
 };
 
 }  // namespace bench

@@ -111,8 +111,10 @@ class Component {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool hasUpdate_ = true;       // until the base Update has run once
-    bool hasFixedUpdate_ = true;  // likewise for FixedUpdate
+    // Whether the frame calls Update (FixedUpdate): off from the start for a class that has none
+    // (GameObject::AddComponent sees it), otherwise until the base version has run once.
+    bool hasUpdate_ = true;
+    bool hasFixedUpdate_ = true;
 };
 
 }  // namespace engine

@@ -8,8 +8,16 @@
 
 namespace engine {
 
-namespace {
+bool IsNestedLayer(const GameObject& obj) {
+    if (!obj.hasCanvas() || !obj.parent())
+        return false;
+    auto* canvas = obj.GetComponent<Canvas>();
+    return canvas && canvas->enabled() && canvas->overrideSorting;
+}
 
+namespace detail {
+
+namespace {
 struct Layer {
     int order;
     int rank;  // root canvases before nested layers of the same order
@@ -17,53 +25,34 @@ struct Layer {
     GameObject* root;
 };
 
-void Walk(GameObject& obj, bool isLayerRoot, const std::function<bool(GameObject&)>& visit) {
-    if (!obj.activeSelf() || (!isLayerRoot && IsNestedLayer(obj)))
-        return;
-    if (!visit(obj))
-        return;
-    for (auto& child : obj.children())
-        Walk(*child, false, visit);
+GameObject& RootOf(GameObject& obj) {
+    GameObject* root = &obj;
+    while (root->parent())
+        root = root->parent();
+    return *root;
 }
-
-// Finds the nested layers below obj, through active objects only.
-void FindLayers(GameObject& obj, std::vector<Layer>& out, int& seq) {
-    for (auto& child : obj.children()) {
-        if (!child->activeSelf())
-            continue;
-        if (IsNestedLayer(*child))
-            out.push_back({child->GetComponent<Canvas>()->sortingOrder, 1, seq++, child.get()});
-        FindLayers(*child, out, seq);
-    }
-}
-
 }  // namespace
 
-bool IsNestedLayer(const GameObject& obj) {
-    if (!obj.parent())
-        return false;
-    auto* canvas = obj.GetComponent<Canvas>();
-    return canvas && canvas->enabled() && canvas->overrideSorting;
-}
-
-void VisitDrawOrder(const Engine& engine, const std::function<bool(GameObject&)>& visit) {
-    // Kept between calls so that steady frames allocate nothing; a visit that draws again (none
-    // does) gets lists of its own.
-    static std::vector<Layer> shared;
-    static int depth = 0;
-    std::vector<Layer> own;
-    std::vector<Layer>& layers = depth == 0 ? shared : own;
-    ++depth;
+void DrawLayers(const Engine& engine, std::vector<GameObject*>& out) {
+    // Kept between calls so that steady frames allocate nothing (nothing here calls out).
+    static std::vector<Layer> layers;
     layers.clear();
     int seq = 0;
     engine.ForEachRoot([&](GameObject& root) {
         if (auto* canvas = root.GetComponent<Canvas>(); canvas && canvas->enabled())
             layers.push_back({canvas->sortingOrder, 0, seq++, &root});
     });
-    size_t roots = layers.size();
-    for (size_t i = 0; i < roots; ++i)
-        if (layers[i].root->activeSelf())
-            FindLayers(*layers[i].root, layers, seq);
+    // The nested layers in tree order, which is the order a walk down the root canvases meets
+    // them: each below an active root canvas through active objects only.
+    for (Component* c : engine.ComponentsOfType(&kTypeTag<Canvas>)) {
+        GameObject& obj = c->gameObject();
+        if (!obj.parent() || obj.GetComponent<Canvas>() != c || !IsNestedLayer(obj) ||
+            !obj.activeInHierarchy())
+            continue;
+        auto* rootCanvas = RootOf(obj).GetComponent<Canvas>();
+        if (rootCanvas && rootCanvas->enabled())
+            layers.push_back({static_cast<Canvas*>(c)->sortingOrder, 1, seq++, &obj});
+    }
     std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
         if (a.order != b.order)
             return a.order < b.order;
@@ -71,9 +60,11 @@ void VisitDrawOrder(const Engine& engine, const std::function<bool(GameObject&)>
             return a.rank < b.rank;
         return a.seq < b.seq;
     });
+    out.clear();
     for (const Layer& layer : layers)
-        Walk(*layer.root, true, visit);
-    --depth;
+        out.push_back(layer.root);
 }
+
+}  // namespace detail
 
 }  // namespace engine

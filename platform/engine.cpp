@@ -24,6 +24,8 @@ constexpr float kMaxFrame = 1.0f / 3.0f;
 // due time, the first added first among equal ones.
 template <class Entry, class IsDue>
 std::vector<Entry> TakeDue(std::vector<Entry>& queue, IsDue isDue) {
+    if (std::none_of(queue.begin(), queue.end(), isDue))
+        return {};  // most frames: nothing moved, nothing made
     auto firstKept = std::stable_partition(queue.begin(), queue.end(), isDue);
     std::vector<Entry> due(std::make_move_iterator(queue.begin()),
                            std::make_move_iterator(firstKept));
@@ -536,26 +538,61 @@ void AppendComponents(const std::vector<std::unique_ptr<GameObject>>& list,
 }
 }  // namespace
 
+// The components that may have an Update or a FixedUpdate, in tree order.
+void Engine::AppendCalled(const std::vector<std::unique_ptr<GameObject>>& list) {
+    for (auto& o : list) {
+        for (auto& c : o->components()) {
+            if (c->hasUpdate_)
+                updating_.push_back(c.get());
+            if (c->hasFixedUpdate_)
+                fixedUpdating_.push_back(c.get());
+        }
+        AppendCalled(o->children());
+    }
+}
+
 void Engine::RefreshLists() {
     if (listsVersion_ == treeVersion_)
         return;
-    allComponents_.clear();
-    AppendComponents(scene_.roots, allComponents_);
-    AppendComponents(persistent_.roots, allComponents_);
     updating_.clear();
     fixedUpdating_.clear();
-    for (Component* c : allComponents_) {
-        if (c->hasUpdate_)
-            updating_.push_back(c);
-        if (c->hasFixedUpdate_)
-            fixedUpdating_.push_back(c);
-    }
+    AppendCalled(scene_.roots);
+    AppendCalled(persistent_.roots);
     listsVersion_ = treeVersion_;
 }
 
+namespace {
+void AppendOfType(const std::vector<std::unique_ptr<GameObject>>& list, const void* typeTag,
+                  std::vector<Component*>& out) {
+    for (auto& o : list) {
+        for (auto& c : o->components())
+            if (c->typeTag() == typeTag)
+                out.push_back(c.get());
+        AppendOfType(o->children(), typeTag, out);
+    }
+}
+}  // namespace
+
+const std::vector<Component*>& Engine::ComponentsOfType(const void* typeTag) const {
+    auto it = std::find_if(typeLists_.begin(), typeLists_.end(),
+                           [typeTag](const TypeList& l) { return l.typeTag == typeTag; });
+    if (it == typeLists_.end()) {
+        typeLists_.push_back({typeTag, 0, {}});
+        it = typeLists_.end() - 1;
+    }
+    if (it->version != treeVersion_) {
+        it->components.clear();
+        AppendOfType(scene_.roots, typeTag, it->components);
+        AppendOfType(persistent_.roots, typeTag, it->components);
+        it->version = treeVersion_;
+    }
+    return it->components;
+}
+
 void Engine::CollectComponents(std::vector<Component*>& out) {
-    RefreshLists();
-    out = allComponents_;
+    out.clear();
+    AppendComponents(scene_.roots, out);
+    AppendComponents(persistent_.roots, out);
 }
 
 void Engine::RunFixedSteps() {

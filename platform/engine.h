@@ -151,6 +151,10 @@ class Engine {
     // Changes whenever an object or component is added or removed or an object moves in the
     // tree, so that lists made from a walk of the tree know when to be made again.
     uint64_t treeVersion() const { return treeVersion_; }
+    // Every live component whose own type has that tag (detail::kTypeTag<T>), in tree order (the
+    // scene's roots, then the surviving ones, each depth first). Made from a walk of the tree at
+    // the first ask after the tree changed; the list is valid until the tree next changes.
+    const std::vector<Component*>& ComponentsOfType(const void* typeTag) const;
 
     // --- the parts
     Backend& backend() { return backend_; }
@@ -258,6 +262,7 @@ class Engine {
     void CollectComponents(std::vector<Component*>& out);
     void TreeChanged() { ++treeVersion_; }
     void RefreshLists();
+    void AppendCalled(const std::vector<std::unique_ptr<GameObject>>& list);
     void FinishSetup(size_t firstNew);
     void SwitchScene(std::string name, bool start = true);
 
@@ -292,14 +297,20 @@ class Engine {
     mutable std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     std::vector<Component*> scratch_;
-    // Every component in tree order, made again after the tree changes; and the ones of them
-    // that may have an Update or a FixedUpdate (lists per kind of call).
+    // The components that may have an Update or a FixedUpdate, in tree order, made again after
+    // the tree changes (lists per kind of call).
     uint64_t treeVersion_ = 1;
     uint64_t activeVersion_ = 1;  // bumped when an object is switched on or off or moved
     uint64_t listsVersion_ = 0;
-    std::vector<Component*> allComponents_;
     std::vector<Component*> updating_;
     std::vector<Component*> fixedUpdating_;
+    // The lists of ComponentsOfType, each with the treeVersion_ it was made for.
+    struct TypeList {
+        const void* typeTag;
+        uint64_t version;
+        std::vector<Component*> components;
+    };
+    mutable std::vector<TypeList> typeLists_;
     Engine* previous_ = nullptr;
 };
 

@@ -26,6 +26,8 @@ GameObject::GameObject(Engine& engine, std::string objectName)
     rect->typeTag_ = &detail::kTypeTag<RectTransform>;
     rect->awoken_ = true;
     rect->started_ = true;
+    rect->hasUpdate_ = false;
+    rect->hasFixedUpdate_ = false;
     components_.push_back(std::move(rect));
 }
 
@@ -155,11 +157,16 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     rect.SetLocalPosition({pos.x, pos.y, worldZ - parentZ});
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, const void* typeTag, bool graphic) {
+void GameObject::Attach(std::unique_ptr<Component> component, const void* typeTag, bool graphic,
+                        bool mayUpdate, bool mayFixedUpdate) {
     Component& c = *component;
     c.object_ = this;
     c.typeTag_ = typeTag;
     c.graphic_ = graphic;
+    c.hasUpdate_ = mayUpdate;
+    c.hasFixedUpdate_ = mayFixedUpdate;
+    if (typeTag == &detail::kTypeTag<Canvas>)
+        hasCanvas_ = true;
     components_.push_back(std::move(component));
     engine_->TreeChanged();
     engine_->Attached(c);

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Canvas;
 class Component;
 class Engine;
 class Graphic;
@@ -25,6 +26,20 @@ inline const char kTypeTag = 0;
 template <class C>
 const void* TagOf(const C* c) {
     return c->typeTag();
+}
+// True when T has no Update (FixedUpdate) of its own or of a base between it and Component, so
+// that the frame need never call it. One it cannot see (declared private) counts as its own.
+template <class T, class Base = Component>
+constexpr bool InheritsUpdate() {
+    return requires {
+        requires std::is_same_v<decltype(&T::Update), void (Base::*)()>;
+    };
+}
+template <class T, class Base = Component>
+constexpr bool InheritsFixedUpdate() {
+    return requires {
+        requires std::is_same_v<decltype(&T::FixedUpdate), void (Base::*)()>;
+    };
 }
 }  // namespace detail
 
@@ -78,7 +93,8 @@ class GameObject {
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        Attach(std::move(owned), &detail::kTypeTag<T>, std::is_base_of_v<Graphic, T>);
+        Attach(std::move(owned), &detail::kTypeTag<T>, std::is_base_of_v<Graphic, T>,
+               !detail::InheritsUpdate<T>(), !detail::InheritsFixedUpdate<T>());
         return ref;
     }
     // The first component of type T on this object, or null.
@@ -129,10 +145,16 @@ class GameObject {
 
     // True once Destroy has been asked for this object or one of its ancestors.
     bool markedForDestroy() const;
+    // True once a Canvas has been added to this object (a quick answer for the drawing order,
+    // which asks every object it visits whether it starts a layer).
+    bool hasCanvas() const { return hasCanvas_; }
 
   private:
     friend class Engine;
-    void Attach(std::unique_ptr<Component> component, const void* typeTag, bool graphic);
+    // Takes component in; mayUpdate (mayFixedUpdate) false keeps it out of the frame's lists of
+    // Update (FixedUpdate) calls from the start.
+    void Attach(std::unique_ptr<Component> component, const void* typeTag, bool graphic,
+                bool mayUpdate, bool mayFixedUpdate);
 
     Engine* engine_;
     LifeToken life_ = std::make_shared<Life>();
@@ -141,6 +163,7 @@ class GameObject {
     mutable uint64_t activeStamp_ = 0;  // the engine's activeVersion_ activeInHierarchy_ is for
     bool destroyMark_ = false;
     bool persistent_ = false;  // survives scene loads (only meaningful on roots)
+    bool hasCanvas_ = false;
     GameObject* parent_ = nullptr;
     RectTransform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

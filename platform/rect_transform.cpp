@@ -1,6 +1,8 @@
 #include "platform/rect_transform.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -14,10 +16,13 @@ Vec2 RectTransform::ParentSize() const {
     return p ? p->size() : Vec2{0, 0};
 }
 
-Vec2 RectTransform::size() const {
-    Vec2 parent = ParentSize();
+Vec2 RectTransform::SizeIn(Vec2 parent) const {
     return {sizeDelta.x + (anchorMax.x - anchorMin.x) * parent.x,
             sizeDelta.y + (anchorMax.y - anchorMin.y) * parent.y};
+}
+
+Vec2 RectTransform::size() const {
+    return SizeIn(ParentSize());
 }
 
 void RectTransform::SetSize(Vec2 wanted) {
@@ -42,15 +47,18 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
 
 // The point of the parent's rectangle (relative to the parent's pivot) from which the anchored
 // position is measured: between the anchors, chosen by this rectangle's pivot.
-Vec2 RectTransform::AnchorReference() const {
-    RectTransform* p = parentRect();
+Vec2 RectTransform::AnchorReferenceIn(const RectTransform* p, Vec2 ps) const {
     if (!p)
         return {0, 0};
-    Vec2 ps = p->size();
-    Vec2 parentMin = p->rectMin();
+    Vec2 parentMin = Vec2{-p->pivot.x, -p->pivot.y}.Scale(ps);
     float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
     float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
     return {parentMin.x + ax * ps.x, parentMin.y + ay * ps.y};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+    RectTransform* p = parentRect();
+    return p ? AnchorReferenceIn(p, p->size()) : Vec2{0, 0};
 }
 
 Vec3 RectTransform::localPosition() const {
@@ -63,26 +71,75 @@ void RectTransform::SetLocalPosition(Vec3 position) {
     localZ = position.z;
 }
 
-Affine RectTransform::LocalToParent() const {
-    float cx = std::cos(localEulerAngles.x * kDegToRad),
-          sx = std::sin(localEulerAngles.x * kDegToRad);
-    float cy = std::cos(localEulerAngles.y * kDegToRad),
-          sy = std::sin(localEulerAngles.y * kDegToRad);
-    float cz = std::cos(localEulerAngles.z * kDegToRad),
-          sz = std::sin(localEulerAngles.z * kDegToRad);
+namespace {
+bool SameBits(const Vec3& a, const Vec3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+}  // namespace
+
+const RectTransform::Turn& RectTransform::TurnOf() const {
+    if (!SameBits(turn_.angles, localEulerAngles)) {
+        turn_.angles = localEulerAngles;
+        turn_.cx = std::cos(localEulerAngles.x * kDegToRad);
+        turn_.sx = std::sin(localEulerAngles.x * kDegToRad);
+        turn_.cy = std::cos(localEulerAngles.y * kDegToRad);
+        turn_.sy = std::sin(localEulerAngles.y * kDegToRad);
+        turn_.cz = std::cos(localEulerAngles.z * kDegToRad);
+        turn_.sz = std::sin(localEulerAngles.z * kDegToRad);
+    }
+    return turn_;
+}
+
+Affine RectTransform::LocalToParentIn(const RectTransform* parent, Vec2 parentSize) const {
+    const Turn& t = TurnOf();
     // The plane part of the turn about z, then x, then y, seen straight on.
-    float a = cy * cz + sy * sx * sz;
-    float c = -cy * sz + sy * sx * cz;
-    float b = cx * sz;
-    float d = cx * cz;
-    Vec3 pos = localPosition();
+    float a = t.cy * t.cz + t.sy * t.sx * t.sz;
+    float c = -t.cy * t.sz + t.sy * t.sx * t.cz;
+    float b = t.cx * t.sz;
+    float d = t.cx * t.cz;
+    Vec2 pos = AnchorReferenceIn(parent, parentSize) + anchoredPosition;
     return {a * localScale.x, b * localScale.x, c * localScale.y, d * localScale.y, pos.x, pos.y};
 }
 
+Affine RectTransform::LocalToParent() const {
+    RectTransform* p = parentRect();
+    return LocalToParentIn(p, p ? p->size() : Vec2{0, 0});
+}
+
 Affine RectTransform::LocalToWorld() const {
-    Affine m = LocalToParent();
-    for (RectTransform* p = parentRect(); p; p = p->parentRect())
-        m = p->LocalToParent() * m;
+    // The chain up to the root, whose sizes are then made top down, each from its parent's.
+    constexpr int kMaxDepth = 64;
+    std::array<const RectTransform*, kMaxDepth> chain;
+    int depth = 0;
+    for (const RectTransform* r = this; r; r = r->parentRect()) {
+        if (depth == kMaxDepth) {
+            // Deeper than any interface: level by level.
+            Affine m = LocalToParent();
+            for (RectTransform* p = parentRect(); p; p = p->parentRect())
+                m = p->LocalToParent() * m;
+            return m;
+        }
+        chain[static_cast<size_t>(depth++)] = r;
+    }
+    // The size of chain[i]'s parent (floats, so that nothing is filled in before it is made).
+    std::array<float, kMaxDepth> parentWidth, parentHeight;
+    Vec2 parentSize{0, 0};
+    for (int i = depth - 1; i >= 0; --i) {
+        parentWidth[static_cast<size_t>(i)] = parentSize.x;
+        parentHeight[static_cast<size_t>(i)] = parentSize.y;
+        parentSize = chain[static_cast<size_t>(i)]->SizeIn(parentSize);
+    }
+    auto local = [&](int i) {
+        auto at = static_cast<size_t>(i);
+        return chain[at]->LocalToParentIn(i + 1 < depth ? chain[at + 1] : nullptr,
+                                          {parentWidth[at], parentHeight[at]});
+    };
+    // Multiplied from this rectangle upwards, as the maps always were.
+    Affine m = local(0);
+    for (int i = 1; i < depth; ++i)
+        m = local(i) * m;
     return m;
 }
 

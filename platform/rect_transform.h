@@ -80,6 +80,20 @@ class RectTransform final : public Component {
   private:
     Vec2 AnchorReference() const;
     Vec2 ParentSize() const;
+    // The same, with the parent's size already known (each size is its parent's and more, so a
+    // walk up the tree that asked each level for its size afresh would go up again and again).
+    Vec2 SizeIn(Vec2 parentSize) const;
+    Vec2 AnchorReferenceIn(const RectTransform* parent, Vec2 parentSize) const;
+    Affine LocalToParentIn(const RectTransform* parent, Vec2 parentSize) const;
+
+    // The cosines and sines of the last turn the maps were made for, with that turn's exact bits:
+    // they are made again whenever localEulerAngles differs from it in any bit.
+    struct Turn {
+        Vec3 angles{0, 0, 0};
+        float cx = 1, sx = 0, cy = 1, sy = 0, cz = 1, sz = 0;
+    };
+    const Turn& TurnOf() const;
+    mutable Turn turn_;
 };
 
 }  // namespace engine

@@ -85,6 +85,39 @@ TEST_F(FrameLists, UpdatesFollowSwitchesParentsAdditionsAndRemovals) {
     EXPECT_EQ(late.fixed - fixedBefore, 5) << "0.1 s of fixed steps";
 }
 
+// A class's Update is seen when the component is added, wherever it is declared: the frame leaves
+// out only the classes with none.
+class FromCounter : public Counter {};  // declared in a base between it and Component
+class Hidden : public Component {
+  public:
+    int updates = 0, fixed = 0;
+
+  private:
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixed; }
+};
+class Overloaded : public Component {
+  public:
+    int updates = 0;
+    void Update() override { ++updates; }
+    void Update(int times) { updates += times; }
+};
+
+TEST_F(FrameLists, EveryKindOfUpdateIsCalledFromTheFirstFrame) {
+    GameObject& obj = engine.CreateObject("obj");
+    auto& inherited = obj.AddComponent<FromCounter>();
+    auto& hidden = obj.AddComponent<Hidden>();
+    auto& overloaded = obj.AddComponent<Overloaded>();
+    obj.AddComponent<Quiet>();
+    for (int i = 0; i < 3; ++i)
+        engine.Frame(0.02f);
+    EXPECT_EQ(inherited.updates, 3);
+    EXPECT_EQ(inherited.fixed, 2) << "Start comes after the first frame's fixed step";
+    EXPECT_EQ(hidden.updates, 3);
+    EXPECT_EQ(hidden.fixed, 2);
+    EXPECT_EQ(overloaded.updates, 3);
+}
+
 TEST_F(FrameLists, GetComponentFindsExactTypesAndBases) {
     GameObject& obj = engine.CreateObject("obj");
     auto& image = obj.AddComponent<Image>();

@@ -1,6 +1,9 @@
 // Rectangle layout: anchors, pivots, turns and re-parenting.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/engine.h"
@@ -14,6 +17,13 @@ namespace {
 void ExpectNear(Vec2 actual, Vec2 expected, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
+}
+
+// The same map to the bit (the sign of a zero included).
+bool SameBits(const Affine& m, const Affine& n) {
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    return bits(m.a) == bits(n.a) && bits(m.b) == bits(n.b) && bits(m.c) == bits(n.c) &&
+           bits(m.d) == bits(n.d) && bits(m.tx) == bits(n.tx) && bits(m.ty) == bits(n.ty);
 }
 
 class RectTest : public ::testing::Test {
@@ -122,6 +132,60 @@ TEST_F(RectTest, TurnedAndScaledParentsCarryTheirChildren) {
     holder.transform().Rotate(-90);
     holder.transform().Rotate(-90);
     EXPECT_FLOAT_EQ(holder.transform().localRotationZ(), 270);
+}
+
+// The maps keep the sines of the last turn and make each level's size once per walk up the tree:
+// a rectangle turned again and again, and rectangles of every depth, must read as made afresh.
+TEST_F(RectTest, MapsFollowEveryTurnAndEveryDepthExactly) {
+    auto& turned = engine.CreateObject("turned", &root);
+    turned.transform().PlaceAt({0.5f, 0.5f}, {200, 100}, {30, -20});
+    const Vec3 turns[] = {{0, 0, 90},     {0, 0, 0},        {0, 0, -0.0f}, {0, 0, 37.5f},
+                          {20, 0, 37.5f}, {20, -45, 37.5f}, {0, 0, 0},     {0, 0, 90}};
+    for (const Vec3& angles : turns) {
+        turned.transform().localEulerAngles = angles;
+        auto& fresh = engine.CreateObject("fresh", &root);
+        fresh.transform().PlaceAt({0.5f, 0.5f}, {200, 100}, {30, -20});
+        fresh.transform().localEulerAngles = angles;
+        Affine a = turned.transform().LocalToWorld(), b = fresh.transform().LocalToWorld();
+        std::string what = "turned to " + std::to_string(angles.x) + ", " +
+                           std::to_string(angles.y) + ", " + std::to_string(angles.z);
+        EXPECT_TRUE(SameBits(a, b)) << what;
+        // In the parent: the turn about z, then x, then y, seen straight on, made from this turn's
+        // own sines (the sign of a zero included).
+        float cx = std::cos(angles.x * kDegToRad), sx = std::sin(angles.x * kDegToRad);
+        float cy = std::cos(angles.y * kDegToRad), sy = std::sin(angles.y * kDegToRad);
+        float cz = std::cos(angles.z * kDegToRad), sz = std::sin(angles.z * kDegToRad);
+        Affine expected{cy * cz + sy * sx * sz, cx * sz, -cy * sz + sy * sx * cz, cx * cz, 30, -20};
+        a = turned.transform().LocalToParent();
+        EXPECT_TRUE(SameBits(a, expected)) << what << ", in the parent";
+        EXPECT_EQ(turned.transform().rotationZ(), fresh.transform().rotationZ()) << what;
+        engine.Destroy(&fresh);
+        engine.Frame(1.0f / 60);
+    }
+
+    // Chains of stretched rectangles, each 2 smaller than its parent and 1 further right, below
+    // and above the depth the maps handle in one pass; the parent's size changed between reads.
+    for (int depth : {1, 5, 63, 64, 65, 90}) {
+        GameObject* obj = &root;
+        for (int i = 0; i < depth; ++i) {
+            obj = &engine.CreateObject("level", obj);
+            obj->transform().Stretch(1, 1, 1, 1);
+            obj->transform().anchoredPosition.x += 1;
+        }
+        for (float side : {1000.0f, 800.0f}) {
+            root.transform().SetSize({side, side});
+            auto corners = obj->transform().GetWorldCorners();
+            std::string what = std::to_string(depth) + " deep in " + std::to_string(side);
+            float shrink = static_cast<float>(depth);
+            float x0 = 500 - side / 2 + shrink * 2, y0 = 500 - side / 2 + shrink;
+            ExpectNear(corners[0], {x0, y0}, what + ", lower left");
+            ExpectNear(corners[2], {x0 + side - 2 * shrink, y0 + side - 2 * shrink},
+                       what + ", upper right");
+        }
+        root.transform().SetSize({1000, 1000});
+        engine.Destroy(root.GetChild(root.childCount() - 1));
+        engine.Frame(1.0f / 60);
+    }
 }
 
 TEST_F(RectTest, ReparentingKeepsThePlaceTurnAndSizeOnScreen) {
