@@ -228,47 +228,85 @@ AVX2_FN inline __m256i ModulatedFour(__m256i s, __m256i d, __m256i mod) {
                             Div255x16(_mm256_mullo_epi16(d, keep)));
 }
 
-template <bool kBgra, int kStep, Kind kKind>
-AVX2_FN void RowAvx2(uint8_t* dst, const uint8_t* src, int n, const uint32_t mod[4]) {
+template <bool kMasked>
+AVX2_FN inline __m256i LoadTarget(const uint8_t* at, __m256i mask) {
+    if constexpr (kMasked)
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(at), mask);
+    else
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+template <bool kMasked>
+AVX2_FN inline void StoreTarget(uint8_t* at, __m256i mask, __m256i v) {
+    if constexpr (kMasked)
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(at), mask, v);
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), v);
+}
+
+// Eight source pixels (in target order) onto the target at at; kMasked: only the lanes of mask.
+template <Kind kKind, bool kMasked>
+AVX2_FN inline void Eight(__m256i s, uint8_t* at, __m256i mask, __m256i mod16) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    if constexpr (kKind == Kind::Copy) {
+        StoreTarget<kMasked>(at, mask, _mm256_and_si256(s, rgb));
+        return;
+    }
+    // Clear pixels leave the target as it is; opaque ones without modulation replace it.
+    // Pictures are mostly one or the other around a soft edge. (Lanes outside the mask read as
+    // clear.)
+    __m256i alpha = _mm256_and_si256(s, opaque);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
+        return;
+    if constexpr (kKind == Kind::Blend) {
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, opaque)) == -1) {
+            StoreTarget<kMasked>(at, mask, _mm256_and_si256(s, rgb));
+            return;
+        }
+    }
+    __m256i d = LoadTarget<kMasked>(at, mask);
+    __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
+    __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
+    __m256i lo, hi;
+    if constexpr (kKind == Kind::Blend) {
+        lo = BlendFour(sLo, dLo);
+        hi = BlendFour(sHi, dHi);
+    } else {
+        lo = ModulatedFour(sLo, dLo, mod16);
+        hi = ModulatedFour(sHi, dHi, mod16);
+    }
+    StoreTarget<kMasked>(at, mask, _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb));
+}
+
+template <bool kBgra, int kStep, Kind kKind>
+AVX2_FN void RowAvx2(uint8_t* dst, const uint8_t* src, int n, const uint32_t mod[4]) {
     const auto m = [&](int k) { return static_cast<int16_t>(mod[k]); };
     const __m256i mod16 = _mm256_setr_epi16(m(0), m(1), m(2), m(3), m(0), m(1), m(2), m(3), m(0),
                                             m(1), m(2), m(3), m(0), m(1), m(2), m(3));
+    const __m256i none = _mm256_setzero_si256();
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i s = LoadEight<kBgra, kStep>(src, i);
-        auto* at = reinterpret_cast<__m256i*>(dst + static_cast<ptrdiff_t>(i) * 4);
-        if constexpr (kKind == Kind::Copy) {
-            _mm256_storeu_si256(at, _mm256_and_si256(s, rgb));
-            continue;
-        }
-        __m256i alpha = _mm256_and_si256(s, opaque);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1)
-            continue;
-        if constexpr (kKind == Kind::Blend) {
-            if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, opaque)) == -1) {
-                _mm256_storeu_si256(at, _mm256_and_si256(s, rgb));
-                continue;
-            }
-        }
-        __m256i d = _mm256_loadu_si256(at);
-        __m256i sLo = _mm256_unpacklo_epi8(s, zero), sHi = _mm256_unpackhi_epi8(s, zero);
-        __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
-        __m256i lo, hi;
-        if constexpr (kKind == Kind::Blend) {
-            lo = BlendFour(sLo, dLo);
-            hi = BlendFour(sHi, dHi);
-        } else {
-            lo = ModulatedFour(sLo, dLo, mod16);
-            hi = ModulatedFour(sHi, dHi, mod16);
-        }
-        _mm256_storeu_si256(at, _mm256_and_si256(_mm256_packus_epi16(lo, hi), rgb));
-    }
-    if (i < n)
+    for (; i + 8 <= n; i += 8)
+        Eight<kKind, false>(LoadEight<kBgra, kStep>(src, i), dst + static_cast<ptrdiff_t>(i) * 4,
+                            none, mod16);
+    if (i == n)
+        return;
+    if constexpr (kStep > 0) {
+        // The last one to seven pixels through a mask: nothing past the row is read or written.
+        __m256i mask =
+            _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        __m256i s = _mm256_maskload_epi32(
+            reinterpret_cast<const int*>(src + static_cast<ptrdiff_t>(i) * 4), mask);
+        if constexpr (!kBgra)
+            s = _mm256_shuffle_epi8(
+                s, _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2, 1, 0,
+                                    3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15));
+        Eight<kKind, true>(s, dst + static_cast<ptrdiff_t>(i) * 4, mask, mod16);
+    } else {
         Row<kBgra, kStep, kKind>(dst + static_cast<ptrdiff_t>(i) * 4,
                                  src + static_cast<ptrdiff_t>(kStep) * i * 4, n - i, mod);
+    }
 }
 
 bool HaveAvx2() {
