@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "platform/sdl/readable_textures.h"
 
 namespace engine::sdl {
 
@@ -32,19 +35,114 @@ bool DrawItem::SameLook(const DrawItem& o) const {
     return true;
 }
 
+namespace {
+
+// How an item's quad lies on the target, and for a texture which texels it copies.
+struct Placement {
+    float e0x, e0y, e1x, e1y;  // the picture's width and its height (downwards) as vectors
+    bool aligned;              // upright
+    bool plain;  // upright, opaque all over and in full colour: a copy without blending
+    int sx = 0, sy = 0, sw = 1, sh = 1;  // texels
+    float w = 0, h = 0;                  // size on the target
+    int flip = 0;                        // SDL_RendererFlip bits of an upright copy
+    float x = 0, y = 0;                  // top left corner of an upright quad
+};
+
+Placement Place(const DrawItem& item) {
+    Placement p;
+    p.e0x = item.x[1] - item.x[0];
+    p.e0y = item.y[1] - item.y[0];
+    p.e1x = item.x[3] - item.x[0];
+    p.e1y = item.y[3] - item.y[0];
+    p.aligned = Near(p.e0y, 0) && Near(p.e1x, 0);
+    // A turned copy keeps blending: the corners around it are transparent.
+    p.plain = p.aligned && item.opaqueInset == 0 && item.a == 255 && item.r == 255 &&
+              item.g == 255 && item.b == 255;
+    p.x = std::min(item.x[0], item.x[1]);
+    p.y = std::min(item.y[0], item.y[3]);
+    if (!item.texture) {
+        p.w = std::abs(p.e0x);
+        p.h = std::abs(p.e1y);
+        return p;
+    }
+    // Copies take whole texels; a border of zero width stretches the texel beside it.
+    p.sx = static_cast<int>(std::floor(std::min(item.s0, item.s1)));
+    p.sy = static_cast<int>(std::floor(std::min(item.t0, item.t1)));
+    p.sw = std::max(1, static_cast<int>(std::lround(std::abs(item.s1 - item.s0))));
+    p.sh = std::max(1, static_cast<int>(std::lround(std::abs(item.t1 - item.t0))));
+    p.sx = std::clamp(p.sx, 0, item.textureW - p.sw);
+    p.sy = std::clamp(p.sy, 0, item.textureH - p.sh);
+    p.w = std::hypot(p.e0x, p.e0y);
+    p.h = std::hypot(p.e1x, p.e1y);
+    // Within a pixel of the texels' size is a copy pixel for pixel.
+    if (std::abs(p.w - p.sw) < 1)
+        p.w = static_cast<float>(p.sw);
+    if (std::abs(p.h - p.sh) < 1)
+        p.h = static_cast<float>(p.sh);
+    // Texels given right to left or bottom to top mirror the copy.
+    p.flip =
+        (item.s0 > item.s1 ? SDL_FLIP_HORIZONTAL : 0) | (item.t0 > item.t1 ? SDL_FLIP_VERTICAL : 0);
+    if (p.aligned) {
+        if (p.e0x < 0)
+            p.flip ^= SDL_FLIP_HORIZONTAL;
+        if (p.e1y < 0)
+            p.flip ^= SDL_FLIP_VERTICAL;
+    }
+    return p;
+}
+
+// Drawn by the CPU: upright fills, and upright copies pixel for pixel from readable textures.
+bool OwnKind(const DrawItem& item, const Placement& p) {
+    return p.aligned &&
+           (!item.texture || (p.w == static_cast<float>(p.sw) && p.h == static_cast<float>(p.sh) &&
+                              IsReadable(item.texture)));
+}
+
+}  // namespace
+
+bool DisplayList::Owned(const DrawItem& item) const {
+    return OwnKind(item, Place(item));
+}
+
+bool DisplayList::DrawOwn(const DrawItem& item, const TargetPixels& target) {
+    Placement p = Place(item);
+    if (!OwnKind(item, p))
+        return false;
+    // Whole pixels as the software renderer takes them: truncated towards zero.
+    int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    if (!item.texture) {
+        int w = std::max(1, static_cast<int>(p.w)), h = std::max(1, static_cast<int>(p.h));
+        Flush();
+        FillPixels(target, clip_, {x, y, x + w, y + h}, item.r, item.g, item.b, item.a,
+                   item.a < 255);
+        return true;
+    }
+    SourcePixels pixels;
+    if (!LockPixels(item.texture, pixels))
+        return false;
+    Flush();
+    CopyStyle style;
+    style.blend = !p.plain;
+    style.r = item.r;
+    style.g = item.g;
+    style.b = item.b;
+    style.a = item.a;
+    style.flipX = (p.flip & SDL_FLIP_HORIZONTAL) != 0;
+    style.flipY = (p.flip & SDL_FLIP_VERTICAL) != 0;
+    CopyPixels(target, clip_, x, y, pixels, p.sx, p.sy, p.sw, p.sh, style);
+    SDL_UnlockTexture(item.texture);
+    return true;
+}
+
 void DisplayList::Draw(const DrawItem& item) {
-    float e0x = item.x[1] - item.x[0], e0y = item.y[1] - item.y[0];  // the picture's width
-    float e1x = item.x[3] - item.x[0], e1y = item.y[3] - item.y[0];  // and its height, downwards
-    bool aligned = Near(e0y, 0) && Near(e1x, 0);
-    // Upright, opaque all over and in full colour: a plain copy, without blending or colour
-    // modulation (a turned copy keeps blending: the corners around it are transparent).
-    bool plain = aligned && item.opaqueInset == 0 && item.a == 255 && item.r == 255 &&
-                 item.g == 255 && item.b == 255;
+    if (ownOn_ && DrawOwn(item, own_))
+        return;
+    const Placement p = Place(item);
+    const float e0x = p.e0x, e0y = p.e0y, e1x = p.e1x, e1y = p.e1y;
     if (!item.texture) {
         SDL_SetRenderDrawColor(renderer_, item.r, item.g, item.b, item.a);
-        if (aligned) {
-            SDL_FRect rect{std::min(item.x[0], item.x[1]), std::min(item.y[0], item.y[3]),
-                           std::abs(e0x), std::abs(e1y)};
+        if (p.aligned) {
+            SDL_FRect rect{p.x, p.y, p.w, p.h};
             if (item.a == 255)
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
             SDL_RenderFillRectF(renderer_, &rect);
@@ -55,31 +153,12 @@ void DisplayList::Draw(const DrawItem& item) {
     } else {
         SDL_SetTextureColorMod(item.texture, item.r, item.g, item.b);
         SDL_SetTextureAlphaMod(item.texture, item.a);
-        SDL_SetTextureBlendMode(item.texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        // Copies take whole texels; a border of zero width stretches the texel beside it.
-        int sx = static_cast<int>(std::floor(std::min(item.s0, item.s1)));
-        int sy = static_cast<int>(std::floor(std::min(item.t0, item.t1)));
-        int sw = std::max(1, static_cast<int>(std::lround(std::abs(item.s1 - item.s0))));
-        int sh = std::max(1, static_cast<int>(std::lround(std::abs(item.t1 - item.t0))));
-        sx = std::clamp(sx, 0, item.textureW - sw);
-        sy = std::clamp(sy, 0, item.textureH - sh);
-        SDL_Rect src{sx, sy, sw, sh};
-        float w = std::hypot(e0x, e0y), h = std::hypot(e1x, e1y);
-        // Within a pixel of the texels' size is a copy pixel for pixel.
-        if (std::abs(w - sw) < 1)
-            w = static_cast<float>(sw);
-        if (std::abs(h - sh) < 1)
-            h = static_cast<float>(sh);
-        // Texels given right to left or bottom to top mirror the copy.
-        const int texelFlip = (item.s0 > item.s1 ? SDL_FLIP_HORIZONTAL : 0) |
-                              (item.t0 > item.t1 ? SDL_FLIP_VERTICAL : 0);
-        int flip = texelFlip;
-        if (aligned) {
-            if (e0x < 0)
-                flip ^= SDL_FLIP_HORIZONTAL;
-            if (e1y < 0)
-                flip ^= SDL_FLIP_VERTICAL;
-            SDL_FRect dst{std::min(item.x[0], item.x[1]), std::min(item.y[0], item.y[3]), w, h};
+        SDL_SetTextureBlendMode(item.texture, p.plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_Rect src{p.sx, p.sy, p.sw, p.sh};
+        const float w = p.w, h = p.h;
+        int flip = p.flip;
+        if (p.aligned) {
+            SDL_FRect dst{p.x, p.y, w, h};
             if (flip == SDL_FLIP_NONE)
                 SDL_RenderCopyF(renderer_, item.texture, &src, &dst);
             else
@@ -109,6 +188,41 @@ void DisplayList::Draw(const DrawItem& item) {
         quad[k] = SDL_Vertex{{item.x[k], item.y[k]}, c, {u[k], v[k]}};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, item.texture, quad, 4, order, 6);
+}
+
+void DisplayList::SetOwnTarget(const TargetPixels* target) {
+    ownOn_ = target != nullptr;
+    own_ = target ? *target : TargetPixels{};
+    clip_ = {0, 0, own_.width, own_.height};
+}
+
+void DisplayList::Flush() {
+    SDL_RenderFlush(renderer_);
+}
+
+void DisplayList::SetClip(const PixelRect* rect) {
+    if (!rect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_ = {0, 0, own_.width, own_.height};
+        return;
+    }
+    SDL_Rect clip{rect->x0, rect->y0, rect->x1 - rect->x0, rect->y1 - rect->y0};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = {rect->x0, rect->y0, rect->x1, rect->y1};
+}
+
+void DisplayList::Clear(int width, int height) {
+    if (ownOn_) {
+        Flush();
+        // As the renderer's clear: the clip does not count.
+        FillPixels(own_, {0, 0, own_.width, own_.height}, {0, 0, width, height}, 0, 0, 0, 255,
+                   false);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 size_t DisplayList::FirstVisible(const PixelRect& d) const {
@@ -151,7 +265,7 @@ constexpr int64_t kComposeEvery = 120;
 
 void DisplayList::MatchBase() {
     inBase_.assign(items_.size(), 0);
-    if (base_.empty() || !baseTexture_)
+    if (base_.empty() || (baseOwn_ ? ownBase_.empty() : !baseTexture_))
         return;
     std::vector<PixelRect> left;  // where items that left the picture lay in it
     std::vector<DrawItem> kept;
@@ -196,6 +310,20 @@ void DisplayList::RepaintBase(const PixelRect& r) {
     clip.h -= clip.y;
     if (clip.w <= 0 || clip.h <= 0)
         return;
+    if (baseOwn_) {
+        TargetPixels base = OwnBase();
+        ClipRect kept = clip_;
+        clip_ = {clip.x, clip.y, clip.x + clip.w, clip.y + clip.h};
+        FillPixels(base, clip_, clip_, 0, 0, 0, 255, false);
+        for (const DrawItem& item : base_)
+            if (item.left < r.x1 && r.x0 < item.right && item.top < r.y1 && r.y0 < item.bottom)
+                DrawOwn(item, base);
+        clip_ = kept;
+        return;
+    }
+    // The kept picture is the renderer's to draw into.
+    bool own = ownOn_;
+    ownOn_ = false;
     SDL_SetRenderTarget(renderer_, baseTexture_);
     SDL_RenderSetClipRect(renderer_, &clip);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -207,12 +335,28 @@ void DisplayList::RepaintBase(const PixelRect& r) {
             Draw(item);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
+    ownOn_ = own;
+}
+
+TargetPixels DisplayList::OwnBase() {
+    return {ownBase_.data(), baseW_ * 4, baseW_, baseH_};
 }
 
 void DisplayList::BuildBase(int width, int height) {
     base_.clear();
     builtAt_ = frame_;
-    if (!baseTexture_ || baseW_ != width || baseH_ != height) {
+    baseOwn_ = ownOn_;
+    if (baseOwn_) {
+        // The CPU draws the picture into memory of its own; the renderer's is let go.
+        if (baseTexture_)
+            SDL_DestroyTexture(baseTexture_);
+        baseTexture_ = nullptr;
+        baseW_ = width;
+        baseH_ = height;
+        ownBase_.assign(static_cast<size_t>(width) * height * 4, 0);
+    } else if (!baseTexture_ || baseW_ != width || baseH_ != height) {
+        ownBase_.clear();
+        ownBase_.shrink_to_fit();
         if (baseTexture_)
             SDL_DestroyTexture(baseTexture_);
         // The window's own layout, so that copying from it is a plain copy of rows.
@@ -228,7 +372,7 @@ void DisplayList::BuildBase(int width, int height) {
     inBase_.assign(items_.size(), 0);
     std::vector<size_t> apart;
     for (size_t i = 0; i < items_.size(); ++i) {
-        bool join = age_[i] >= kSettled;
+        bool join = age_[i] >= kSettled && (!baseOwn_ || Owned(items_[i]));
         for (size_t j = 0; join && j < apart.size(); ++j)
             join = !Overlap(items_[apart[j]], items_[i]);
         if (join) {
@@ -238,23 +382,27 @@ void DisplayList::BuildBase(int width, int height) {
             apart.push_back(i);
         }
     }
+    if (baseOwn_) {
+        TargetPixels base = OwnBase();
+        ClipRect kept = clip_;
+        clip_ = {0, 0, width, height};
+        for (const DrawItem& item : base_)
+            DrawOwn(item, base);
+        clip_ = kept;
+        return;
+    }
+    bool own = ownOn_;
+    ownOn_ = false;
     SDL_SetRenderTarget(renderer_, baseTexture_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Clear(width, height);
     for (const DrawItem& item : base_)
         Draw(item);
     SDL_SetRenderTarget(renderer_, nullptr);
+    ownOn_ = own;
 }
 
 void DisplayList::DrawAll(int width, int height) {
-    (void)width;
-    (void)height;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Clear(width, height);
     for (const DrawItem& item : items_)
         Draw(item);
 }
@@ -385,7 +533,8 @@ bool DisplayList::DrawChanges(int width, int height) {
         DrawAll(width, height);
         redrawn_ = static_cast<long>(width) * height;
     } else if (!dirty_.empty()) {
-        if (baseW_ != width || baseH_ != height)
+        // A kept picture of another size, or of the other kind, no longer serves.
+        if (baseW_ != width || baseH_ != height || baseOwn_ != ownOn_)
             base_.clear();
         MatchBase();
         // Settled items that the picture leaves out (they moved when it was composed).
@@ -399,9 +548,19 @@ bool DisplayList::DrawChanges(int width, int height) {
             SDL_Rect clip{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
             if (baseUsed_) {
                 // The kept picture under everything else, then what is drawn apart from it.
-                SDL_RenderSetClipRect(renderer_, nullptr);
-                SDL_RenderCopy(renderer_, baseTexture_, &clip, &clip);
-                SDL_RenderSetClipRect(renderer_, &clip);
+                if (baseOwn_) {
+                    Flush();
+                    for (int y = d.y0; y < d.y1; ++y)
+                        std::memcpy(own_.pixels + static_cast<ptrdiff_t>(y) * own_.pitch +
+                                        static_cast<ptrdiff_t>(d.x0) * 4,
+                                    &ownBase_[(static_cast<size_t>(y) * baseW_ + d.x0) * 4],
+                                    static_cast<size_t>(d.x1 - d.x0) * 4);
+                    SetClip(&d);
+                } else {
+                    SetClip(nullptr);
+                    SDL_RenderCopy(renderer_, baseTexture_, &clip, &clip);
+                    SetClip(&d);
+                }
                 for (size_t i = 0; i < items_.size(); ++i) {
                     const DrawItem& item = items_[i];
                     if (!inBase_[i] && item.left < d.x1 && d.x0 < item.right && item.top < d.y1 &&
@@ -411,16 +570,21 @@ bool DisplayList::DrawChanges(int width, int height) {
                 redrawn_ += d.Area();
                 continue;
             }
-            SDL_RenderSetClipRect(renderer_, &clip);
+            SetClip(&d);
             // Below the topmost picture that is opaque all over the region nothing shows: the
             // redraw starts there, or from black.
             size_t first = FirstVisible(d);
             if (first == items_.size()) {
                 first = 0;
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-                SDL_RenderFillRect(renderer_, &clip);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                if (ownOn_) {
+                    Flush();
+                    FillPixels(own_, clip_, clip_, 0, 0, 0, 255, false);
+                } else {
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                    SDL_RenderFillRect(renderer_, &clip);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                }
             }
             for (size_t i = first; i < items_.size(); ++i) {
                 const DrawItem& item = items_[i];
@@ -429,7 +593,7 @@ bool DisplayList::DrawChanges(int width, int height) {
             }
             redrawn_ += d.Area();
         }
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SetClip(nullptr);
     }
     std::swap(items_, previous_);
     std::swap(age_, previousAge_);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sdl/pixel_blend.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -44,6 +46,13 @@ class DisplayList {
     DisplayList(const DisplayList&) = delete;
     DisplayList& operator=(const DisplayList&) = delete;
 
+    // Where the CPU draws items itself instead of the renderer: the pixels of the renderer's
+    // current target (the window's surface under the software renderer), or null (the
+    // default) for everything through the renderer. Upright copies pixel for pixel from
+    // readable textures (readable_textures.h) and upright fills are drawn here, the rest by the
+    // renderer, in the list's order. The pointer is used until set again.
+    void SetOwnTarget(const TargetPixels* target);
+
     // The list being built for this frame.
     std::vector<DrawItem>& items() { return items_; }
     // Clears the current target and draws every item.
@@ -66,6 +75,17 @@ class DisplayList {
 
   private:
     void Draw(const DrawItem& item);
+    // Draws the item into target (within clip_) when it is of a kind the CPU draws; false
+    // otherwise.
+    bool DrawOwn(const DrawItem& item, const TargetPixels& target);
+    // True when the item is of a kind the CPU draws.
+    bool Owned(const DrawItem& item) const;
+    TargetPixels OwnBase();
+    // Lets the renderer finish what it was given before the CPU draws over it.
+    void Flush();
+    // The clip of the renderer and of own drawing: the rectangle, or all of the target (null).
+    void SetClip(const PixelRect* rect);
+    void Clear(int width, int height);
     // The index of the topmost item that covers the region with opaque pixels (the list's size
     // when none does): nothing below it shows there.
     size_t FirstVisible(const PixelRect& region) const;
@@ -81,6 +101,9 @@ class DisplayList {
     void MergeDirty(int width, int height);
 
     SDL_Renderer* renderer_;
+    TargetPixels own_;
+    bool ownOn_ = false;
+    ClipRect clip_{0, 0, 0, 0};
     std::vector<DrawItem> items_, previous_;
     struct Key {
         const void* id;
@@ -92,6 +115,10 @@ class DisplayList {
     std::vector<PixelRect> dirty_;
     // The kept picture: the items composed into it in order, and which current items they are.
     SDL_Texture* baseTexture_ = nullptr;
+    // Or, while the CPU draws, the kept picture in memory in the target's layout; it holds
+    // only items the CPU draws.
+    std::vector<uint8_t> ownBase_;
+    bool baseOwn_ = false;
     int baseW_ = 0, baseH_ = 0;
     std::vector<DrawItem> base_;
     std::vector<char> inBase_;

@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/log.h"
+#include "platform/sdl/readable_textures.h"
 
 namespace engine::sdl {
 
@@ -19,6 +21,15 @@ FlatTextures::~FlatTextures() {
     for (auto& [key, kept] : kept_)
         if (kept.flat.texture)
             SDL_DestroyTexture(kept.flat.texture);
+}
+
+size_t FlatTextures::KeyHash::operator()(const Key& key) const {
+    size_t h = std::hash<const void*>()(std::get<0>(key));
+    auto mix = [&h](uint64_t v) {
+        h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    };
+    std::apply([&mix](const void*, auto... rest) { (mix(static_cast<uint64_t>(rest)), ...); }, key);
+    return h;
 }
 
 FlatTextures::Key FlatTextures::KeyOf(const Request& q) {
@@ -97,6 +108,14 @@ FlatTextures::Flat FlatTextures::Draw(const Request& q, SDL_Texture* source) {
         }
     }
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    if (readable_) {
+        // The drawn pixels move into a texture the CPU reads; the target goes.
+        SDL_Texture* copy = ReadableCopyOfTarget(renderer_, w, h);
+        if (copy) {
+            SDL_DestroyTexture(flat.texture);
+            flat.texture = copy;
+        }
+    }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return flat;

@@ -3,8 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <tuple>
+#include <unordered_map>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -17,7 +17,9 @@ namespace engine::sdl {
 // picture shown at one size costs one plain copy a frame.
 class FlatTextures {
   public:
-    explicit FlatTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // readable: the results are copied into textures the CPU can read (ReadableCopyOfTarget).
+    explicit FlatTextures(SDL_Renderer* renderer, bool readable = false)
+        : renderer_(renderer), readable_(readable) {}
     ~FlatTextures();
     FlatTextures(const FlatTextures&) = delete;
     FlatTextures& operator=(const FlatTextures&) = delete;
@@ -56,11 +58,16 @@ class FlatTextures {
     Flat Draw(const Request& request, SDL_Texture* source);
 
     SDL_Renderer* renderer_;
-    std::map<Key, Kept> kept_;
+    // Looked up for every sized picture each frame.
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    std::unordered_map<Key, Kept, KeyHash> kept_;
     int64_t frame_ = 0;
     long bytes_ = 0;
     uint64_t serial_ = 0;
     int created_ = 0;
+    bool readable_ = false;
 };
 
 }  // namespace engine::sdl

@@ -11,6 +11,7 @@
 
 #include "platform/log.h"
 #include "platform/sdl/png_file.h"
+#include "platform/sdl/readable_textures.h"
 
 namespace engine::sdl {
 
@@ -40,8 +41,8 @@ int OpaqueInset(SDL_Surface* surface) {
 }
 }  // namespace
 
-Pictures::Pictures(SDL_Renderer* renderer, std::filesystem::path artDir)
-    : renderer_(renderer), dir_(std::move(artDir)) {
+Pictures::Pictures(SDL_Renderer* renderer, std::filesystem::path artDir, bool readable)
+    : renderer_(renderer), dir_(std::move(artDir)), readable_(readable) {
     LoadSlices();
     MakeDisc();
 }
@@ -100,7 +101,8 @@ void Pictures::MakeDisc() {
             row[x * 4 + 3] = static_cast<Uint8>(std::lround(coverage * 255));
         }
     }
-    disc_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    disc_ = readable_ ? ReadableTexture(renderer_, surface)
+                      : SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (disc_) {
         ++created_;
@@ -122,7 +124,8 @@ bool Pictures::Load(const Picture& picture, std::string* why) {
         p.opaqueInset = OpaqueInset(surface);
         p.measured_ = true;
     }
-    picture.texture_ = SDL_CreateTextureFromSurface(renderer_, surface);
+    picture.texture_ = readable_ ? ReadableTexture(renderer_, surface)
+                                 : SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!picture.texture_) {
         Log::Error("Picture " + file.string() + " could not be made a texture: " + SDL_GetError());

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -45,7 +46,8 @@ struct Picture {
 class Pictures {
   public:
     // artDir holds the PNG files and slices.txt (optional: which pictures are nine-sliced).
-    Pictures(SDL_Renderer* renderer, std::filesystem::path artDir);
+    // readable: textures the CPU can read (ReadableTexture), for drawing them itself.
+    Pictures(SDL_Renderer* renderer, std::filesystem::path artDir, bool readable = false);
     ~Pictures();
     Pictures(const Pictures&) = delete;
     Pictures& operator=(const Pictures&) = delete;
@@ -77,13 +79,21 @@ class Pictures {
 
     SDL_Renderer* renderer_;
     std::filesystem::path dir_;
-    std::map<std::string, Picture, std::less<>> pictures_;
+    // Looked up by name for every drawn picture each frame: hashed, and by string_view.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    std::unordered_map<std::string, Picture, NameHash, std::equal_to<>> pictures_;
     std::map<std::string, Slice, std::less<>> slices_;
     SDL_Texture* disc_ = nullptr;
     int created_ = 0;
     int64_t frame_ = 1;
     long loadedBytes_ = 0;
     bool releaseUnused_ = false;
+    bool readable_ = false;
 };
 
 }  // namespace engine::sdl

@@ -14,6 +14,7 @@
 #include "platform/sdl/painter.h"
 #include "platform/sdl/pictures.h"
 #include "platform/sdl/png_file.h"
+#include "platform/sdl/readable_textures.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/texture.h"
@@ -114,6 +115,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& given, std:
         return nullptr;
     }
     backend->incremental_ = backend->rendererName() == "software";
+    // Drawing on the CPU, the game's own copies beat the renderer's general ones (a faded copy
+    // costs it three times a plain blend); they need to read the textures' pixels.
+    backend->ownDrawing_ = backend->incremental_ && LockShowsPixels(backend->renderer_);
     SDL_SetRenderDrawBlendMode(backend->renderer_, SDL_BLENDMODE_BLEND);
 
     std::filesystem::path art = options.assetDir / "art";
@@ -122,9 +126,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& given, std:
         SDL_FreeSurface(icon);
     }
     backend->fonts_ = std::make_unique<Fonts>(options.fontDirs);
-    backend->pictures_ = std::make_unique<Pictures>(backend->renderer_, art);
-    backend->texts_ = std::make_unique<TextCache>(backend->renderer_, *backend->fonts_);
-    backend->flats_ = std::make_unique<FlatTextures>(backend->renderer_);
+    const bool readable = backend->ownDrawing_;
+    backend->pictures_ = std::make_unique<Pictures>(backend->renderer_, art, readable);
+    backend->texts_ = std::make_unique<TextCache>(backend->renderer_, *backend->fonts_, readable);
+    backend->flats_ = std::make_unique<FlatTextures>(backend->renderer_, readable);
     backend->list_ = std::make_unique<DisplayList>(backend->renderer_);
     backend->painter_ =
         std::make_unique<Painter>(backend->renderer_, *backend->pictures_, *backend->texts_,
@@ -191,7 +196,19 @@ void SdlBackend::Render(Engine& engine) {
         ++presented_;
         return;
     }
+    // The software renderer draws into the window's surface: the game draws there too.
+    SDL_Surface* surface = ownDrawing_ ? SDL_GetWindowSurface(window_) : nullptr;
+    TargetPixels own;
+    if (surface && surface->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(surface) &&
+        surface->w == pixelW_ && surface->h == pixelH_) {
+        own.pixels = static_cast<uint8_t*>(surface->pixels);
+        own.pitch = surface->pitch;
+        own.width = surface->w;
+        own.height = surface->h;
+        list_->SetOwnTarget(&own);
+    }
     bool changed = list_->DrawChanges(pixelW_, pixelH_);
+    list_->SetOwnTarget(nullptr);
     if (!changed && !exposed_)
         return;
     if (exposed_ || list_->lastFull()) {

@@ -84,6 +84,9 @@ class SdlBackend final : public Backend {
     int framesPresented() const { return presented_; }
     // True when the window keeps its pixels between frames and frames redraw only changes.
     bool incremental() const { return incremental_; }
+    // True when incremental frames draw upright copies and fills with the game's own loops
+    // into the window's pixels (the software renderer, whose textures' pixels can be read).
+    bool ownDrawing() const { return ownDrawing_; }
     // Pixels redrawn by the last frame.
     long lastRedrawnArea() const;
     // Items the last incremental frame drew from the kept composed picture (0: none).
@@ -121,6 +124,7 @@ class SdlBackend final : public Backend {
     float dragThreshold_ = 10;
     bool presenting_ = true;
     bool incremental_ = false;
+    bool ownDrawing_ = false;  // incremental frames draw most items on the CPU themselves
     bool exposed_ = false;
     int rendered_ = 0;
     int presented_ = 0;

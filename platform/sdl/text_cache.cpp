@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/sdl/readable_textures.h"
 
 namespace engine::sdl {
 
@@ -219,7 +220,8 @@ const TextCache::Entry& TextCache::Get(std::string_view text, int pixelSize, boo
         SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
             font, owned.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
         if (surface) {
-            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            entry.texture = readable_ ? ReadableTexture(renderer_, surface)
+                                      : SDL_CreateTextureFromSurface(renderer_, surface);
             entry.width = surface->w;
             entry.height = surface->h;
             SDL_FreeSurface(surface);

@@ -69,7 +69,9 @@ class TextCache {
         int64_t lastUsed = 0;
     };
 
-    TextCache(SDL_Renderer* renderer, Fonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+    // readable: textures the CPU can read (ReadableTexture), for drawing them itself.
+    TextCache(SDL_Renderer* renderer, Fonts& fonts, bool readable = false)
+        : renderer_(renderer), fonts_(fonts), readable_(readable) {}
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -118,6 +120,7 @@ class TextCache {
     int64_t frame_ = 0;
     int created_ = 0;
     uint64_t serial_ = 0;
+    bool readable_ = false;
 };
 
 }  // namespace engine::sdl

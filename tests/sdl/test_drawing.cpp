@@ -59,6 +59,8 @@ TEST_F(DrawingTest, TilesAndAPlacedPieceShowTheirColoursWhereTheyLie) {
 TEST_F(DrawingTest, TheScreenShowsWhatAnOffScreenDrawingShowsAfterPartialRedraws) {
     LoadDemo();
     ASSERT_TRUE(backend->incremental());
+    // The window's pixels are drawn by the game's own loops, the off-screen shot by the renderer.
+    ASSERT_TRUE(backend->ownDrawing());
     // The spinner turns and sparks fly; besides, pieces jump, vanish, change colour and come to
     // lie above their neighbours: each frame redraws only where something changed.
     GameObject* spinner = engine->Find("Spinner");
