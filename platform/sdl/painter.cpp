@@ -70,24 +70,36 @@ void Painter::Collect(const Engine& engine, int screenW, int screenH, int target
 }
 
 bool Painter::Visit(GameObject& obj) {
-    Affine m = worldToTarget_ * obj.transform().LocalToWorld();
+    // Most objects draw nothing (layout groups, handlers): their transform and tint are worked
+    // out only once a component that draws is found.
+    bool ready = false;
+    Affine m;
     Color tint{1, 1, 1, 1};
-    if (auto* button = obj.GetComponent<Button>(); button && button->enabled())
-        tint = !button->interactable ? kDisabledTint
-               : button->pressed()   ? kPressedTint
-                                     : Color{1, 1, 1, 1};
     for (auto& component : obj.components()) {
         if (!component->enabled())
             continue;
         Component* c = component.get();
         const void* type = c->typeTag();
+        const bool draws = type == &detail::kTypeTag<Image> || type == &detail::kTypeTag<Text> ||
+                           type == &detail::kTypeTag<RawImage> ||
+                           type == &detail::kTypeTag<ParticleSystem>;
+        if (!draws)
+            continue;
+        if (!ready) {
+            ready = true;
+            m = worldToTarget_ * obj.transform().LocalToWorld();
+            if (auto* button = obj.GetComponent<Button>(); button && button->enabled())
+                tint = !button->interactable ? kDisabledTint
+                       : button->pressed()   ? kPressedTint
+                                             : Color{1, 1, 1, 1};
+        }
         if (type == &detail::kTypeTag<Image>)
             DrawImage(*static_cast<Image*>(c), m, tint);
         else if (type == &detail::kTypeTag<Text>)
             DrawText(*static_cast<Text*>(c), m, tint);
         else if (type == &detail::kTypeTag<RawImage>)
             DrawRaw(*static_cast<RawImage*>(c), m, tint);
-        else if (type == &detail::kTypeTag<ParticleSystem>)
+        else
             DrawParticles(*static_cast<ParticleSystem*>(c));
     }
     return true;
