@@ -105,16 +105,14 @@ std::optional<Texture> DecodePng(std::span<const uint8_t> file, std::string* err
     auto rows = DecodePngRows(file, error);
     if (!rows)
         return std::nullopt;
-    // The file's first row is the top; textures keep the bottom row first.
+    // The file's first row is the top; textures keep the bottom row first: turned over in place.
     const int w = rows->width, h = rows->height;
-    size_t rowBytes = static_cast<size_t>(w) * 4;
-    std::vector<uint8_t> rgba(rowBytes * static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* src = rows->rgba.data() + static_cast<size_t>(h - 1 - y) * rowBytes;
-        std::copy(src, src + rowBytes, rgba.begin() + static_cast<std::ptrdiff_t>(y * rowBytes));
-    }
+    const auto rowBytes = static_cast<std::ptrdiff_t>(w) * 4;
+    auto top = rows->rgba.begin(), bottom = rows->rgba.end() - rowBytes;
+    for (; top < bottom; top += rowBytes, bottom -= rowBytes)
+        std::swap_ranges(top, top + rowBytes, bottom);
     Texture texture(1, 1, TextureFormat::RGBA32);
-    texture.Reset(w, h, TextureFormat::RGBA32, std::move(rgba));
+    texture.Reset(w, h, TextureFormat::RGBA32, std::move(rows->rgba));
     return texture;
 }
 
