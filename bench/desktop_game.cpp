@@ -7,7 +7,12 @@
 //
 // --play keeps the board merging (ScriptedPlayer); --showcase lays out a game in play for a
 // screenshot; without either the game is left alone (idle).
-// The game's own lines (first frame, frames and CPU at the end) go to stderr.
+// The game's own lines (first frame, frames and CPU at the end) go to stderr, and so do the
+// benchmark's: with the player, a line a minute (moves, games ended, cards closed, resident
+// memory now and at its peak), and at the end the CPU per frame and the process's own peak
+// resident memory (the kernel's VmHWM).
+#include <malloc.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +29,7 @@
 #include "platform/log.h"
 #include "platform/sdl/desktop_loop.h"
 #include "platform/sdl/sdl_backend.h"
+#include "resident.h"
 #include "scripted_player.h"
 
 int main(int argc, char** argv) {
@@ -90,8 +96,37 @@ int main(int argc, char** argv) {
     double redrawn = 0;
     long frames = 0, screen = 1;
     std::clock_t warm = 0, last = 0;
+    // A line a minute of wall time while the player plays: what a long run's figures come from.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
+    int minute = 0, movesBefore = 0, gamesBefore = 0, reviewsBefore = 0;
+    engine::sdl::SdlBackend* shown = window.get();
+    auto report = [&] {
+        ++minute;
+        char text[600];
+        struct mallinfo2 heap = mallinfo2();
+        auto caches = shown->cacheBytes();
+        constexpr double kMiB = 1 << 20;
+        std::snprintf(text, sizeof text,
+                      "Minute %d: %d moves, %d games ended, %d review cards closed (in all %d "
+                      "moves, %d games, %d cards closed); resident %.1f MiB, peak %.1f MiB; heap "
+                      "in use %.1f MiB, free in it %.1f MiB; pictures %.1f MiB, sized copies "
+                      "%.1f MiB (%zu), texts %.1f MiB",
+                      minute, player->moves() - movesBefore, player->games() - gamesBefore,
+                      player->reviewsClosed() - reviewsBefore, player->moves(), player->games(),
+                      player->closed(), bench::ResidentMiB("VmRSS"), bench::ResidentMiB("VmHWM"),
+                      (heap.uordblks + heap.hblkhd) / kMiB, heap.fordblks / kMiB,
+                      caches.pictures / kMiB, caches.sized / kMiB, caches.sizedCopies,
+                      caches.texts / kMiB);
+        engine::Log::Info(text);
+        movesBefore = player->moves();
+        gamesBefore = player->games();
+        reviewsBefore = player->reviewsClosed();
+    };
     options.beforeFrame = [&](engine::Engine&, engine::sdl::SdlBackend& backend) {
         ++frames;
+        if (player && play && Clock::now() - started >= std::chrono::minutes(minute + 1))
+            report();
         if (frames == kWarmUp)
             warm = std::clock();
         if (frames > kWarmUp) {
@@ -116,6 +151,9 @@ int main(int argc, char** argv) {
                   player ? player->moves() : 0, kWarmUp,
                   measured > 0 ? 1000.0 * (last - warm) / CLOCKS_PER_SEC / measured : 0.0,
                   measured > 0 ? 100 * redrawn / measured / screen : 0.0);
+    engine::Log::Info(line);
+    std::snprintf(line, sizeof line, "Peak resident %.1f MiB, resident %.1f MiB at the end",
+                  bench::ResidentMiB("VmHWM"), bench::ResidentMiB("VmRSS"));
     engine::Log::Info(line);
     return status;
 }

@@ -4,7 +4,8 @@
 //     minimal_window [--frames N] [--renderer NAME] [--no-vsync]
 //
 // Prints, as the game does, the time from process start to the first presented frame and, at
-// the end, the frames presented with the wall and CPU time they took.
+// the end, the frames presented with the wall and CPU time they took, and its own peak resident
+// memory (the kernel's VmHWM, read before anything is torn down).
 //
 // Built a second time as minimal_window_libraries, which also loads and starts the libraries the
 // game links beside SDL (SDL2_ttf with a font and one drawn text, SDL2_mixer, SQLite, spdlog)
@@ -29,6 +30,7 @@
 
 #include <unistd.h>
 
+#include "bench/resident.h"
 #include "platform/sdl/renderer_choice.h"
 
 namespace {
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
     if (frames > kWarmUp)
         std::fprintf(stderr, "[info] After %d frames of warm-up: CPU per frame %.3f ms\n", kWarmUp,
                      1000.0 * (last - warm) / CLOCKS_PER_SEC / (frames - kWarmUp));
+    std::fprintf(stderr, "[info] Peak resident %.1f MiB, resident %.1f MiB at the end\n",
+                 bench::ResidentMiB("VmHWM"), bench::ResidentMiB("VmRSS"));
 #ifdef TESSALY_FLOOR_LIBRARIES
     sqlite3_close(db);
     if (audio)

@@ -2,6 +2,8 @@
 #include "core/store_keys.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,6 +80,17 @@ int Score(GameBoard& board, int r, int c, int level, int ar = -1, int ac = -1, i
 
 engine::Vec2 CentreOf(const engine::GameObject& obj) {
     return obj.transform().position().xy();
+}
+
+bool EndsWith(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A control that closes a card or a panel and leaves the game as it was: "review-close",
+// "rate-later", "ad-close", "options-close", and those of panels to come.
+bool Closes(const std::string& id) {
+    return EndsWith(id, "-close") || EndsWith(id, "-later");
 }
 
 }  // namespace
@@ -162,6 +175,19 @@ void ScriptedPlayer::Press(engine::Vec2 at) {
     engine_.input().Release(at);
 }
 
+engine::GameObject* ScriptedPlayer::ShownCloser(const std::string** id) {
+    // The engine keeps the list of controls until the tree changes.
+    for (engine::Component* c : engine_.ComponentsOfType(&engine::detail::kTypeTag<ControlId>)) {
+        const auto& control = *static_cast<ControlId*>(c);
+        if (Closes(control.id) && control.gameObject().activeInHierarchy() &&
+            !control.gameObject().markedForDestroy()) {
+            *id = &control.id;
+            return &control.gameObject();
+        }
+    }
+    return nullptr;
+}
+
 engine::GameObject* ScriptedPlayer::Named(Kept& kept, const char* name) {
     if (!kept.object && kept.searched != engine_.treeVersion()) {
         kept.object = engine_.Find(name);
@@ -196,10 +222,14 @@ void ScriptedPlayer::Step() {
         --wait_;
         return;
     }
-    if (engine::GameObject* close = Named(adClose_, "AdClose");
-        close && close->activeInHierarchy()) {
-        // A rewarded video (asked for by a full trash): closed as soon as it lets go.
+    const std::string* id = nullptr;
+    if (engine::GameObject* close = ShownCloser(&id)) {
+        // A card over the board (the review card and the rate prompt after a restart, a rewarded
+        // video asked for by a full trash, a panel): closed as soon as it lets go.
         Press(CentreOf(*close));
+        ++closed_;
+        if (*id == "review-close")
+            ++reviewsClosed_;
         wait_ = kPause;
         return;
     }

@@ -46,6 +46,8 @@ class FlatTextures {
     void EndFrame();
     int texturesCreated() const { return created_; }
     size_t size() const { return kept_.size(); }
+    // Bytes of the kept copies' pixels.
+    long bytes() const { return bytes_; }
 
   private:
     using Key = std::tuple<const void*, uint64_t, int, int, int, int, int, int, int, int, int, int>;

@@ -317,6 +317,10 @@ long SdlBackend::pictureBytes() const {
     return pictures_->loadedBytes();
 }
 
+SdlBackend::CacheBytes SdlBackend::cacheBytes() const {
+    return {pictures_->loadedBytes(), flats_->bytes(), texts_->bytes(), flats_->size()};
+}
+
 unsigned SdlBackend::windowId() const {
     return SDL_GetWindowID(window_);
 }

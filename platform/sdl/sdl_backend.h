@@ -99,6 +99,12 @@ class SdlBackend final : public Backend {
     int texturesCreated() const;
     // Bytes of decoded pictures held now (software drawing keeps only copies at the sizes shown).
     long pictureBytes() const;
+    // What the drawing caches hold now, in bytes of pixels, and how many sized copies.
+    struct CacheBytes {
+        long pictures = 0, sized = 0, texts = 0;
+        size_t sizedCopies = 0;
+    };
+    CacheBytes cacheBytes() const;
     SDL_Window* window() const { return window_; }
     unsigned windowId() const;
     std::string rendererName() const;
