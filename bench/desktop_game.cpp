@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A player's hand keeps the loop running frames (the loop sleeps while nothing moves, and the
+    // scripted player acts only before a frame): with --quit-after, frames go on until then.
+    if ((play || showcase || !taps.empty()) && options.frames == 0)
+        options.frames = std::numeric_limits<int>::max();
     // The source tree's data, unless the environment names another folder.
     if (!std::getenv("TESSALY_DATA_DIR"))
         engine::SetAssetDir(TESSALY_SOURCE_DATA);
@@ -111,13 +116,13 @@ int main(int argc, char** argv) {
                       "Minute %d: %d moves, %d games ended, %d review cards closed (in all %d "
                       "moves, %d games, %d cards closed); resident %.1f MiB, peak %.1f MiB; heap "
                       "in use %.1f MiB, free in it %.1f MiB; pictures %.1f MiB, sized copies "
-                      "%.1f MiB (%zu), texts %.1f MiB",
+                      "%.1f MiB (%zu), texts %.1f MiB; %d pictures decoded",
                       minute, player->moves() - movesBefore, player->games() - gamesBefore,
                       player->reviewsClosed() - reviewsBefore, player->moves(), player->games(),
                       player->closed(), bench::ResidentMiB("VmRSS"), bench::ResidentMiB("VmHWM"),
                       (heap.uordblks + heap.hblkhd) / kMiB, heap.fordblks / kMiB,
                       caches.pictures / kMiB, caches.sized / kMiB, caches.sizedCopies,
-                      caches.texts / kMiB);
+                      caches.texts / kMiB, caches.decoded);
         engine::Log::Info(text);
         movesBefore = player->moves();
         gamesBefore = player->games();

@@ -10,13 +10,6 @@
 
 namespace engine::sdl {
 
-namespace {
-// Kept textures beyond these are dropped, least recently used first, once unused for a frame:
-// sizes that change every frame (a piece popping up) must not pile up.
-constexpr size_t kMaxKept = 160;
-constexpr long kMaxBytes = 64L << 20;
-}  // namespace
-
 FlatTextures::~FlatTextures() {
     for (auto& [key, kept] : kept_)
         if (kept.flat.texture)
@@ -56,6 +49,7 @@ FlatTextures::Flat FlatTextures::Make(const Request& q, SDL_Texture* source) {
         if (it->second.flat.texture)
             SDL_DestroyTexture(it->second.flat.texture);
         bytes_ -= it->second.bytes;
+        released_ += it->second.bytes;
         it->second = kept;
     }
     return it->second.flat;
@@ -72,6 +66,34 @@ FlatTextures::Flat FlatTextures::Draw(const Request& q, SDL_Texture* source) {
         flat.opaqueInset = q.opaqueInset * std::max(static_cast<float>(q.width) / q.sourceW,
                                                     static_cast<float>(q.height) / q.sourceH);
     int w = std::clamp(q.width, 1, 8192), h = std::clamp(q.height, 1, 8192);
+    // The nine parts: the corners as they are, the edges stretched one way, the middle both.
+    int l = q.border[0], b = q.border[1], r = q.border[2], t = q.border[3];
+    const int xs[4] = {0, l, w - r, w};
+    const int ys[4] = {0, t, h - b, h};  // rows from the top
+    const int ss[4] = {0, q.texels[0], q.sourceW - q.texels[2], q.sourceW};
+    const int ts[4] = {0, q.texels[3], q.sourceH - q.texels[1], q.sourceH};
+    SDL_Rect from[9], to[9];
+    int parts = 0;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            SDL_Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (dst.w <= 0 || dst.h <= 0)
+                continue;
+            // A border of no texels (the middle of a rounded shape) stretches the texel beside it.
+            int s0 = std::min(ss[i], q.sourceW - 1), s1 = std::max(ss[i + 1], s0 + 1);
+            int t0 = std::min(ts[j], q.sourceH - 1), t1 = std::max(ts[j + 1], t0 + 1);
+            from[parts] = SDL_Rect{s0, t0, s1 - s0, t1 - t0};
+            to[parts++] = dst;
+        }
+    }
+    if (readable_ && source) {
+        // Drawing on the CPU: the copy is made straight into the texture it is read from.
+        flat.texture = ReadableStretched(renderer_, source, w, h, from, to, parts);
+        if (flat.texture) {
+            ++created_;
+            return flat;
+        }
+    }
     flat.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!flat.texture || !source) {
@@ -90,23 +112,8 @@ FlatTextures::Flat FlatTextures::Draw(const Request& q, SDL_Texture* source) {
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(source, 255, 255, 255);
     SDL_SetTextureAlphaMod(source, 255);
-    int l = q.border[0], b = q.border[1], r = q.border[2], t = q.border[3];
-    const int xs[4] = {0, l, w - r, w};
-    const int ys[4] = {0, t, h - b, h};  // rows from the top
-    const int ss[4] = {0, q.texels[0], q.sourceW - q.texels[2], q.sourceW};
-    const int ts[4] = {0, q.texels[3], q.sourceH - q.texels[1], q.sourceH};
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < 3; ++i) {
-            SDL_Rect dst{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-            if (dst.w <= 0 || dst.h <= 0)
-                continue;
-            // A border of no texels (the middle of a rounded shape) stretches the texel beside it.
-            int s0 = std::min(ss[i], q.sourceW - 1), s1 = std::max(ss[i + 1], s0 + 1);
-            int t0 = std::min(ts[j], q.sourceH - 1), t1 = std::max(ts[j + 1], t0 + 1);
-            SDL_Rect src{s0, t0, s1 - s0, t1 - t0};
-            SDL_RenderCopy(renderer_, source, &src, &dst);
-        }
-    }
+    for (int k = 0; k < parts; ++k)
+        SDL_RenderCopy(renderer_, source, &from[k], &to[k]);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
     if (readable_) {
         // The drawn pixels move into a texture the CPU reads; the target goes.
@@ -123,18 +130,24 @@ FlatTextures::Flat FlatTextures::Draw(const Request& q, SDL_Texture* source) {
 
 void FlatTextures::EndFrame() {
     ++frame_;
-    while (kept_.size() > kMaxKept || bytes_ > kMaxBytes) {
-        auto oldest = kept_.end();
-        for (auto it = kept_.begin(); it != kept_.end(); ++it)
-            if (it->second.lastUsed < frame_ - 1 &&
-                (oldest == kept_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        if (oldest == kept_.end())
-            break;  // everything kept is in use
-        if (oldest->second.flat.texture)
-            SDL_DestroyTexture(oldest->second.flat.texture);
-        bytes_ -= oldest->second.bytes;
-        kept_.erase(oldest);
+    if (bytes_ <= budget_)
+        return;
+    // Sizes that change every frame (a piece popping up) must not pile up: the copies no frame
+    // drew for longest go first.
+    unused_.clear();
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+        if (it->second.lastUsed < frame_ - 1)
+            unused_.push_back(it);
+    std::sort(unused_.begin(), unused_.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : unused_) {
+        if (bytes_ <= budget_)
+            break;
+        if (it->second.flat.texture)
+            SDL_DestroyTexture(it->second.flat.texture);
+        bytes_ -= it->second.bytes;
+        released_ += it->second.bytes;
+        kept_.erase(it);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -15,11 +16,19 @@ namespace engine::sdl {
 // while in use. Every later copy is then pixel for pixel: it looks the same whether the frame is
 // drawn whole or only in part (a scaled copy cut by a clip rectangle samples differently), and a
 // picture shown at one size costs one plain copy a frame.
+//
+// What is kept has a budget in bytes of pixels: at the end of a frame, copies that frame did not
+// draw are dropped, least recently drawn first, until the rest fits in it. Copies the frame drew
+// always stay (they are on screen), so a frame that shows more than the budget holds more.
 class FlatTextures {
   public:
+    // The budget of the game's window: its backdrop at the window's size (2 MB at 540 x 960),
+    // the board and every piece and control at the sizes they rest at, and room for the sizes a
+    // growing or shrinking piece passes through at the next moves.
+    static constexpr long kBudgetBytes = 6L << 20;
     // readable: the results are copied into textures the CPU can read (ReadableCopyOfTarget).
-    explicit FlatTextures(SDL_Renderer* renderer, bool readable = false)
-        : renderer_(renderer), readable_(readable) {}
+    explicit FlatTextures(SDL_Renderer* renderer, bool readable = false, long budget = kBudgetBytes)
+        : renderer_(renderer), budget_(budget), readable_(readable) {}
     ~FlatTextures();
     FlatTextures(const FlatTextures&) = delete;
     FlatTextures& operator=(const FlatTextures&) = delete;
@@ -42,9 +51,11 @@ class FlatTextures {
     const Flat* Find(const Request& request);
     // Makes the picture at the asked size from source's pixels and keeps it.
     Flat Make(const Request& request, SDL_Texture* source);
-    // Ends a frame: textures unused for a while are dropped once many are kept.
+    // Ends a frame: keeps the copies within the budget (above).
     void EndFrame();
     int texturesCreated() const { return created_; }
+    // Bytes of copies dropped so far.
+    long releasedBytes() const { return released_; }
     size_t size() const { return kept_.size(); }
     // Bytes of the kept copies' pixels.
     long bytes() const { return bytes_; }
@@ -65,8 +76,11 @@ class FlatTextures {
         size_t operator()(const Key& key) const;
     };
     std::unordered_map<Key, Kept, KeyHash> kept_;
+    std::vector<std::unordered_map<Key, Kept, KeyHash>::iterator> unused_;  // scratch
     int64_t frame_ = 0;
     long bytes_ = 0;
+    long budget_;
+    long released_ = 0;
     uint64_t serial_ = 0;
     int created_ = 0;
     bool readable_ = false;

@@ -132,6 +132,7 @@ bool Pictures::Load(const Picture& picture, std::string* why) {
         return false;
     }
     ++created_;
+    ++decoded_;
     loadedBytes_ += static_cast<long>(picture.width) * picture.height * 4;
     SDL_SetTextureBlendMode(picture.texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(picture.texture_, SDL_ScaleModeLinear);
@@ -170,16 +171,24 @@ SDL_Texture* Pictures::Texture(const Picture& picture) {
 }
 
 void Pictures::EndFrame() {
-    if (releaseUnused_) {
-        for (auto& [name, picture] : pictures_) {
-            if (picture.texture_ && picture.lastUsed_ < frame_ - kKeepFrames) {
-                SDL_DestroyTexture(picture.texture_);
-                picture.texture_ = nullptr;
-                loadedBytes_ -= static_cast<long>(picture.width) * picture.height * 4;
-            }
-        }
-    }
     ++frame_;
+    if (budget_ < 0 || loadedBytes_ <= budget_)
+        return;
+    unused_.clear();
+    for (auto& [name, picture] : pictures_)
+        if (picture.texture_ && picture.lastUsed_ < frame_ - 1)
+            unused_.push_back(&picture);
+    std::sort(unused_.begin(), unused_.end(),
+              [](const Picture* a, const Picture* b) { return a->lastUsed_ < b->lastUsed_; });
+    for (Picture* picture : unused_) {
+        if (loadedBytes_ <= budget_)
+            break;
+        SDL_DestroyTexture(picture->texture_);
+        picture->texture_ = nullptr;
+        long bytes = static_cast<long>(picture->width) * picture->height * 4;
+        loadedBytes_ -= bytes;
+        released_ += bytes;
+    }
 }
 
 }  // namespace engine::sdl

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -38,10 +39,11 @@ struct Picture {
 };
 
 // Loads art/<name>.png on first use. A name without a file is remembered as missing and logged
-// once, so a wrong name costs one line, not one a frame. The pixels stay loaded unless asked to
-// let go of those no frame used for a while (software drawing keeps copies at the sizes shown,
-// and needs the originals only to make new ones: a piece that grows or shrinks needs its picture
-// for every frame of that, and again at the next move). Also owns the white disc that rounded
+// once, so a wrong name costs one line, not one a frame. The pixels stay loaded while they are in
+// use; with a budget, pictures no frame asked for are let go, least recently asked for first,
+// once the loaded ones pass it (software drawing keeps copies at the sizes shown and needs an
+// original to make a new one: a piece that grows or shrinks needs its picture for every frame of
+// that, and again at the next move, so those stay). Also owns the white disc that rounded
 // rectangles are drawn with.
 class Pictures {
   public:
@@ -56,13 +58,18 @@ class Pictures {
     const Picture& Get(std::string_view name);
     // Its pixels as a texture, loaded again if they were let go; null when it has no file.
     SDL_Texture* Texture(const Picture& picture);
-    // While on, EndFrame lets go of the pixels of pictures that no frame asked for in the last
-    // kKeepFrames frames.
-    void SetReleaseUnused(bool on) { releaseUnused_ = on; }
-    static constexpr int kKeepFrames = 300;
+    // Bytes of decoded pixels to keep at most beyond the pictures asked for in the current frame
+    // (negative, the default: no limit; everything loaded stays).
+    void SetBudget(long bytes) { budget_ = bytes; }
+    // The budget of the game's window under software drawing: the pictures its merges keep
+    // making copies from (the pieces, their glow and puff, the stars) with room to spare.
+    static constexpr long kBudgetBytes = 3L << 20;
+    // Ends a frame: keeps the loaded pictures within the budget.
     void EndFrame();
-    // Bytes of picture pixels loaded now.
+    // Bytes of picture pixels loaded now, bytes let go so far, and files decoded so far.
     long loadedBytes() const { return loadedBytes_; }
+    long releasedBytes() const { return released_; }
+    int decoded() const { return decoded_; }
     // A white disc with soft edges; its four quarters are the corners of a rounded rectangle.
     SDL_Texture* disc() const { return disc_; }
     int discSize() const { return kDiscSize; }
@@ -92,7 +99,10 @@ class Pictures {
     int created_ = 0;
     int64_t frame_ = 1;
     long loadedBytes_ = 0;
-    bool releaseUnused_ = false;
+    long released_ = 0;
+    long budget_ = -1;
+    int decoded_ = 0;
+    std::vector<Picture*> unused_;  // scratch
     bool readable_ = false;
 };
 

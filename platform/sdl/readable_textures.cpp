@@ -109,6 +109,49 @@ SDL_Texture* ReadableCopyOfTarget(SDL_Renderer* renderer, int w, int h) {
     return texture;
 }
 
+SDL_Texture* ReadableStretched(SDL_Renderer* renderer, SDL_Texture* source, int w, int h,
+                               const SDL_Rect* from, const SDL_Rect* to, int parts) {
+    Uint32 format = 0;
+    int access = 0, sw = 0, sh = 0;
+    if (!source || SDL_QueryTexture(source, &format, &access, &sw, &sh) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_RGBA32)
+        return nullptr;
+    SDL_Texture* texture = MakeStreaming(renderer, SDL_PIXELFORMAT_RGBA32, w, h, false);
+    if (!texture)
+        return nullptr;
+    void* in = nullptr;
+    void* out = nullptr;
+    int inPitch = 0, outPitch = 0;
+    bool ok = false;
+    if (SDL_LockTexture(source, nullptr, &in, &inPitch) == 0) {
+        if (SDL_LockTexture(texture, nullptr, &out, &outPitch) == 0) {
+            SDL_Surface* src =
+                SDL_CreateRGBSurfaceWithFormatFrom(in, sw, sh, 32, inPitch, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* dst =
+                SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, SDL_PIXELFORMAT_RGBA32);
+            ok = src && dst;
+            if (ok) {
+                std::memset(out, 0, static_cast<size_t>(outPitch) * h);
+                SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+                for (int i = 0; ok && i < parts; ++i) {
+                    SDL_Rect a = from[i], b = to[i];
+                    ok = (a.w == b.w && a.h == b.h ? SDL_BlitSurface(src, &a, dst, &b)
+                                                   : SDL_SoftStretchLinear(src, &a, dst, &b)) == 0;
+                }
+            }
+            SDL_FreeSurface(src);
+            SDL_FreeSurface(dst);
+            SDL_UnlockTexture(texture);
+        }
+        SDL_UnlockTexture(source);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
 bool IsReadable(SDL_Texture* texture) {
     Uint32 format = 0;
     int access = 0;

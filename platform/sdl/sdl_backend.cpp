@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/asset_dir.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -33,6 +37,12 @@ namespace engine::sdl {
 namespace {
 // The drag threshold at 96 dots per inch and one pixel per point.
 constexpr float kBaseThreshold = 10;
+// Pixels of pictures, texts and sized copies at least this large get memory of their own from
+// the system, handed back as soon as they go.
+constexpr int kOwnMappingBytes = 64 * 1024;
+// Once the caches have let go of this much since the last time, the allocator hands its free
+// pages back to the system.
+constexpr long kTrimAfterBytes = 1L << 20;
 }  // namespace
 
 SdlBackend::SdlBackend(const BackendOptions& options)
@@ -120,6 +130,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& given, std:
     backend->ownDrawing_ = backend->incremental_ && LockShowsPixels(backend->renderer_);
     SDL_SetRenderDrawBlendMode(backend->renderer_, SDL_BLENDMODE_BLEND);
 
+#if defined(__GLIBC__)
+    // A long game makes and drops sized copies and texts of every size. The allocator would
+    // otherwise serve them from its heap, raise the size it maps apart each time a large block
+    // goes, and keep the holes they leave: resident memory would creep up to well above what the
+    // caches hold. A fixed threshold keeps large pixels apart (ReturnFreedMemory does the rest).
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
     std::filesystem::path art = options.assetDir / "art";
     if (SDL_Surface* icon = LoadPngSurface(art / "piece7.png")) {
         SDL_SetWindowIcon(backend->window_, icon);
@@ -135,7 +152,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& given, std:
         std::make_unique<Painter>(backend->renderer_, *backend->pictures_, *backend->texts_,
                                   *backend->flats_, *backend->list_);
     backend->painter_->SetSoftware(backend->incremental_);
-    backend->pictures_->SetReleaseUnused(backend->incremental_);
+    // Under the accelerated renderer pictures are the GPU's and all stay; drawing on the CPU
+    // keeps copies at the sizes shown, and needs the decoded pictures only to make them.
+    if (backend->incremental_)
+        backend->pictures_->SetBudget(Pictures::kBudgetBytes);
     backend->UpdateSizes();
     return backend;
 }
@@ -190,6 +210,7 @@ void SdlBackend::Render(Engine& engine) {
     ++rendered_;
     SDL_SetRenderTarget(renderer_, nullptr);
     painter_->Collect(engine, pixelW_, pixelH_, pixelW_, pixelH_);
+    ReturnFreedMemory();
     if (!incremental_) {
         list_->DrawAll(pixelW_, pixelH_);
         SDL_RenderPresent(renderer_);
@@ -317,8 +338,20 @@ long SdlBackend::pictureBytes() const {
     return pictures_->loadedBytes();
 }
 
+void SdlBackend::ReturnFreedMemory() {
+    long released = pictures_->releasedBytes() + flats_->releasedBytes() + texts_->releasedBytes();
+    if (released - trimmedAt_ < kTrimAfterBytes)
+        return;
+    trimmedAt_ = released;
+#if defined(__GLIBC__)
+    // Free pages inside the heap too, not only at its end (glibc since 2.8).
+    malloc_trim(0);
+#endif
+}
+
 SdlBackend::CacheBytes SdlBackend::cacheBytes() const {
-    return {pictures_->loadedBytes(), flats_->bytes(), texts_->bytes(), flats_->size()};
+    return {pictures_->loadedBytes(), flats_->bytes(), texts_->bytes(), flats_->size(),
+            pictures_->decoded()};
 }
 
 unsigned SdlBackend::windowId() const {

@@ -103,6 +103,7 @@ class SdlBackend final : public Backend {
     struct CacheBytes {
         long pictures = 0, sized = 0, texts = 0;
         size_t sizedCopies = 0;
+        int decoded = 0;  // picture files decoded so far
     };
     CacheBytes cacheBytes() const;
     SDL_Window* window() const { return window_; }
@@ -111,6 +112,9 @@ class SdlBackend final : public Backend {
 
   private:
     SdlBackend(const BackendOptions& options);
+    // Once the caches have let go of a megabyte, the allocator's free pages go back to the
+    // system, so that resident memory follows what the caches hold.
+    void ReturnFreedMemory();
 
     BackendOptions options_;
     SdlAudio audio_;
@@ -134,6 +138,7 @@ class SdlBackend final : public Backend {
     bool exposed_ = false;
     int rendered_ = 0;
     int presented_ = 0;
+    long trimmedAt_ = 0;  // bytes the caches had let go at the last ReturnFreedMemory
     bool videoStarted_ = false;
 };
 

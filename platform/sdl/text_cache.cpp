@@ -241,12 +241,12 @@ void TextCache::EndFrame() {
     ++frame_;
     // Texts that change every frame or every move (a counting score, a growing label) would
     // otherwise pile up: each value is a picture as wide as its box. Past a small budget, the
-    // texts no frame drew for a while are let go, oldest first.
+    // texts no frame drew for longest are let go first.
     if (bytes_ <= kKeepBytes && entries_.size() <= kKeepEntries)
         return;
     std::vector<std::map<Key, Entry, Less>::iterator> unused;
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->second.lastUsed < frame_ - kUnusedFrames)
+        if (it->second.lastUsed < frame_ - 1)
             unused.push_back(it);
     std::sort(unused.begin(), unused.end(),
               [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
@@ -256,6 +256,7 @@ void TextCache::EndFrame() {
         if (it->second.texture)
             SDL_DestroyTexture(it->second.texture);
         bytes_ -= BytesOf(it->second);
+        released_ += BytesOf(it->second);
         entries_.erase(it);
     }
 }

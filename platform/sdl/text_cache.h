@@ -80,16 +80,18 @@ class TextCache {
     // 1 right (of wrapped lines).
     const Entry& Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, int align);
     // Ends a frame: once the cache holds more than kKeepBytes of pixels or kKeepEntries texts,
-    // texts no frame drew in the last kUnusedFrames frames are dropped, the longest unused first,
-    // until it is back within both.
+    // texts that frame did not draw are dropped, the longest undrawn first, until it is back
+    // within both. The texts a frame draws always stay (they are on screen).
     void EndFrame();
     int texturesCreated() const { return created_; }
     size_t size() const { return entries_.size(); }
-    // Bytes of the kept texts' pixels.
+    // Bytes of the kept texts' pixels, and bytes let go so far.
     long bytes() const { return bytes_; }
+    long releasedBytes() const { return released_; }
+    // The budget: every label, button and panel text of the game's window in two languages
+    // at once (a panel's wrapped text is the largest, about 0.1 MB).
     static constexpr long kKeepBytes = 1L << 20;
     static constexpr size_t kKeepEntries = 256;
-    static constexpr int64_t kUnusedFrames = 120;
 
   private:
     struct Key {
@@ -117,6 +119,7 @@ class TextCache {
     Fonts& fonts_;
     std::map<Key, Entry, Less> entries_;
     long bytes_ = 0;
+    long released_ = 0;
     int64_t frame_ = 0;
     int created_ = 0;
     uint64_t serial_ = 0;
