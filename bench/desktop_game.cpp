@@ -116,13 +116,14 @@ int main(int argc, char** argv) {
                       "Minute %d: %d moves, %d games ended, %d review cards closed (in all %d "
                       "moves, %d games, %d cards closed); resident %.1f MiB, peak %.1f MiB; heap "
                       "in use %.1f MiB, free in it %.1f MiB; pictures %.1f MiB, sized copies "
-                      "%.1f MiB (%zu), texts %.1f MiB; %d pictures decoded",
+                      "%.1f MiB (%zu), texts %.1f MiB; %d pictures decoded; last card closed: %s",
                       minute, player->moves() - movesBefore, player->games() - gamesBefore,
                       player->reviewsClosed() - reviewsBefore, player->moves(), player->games(),
                       player->closed(), bench::ResidentMiB("VmRSS"), bench::ResidentMiB("VmHWM"),
                       (heap.uordblks + heap.hblkhd) / kMiB, heap.fordblks / kMiB,
                       caches.pictures / kMiB, caches.sized / kMiB, caches.sizedCopies,
-                      caches.texts / kMiB, caches.decoded);
+                      caches.texts / kMiB, caches.decoded,
+                      player->lastClosed().empty() ? "none" : player->lastClosed().c_str());
         engine::Log::Info(text);
         movesBefore = player->moves();
         gamesBefore = player->games();

@@ -82,6 +82,13 @@ engine::Vec2 CentreOf(const engine::GameObject& obj) {
     return obj.transform().position().xy();
 }
 
+// Where a tap lands on a control: the middle of its rectangle on screen (its pivot may lie
+// elsewhere, as a button's laid out in a row does).
+engine::Vec2 MiddleOf(const engine::GameObject& obj) {
+    const auto corners = obj.transform().GetWorldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
 bool EndsWith(const std::string& text, std::string_view end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -99,8 +106,8 @@ void ScriptedPlayer::Tap(const char* control) {
     engine_.ForEachObject([&](engine::GameObject& obj) {
         auto* id = obj.GetComponent<Velmora::Tessaly::ControlId>();
         if (id && id->id == control && obj.activeInHierarchy()) {
-            engine_.input().Press(CentreOf(obj));
-            engine_.input().Release(CentreOf(obj));
+            engine_.input().Press(MiddleOf(obj));
+            engine_.input().Release(MiddleOf(obj));
         }
     });
 }
@@ -226,8 +233,9 @@ void ScriptedPlayer::Step() {
     if (engine::GameObject* close = ShownCloser(&id)) {
         // A card over the board (the review card and the rate prompt after a restart, a rewarded
         // video asked for by a full trash, a panel): closed as soon as it lets go.
-        Press(CentreOf(*close));
+        Press(MiddleOf(*close));
         ++closed_;
+        lastClosed_ = *id;
         if (*id == "review-close")
             ++reviewsClosed_;
         wait_ = kPause;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/game_object.h"
 #include "platform/math.h"
@@ -30,6 +31,8 @@ class ScriptedPlayer {
     // Cards closed so far, and among them review cards.
     int closed() const { return closed_; }
     int reviewsClosed() const { return reviewsClosed_; }
+    // The control of the last card closed ("" before any).
+    const std::string& lastClosed() const { return lastClosed_; }
     // Instead of playing: lays out pieces of every level, earns two bombs, half fills the trash,
     // sets a score and a best score, and some frames later starts one merge, so that a picture
     // taken a second after that shows a game in play with its stars bursting.
@@ -63,6 +66,7 @@ class ScriptedPlayer {
     int games_ = 0;
     int closed_ = 0;
     int reviewsClosed_ = 0;
+    std::string lastClosed_;
     int wait_ = 0;
     // The drag in progress: frames left, from and to on screen.
     int dragFrame_ = -1;
