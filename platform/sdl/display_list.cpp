@@ -407,6 +407,33 @@ void DisplayList::DrawAll(int width, int height) {
         Draw(item);
 }
 
+bool DisplayList::BandsExact() const {
+    for (const DrawItem& item : items_)
+        if (!Place(item).aligned)
+            return false;
+    return true;
+}
+
+void DisplayList::DrawBand(int width, int height, int top) {
+    Clear(width, height);
+    for (const DrawItem& item : items_) {
+        if (item.bottom <= top)
+            continue;
+        // The renderer takes whole pixels, truncated towards zero: moved up by whole rows, an
+        // item above the band's first row would land a row lower than in the whole picture. Its
+        // top edge is put on the row it lands on there first, which changes nothing else (an
+        // upright copy or fill keeps its whole size).
+        DrawItem moved = item;
+        const float y = std::min(item.y[0], item.y[3]);
+        const float shift = std::trunc(y) - y - static_cast<float>(top);
+        for (float& corner : moved.y)
+            corner += shift;
+        moved.top -= top;
+        moved.bottom -= top;
+        Draw(moved);
+    }
+}
+
 void DisplayList::Dirty(int x0, int y0, int x1, int y1) {
     if (x1 > x0 && y1 > y0)
         dirty_.push_back({x0, y0, x1, y1});

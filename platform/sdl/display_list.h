@@ -57,6 +57,12 @@ class DisplayList {
     std::vector<DrawItem>& items() { return items_; }
     // Clears the current target and draws every item.
     void DrawAll(int width, int height);
+    // The same for the rows from `top` of a target `height` rows high, into a current target that
+    // holds only those rows (its top row is row `top`): what DrawAll draws there, pixel for pixel.
+    // Only upright items can be moved so (BandsExact); the others draw as they lie.
+    void DrawBand(int width, int height, int top);
+    // True when every item is upright, so that DrawBand draws exactly what DrawAll does.
+    bool BandsExact() const;
     // Redraws only where the items differ from the previous incremental frame (all of it when
     // there is none, or after Invalidate); returns false when nothing needed drawing. The target
     // must still hold the previous frame's pixels. The items that stay as they are (a backdrop,

@@ -43,6 +43,8 @@ constexpr int kOwnMappingBytes = 64 * 1024;
 // Once the caches have let go of this much since the last time, the allocator hands its free
 // pages back to the system.
 constexpr long kTrimAfterBytes = 1L << 20;
+// Rows of the target that RenderTo draws in at a time under software drawing.
+constexpr int kBandRows = 120;
 }  // namespace
 
 SdlBackend::SdlBackend(const BackendOptions& options)
@@ -276,26 +278,40 @@ void SdlBackend::RenderTo(Engine& engine, RenderTexture& target) {
     int tw = target.width(), th = target.height();
     if (tw <= 0 || th <= 0)
         return;
-    if (!offscreen_ || offscreenW_ != tw || offscreenH_ != th) {
+    painter_->Collect(engine, pixelW_, pixelH_, tw, th);
+    // Drawing on the CPU, the picture is drawn band by band into a short target and read out
+    // each time, so that its pixels exist once (in the caller's picture), not a second time in a
+    // target of its size; only a picture with turned items is drawn whole.
+    const int band = incremental_ && list_->BandsExact() ? std::min(th, kBandRows) : th;
+    if (!offscreen_ || offscreenW_ != tw || offscreenH_ != band) {
         if (offscreen_)
             SDL_DestroyTexture(offscreen_);
-        offscreen_ =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, tw, th);
+        offscreen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                       tw, band);
         offscreenW_ = tw;
-        offscreenH_ = th;
+        offscreenH_ = band;
         if (!offscreen_) {
             Log::Error(std::string("Off-screen picture could not be made: ") + SDL_GetError());
             return;
         }
     }
-    painter_->Collect(engine, pixelW_, pixelH_, tw, th);
-    SDL_SetRenderTarget(renderer_, offscreen_);
-    list_->DrawAll(tw, th);
     auto& out = target.pixels();
     out.resize(static_cast<size_t>(tw) * th * 4);
-    int ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), tw * 4);
+    SDL_SetRenderTarget(renderer_, offscreen_);
+    int ok = 0;
+    if (band < th) {
+        for (int top = 0; top < th && ok == 0; top += band) {
+            list_->DrawBand(tw, th, top);
+            SDL_Rect rows{0, 0, tw, std::min(band, th - top)};
+            ok = SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_RGBA32,
+                                      out.data() + static_cast<size_t>(top) * tw * 4, tw * 4);
+        }
+    } else {
+        list_->DrawAll(tw, th);
+        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), tw * 4);
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
-    // A capture comes once a game: the screen-sized target is not kept in between.
+    // A capture comes once a game: the target is not kept in between.
     SDL_DestroyTexture(offscreen_);
     offscreen_ = nullptr;
     if (ok != 0) {
