@@ -19,13 +19,15 @@ namespace engine::sdl {
 //
 // What is kept has a budget in bytes of pixels: at the end of a frame, copies that frame did not
 // draw are dropped, least recently drawn first, until the rest fits in it. Copies the frame drew
-// always stay (they are on screen), so a frame that shows more than the budget holds more.
+// always stay (they are on screen), so the cache holds the larger of the budget and what one
+// frame shows.
 class FlatTextures {
   public:
-    // The budget of the game's window: its backdrop at the window's size (2 MB at 540 x 960),
-    // the board and every piece and control at the sizes they rest at, and room for the sizes a
-    // growing or shrinking piece passes through at the next moves.
-    static constexpr long kBudgetBytes = 6L << 20;
+    // The budget of the game's window (540 x 960): a little more than what a frame of play
+    // shows at once (the backdrop at the window's size, 2 MB, the board, 0.9 MB, the tiles, the
+    // pieces and controls at rest). The sizes a growing or shrinking piece passes through are
+    // made again at the next move rather than kept.
+    static constexpr long kBudgetBytes = 3L << 20;
     // readable: the results are copied into textures the CPU can read (ReadableCopyOfTarget).
     explicit FlatTextures(SDL_Renderer* renderer, bool readable = false, long budget = kBudgetBytes)
         : renderer_(renderer), budget_(budget), readable_(readable) {}

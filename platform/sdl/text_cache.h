@@ -88,9 +88,9 @@ class TextCache {
     // Bytes of the kept texts' pixels, and bytes let go so far.
     long bytes() const { return bytes_; }
     long releasedBytes() const { return released_; }
-    // The budget: every label, button and panel text of the game's window in two languages
-    // at once (a panel's wrapped text is the largest, about 0.1 MB).
-    static constexpr long kKeepBytes = 1L << 20;
+    // The budget: about twice the texts a frame of play shows (labels, buttons, the score);
+    // a panel's wrapped text, the largest, is about 0.1 MB.
+    static constexpr long kKeepBytes = 512L << 10;
     static constexpr size_t kKeepEntries = 256;
 
   private:

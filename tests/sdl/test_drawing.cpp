@@ -8,7 +8,6 @@
 #include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/rect_transform.h"
-#include "platform/sdl/pictures.h"
 #include "platform/texture.h"
 #include "platform/widgets.h"
 #include "sdl_fixture.h"
@@ -169,18 +168,18 @@ TEST_F(DrawingTest, ASteadyFrameRedrawsNothingAndMakesNoTexture) {
     EXPECT_EQ(backend->framesPresented(), presented + 1);
 }
 
-TEST_F(DrawingTest, DecodedPicturesAreLetGoAndComeBackForANewSize) {
+TEST_F(DrawingTest, DecodedPicturesStayWhileInUseAndServeANewSize) {
     LoadDemo();
     Frames(3);
-    // Kept for a while after the copies at the sizes shown were made (a piece that grows needs
-    // its picture again at the next move)...
-    long early = backend->pictureBytes();
+    // The demo's pictures fit in the budget: they stay decoded however long the game runs, so
+    // that a piece that grows at the next move finds its picture...
+    const long early = backend->pictureBytes();
     EXPECT_GT(early, 64 * 1024);
-    // ...and let go once no frame has needed them for that long; the particle's sprite may
-    // still be in use.
-    Frames(engine::sdl::Pictures::kKeepFrames + 2);
-    EXPECT_LT(backend->pictureBytes(), 64 * 1024);
-    // At half the size every picture is needed again, and drawn where it belongs.
+    const int decoded = backend->cacheBytes().decoded;
+    Frames(400);
+    EXPECT_EQ(backend->pictureBytes(), early);
+    EXPECT_EQ(backend->cacheBytes().decoded, decoded) << "pictures were decoded again";
+    // ...and at half the size every picture is drawn where it belongs.
     RenderTexture half(270, 480, 24);
     backend->RenderTo(*engine, half);
     Vec2 centre = DemoLayout::TileCentre(2, 2);
@@ -189,6 +188,7 @@ TEST_F(DrawingTest, DecodedPicturesAreLetGoAndComeBackForANewSize) {
     Vec2 piece = DemoLayout::TileCentre(0, 0);  // a piece picture ("piece1")
     auto px = At(half.pixels(), 270, Px(piece.x) / 2 - 15, Px(piece.y) / 2);
     EXPECT_GT(px.r, px.b + 40) << "level one is coral: " << px.r << "," << px.g << "," << px.b;
+    EXPECT_EQ(backend->cacheBytes().decoded, decoded);
 }
 
 TEST_F(DrawingTest, ParticlesPlayWhileTheyFly) {

@@ -115,11 +115,9 @@ TEST(TextCacheBudget, PassingScoresAreLetGoAndTextsInUseStay) {
             scoreBytes = static_cast<long>(score.width) * score.height * 4;
             cache.EndFrame();
         }
-        // The budget, and beyond it only the scores of the last moves (not yet unused long
-        // enough to go).
-        const long recent = TextCache::kUnusedFrames / kFramesPerMove + 2;
-        EXPECT_LE(cache.bytes(), TextCache::kKeepBytes + recent * scoreBytes)
-            << cache.size() << " texts";
+        // The budget, and beyond it at most what the last frame drew.
+        EXPECT_LE(cache.bytes(), TextCache::kKeepBytes + scoreBytes) << cache.size() << " texts";
+        EXPECT_GT(cache.releasedBytes(), 0);
         EXPECT_LT(cache.size(), static_cast<size_t>(kMoves / 4));
         // A text that was let go is drawn again when it is asked for.
         const TextCache::Entry& again = cache.Get("0", 62, false, 320, 0);
