@@ -66,11 +66,22 @@ fuzz:
 # killed CRASH_KILLS times while it saves, then the store's faults, then eight bots playing
 # SHARED_GAMES games each on one data folder. About two hours for 10,000
 # games. Figures: docs/reliability.md.
+# Beside them, when the desktop backend is built: DESKTOP_MINUTES of scripted play on the desktop
+# under a virtual X server, between runs of its floors (bench/measure --long), whose figures (peak
+# memory, the first minute's peak, moves a minute in the last five) are appended to
+# build-soak/desktop-soak.txt (docs/performance.md).
 SOAK_GAMES ?= 10000
 CRASH_KILLS ?= 200
 SHARED_GAMES ?= 25
+DESKTOP_MINUTES ?= 30
 soak:
 	scripts/install-deps
+	mkdir -p build-soak
+	if [ "$(SDL)" = ON ]; then \
+		xvfb-run -a -s "-screen 0 1280x1024x24" bench/measure --long $(DESKTOP_MINUTES) \
+			--record build-soak/desktop-soak.txt > build-soak/desktop-soak.log 2>&1 & \
+		echo $$! > build-soak/desktop-soak.pid; \
+	else echo "soak: no desktop backend (SDL2 missing); the desktop's long play is skipped"; fi
 	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_SANITIZE=ON \
 		-DTESSALY_TESTS=OFF -DTESSALY_WERROR=OFF -DTESSALY_SDL=OFF
 	cmake --build build-soak -j $(JOBS) --target tessaly
@@ -89,6 +100,11 @@ soak:
 	python3 tests/reliability/crash_durability.py build-soak/tessaly --kills $(CRASH_KILLS)
 	python3 tests/reliability/store_faults.py build-soak/tessaly
 	python3 tests/reliability/two_copies.py build-soak/tessaly --bots 8 --games $(SHARED_GAMES)
+	if [ -f build-soak/desktop-soak.pid ]; then \
+		pid=$$(cat build-soak/desktop-soak.pid); rm build-soak/desktop-soak.pid; \
+		while kill -0 $$pid 2>/dev/null; do sleep 5; done; \
+		cat build-soak/desktop-soak.log; \
+		grep -q "minutes of play: peak" build-soak/desktop-soak.log; fi
 
 # clang-tidy's bug-prone checks on the C++ files changed since SINCE (default: the latest commit);
 # .ci/run runs it after make test.

@@ -115,8 +115,9 @@ TEST_F(CacheTest, CopiesAtPassingSizesGoWhileTheCopiesOnScreenStay) {
         EXPECT_EQ(kept->serial, boardCopy) << "the board's copy was made again";
         // The growing piece: a new size every frame, from 40 to 139 pixels, twice.
         const FlatTextures::Request pieceAt = request(piece, 40 + frame % 100);
-        if (!flats.Find(pieceAt))
+        if (!flats.Find(pieceAt)) {
             ASSERT_NE(flats.Make(pieceAt, pictures.Texture(piece)).texture, nullptr);
+        }
         flats.EndFrame();
         // What the frame drew stays even beyond the budget; nothing else does then.
         const long drawn = 300L * 300 * 4 + static_cast<long>(pieceAt.width) * pieceAt.height * 4;
