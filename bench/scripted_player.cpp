@@ -36,6 +36,10 @@ constexpr int kPause = 12;
 // Frames of a drag from the offer to its tile: a quick hand.
 constexpr int kDragFrames = 8;
 
+// Frames after a tap that closes a card, longer than any card takes to slide away (0.35 s): a
+// second tap while it goes would start its way out again.
+constexpr int kCloseWait = 60;
+
 int LevelAt(GameBoard& board, int r, int c) {
     Tile* t = board.GetTileAt(r, c);
     return t && t->gamePiece ? static_cast<int>(t->gamePiece->pieceValue) : -1;
@@ -186,11 +190,17 @@ engine::GameObject* ScriptedPlayer::ShownCloser(const std::string** id) {
     // The engine keeps the list of controls until the tree changes.
     for (engine::Component* c : engine_.ComponentsOfType(&engine::detail::kTypeTag<ControlId>)) {
         const auto& control = *static_cast<ControlId*>(c);
-        if (Closes(control.id) && control.gameObject().activeInHierarchy() &&
-            !control.gameObject().markedForDestroy()) {
-            *id = &control.id;
-            return &control.gameObject();
-        }
+        engine::GameObject& obj = control.gameObject();
+        if (!Closes(control.id) || !obj.activeInHierarchy() || obj.markedForDestroy())
+            continue;
+        // Only one a tap would reach: a card opened under another (the rate prompt under the
+        // game-over panel) waits until what covers it has gone.
+        for (engine::GameObject* hit = engine_.input().Raycast(MiddleOf(obj)); hit;
+             hit = hit->parent())
+            if (hit == &obj) {
+                *id = &control.id;
+                return &obj;
+            }
     }
     return nullptr;
 }
@@ -238,7 +248,7 @@ void ScriptedPlayer::Step() {
         lastClosed_ = *id;
         if (*id == "review-close")
             ++reviewsClosed_;
-        wait_ = kPause;
+        wait_ = kCloseWait;
         return;
     }
     if (engine::GameObject* panel = Named(gameOverPanel_, "GameOverPanel");

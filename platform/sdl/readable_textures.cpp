@@ -130,8 +130,14 @@ SDL_Texture* ReadableStretched(SDL_Renderer* renderer, SDL_Texture* source, int 
             SDL_Surface* dst =
                 SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, SDL_PIXELFORMAT_RGBA32);
             ok = src && dst;
-            if (ok) {
+            long covered = 0;
+            for (int i = 0; i < parts; ++i)
+                covered += static_cast<long>(to[i].w) * to[i].h;
+            if (ok && covered < static_cast<long>(w) * h) {
+                // Parts that leave pixels out (they never overlap): those stay clear.
                 std::memset(out, 0, static_cast<size_t>(outPitch) * h);
+            }
+            if (ok) {
                 SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
                 for (int i = 0; ok && i < parts; ++i) {
                     SDL_Rect a = from[i], b = to[i];
