@@ -63,8 +63,9 @@ class Pictures {
     void SetBudget(long bytes) { budget_ = bytes; }
     // The budget of the game's window under software drawing: the pictures its merges keep
     // making copies from (the pieces, 144 KB each, their glow and puff and the stars, 256 KB
-    // each); the rest of the 53 pictures (6.4 MB decoded) are needed only now and then.
-    static constexpr long kBudgetBytes = 2L << 20;
+    // each, the drop previews); the rest of the 53 pictures (6.4 MB decoded) are needed only now
+    // and then.
+    static constexpr long kBudgetBytes = 3L << 20;
     // Ends a frame: keeps the loaded pictures within the budget.
     void EndFrame();
     // Bytes of picture pixels loaded now, bytes let go so far, and files decoded so far.
