@@ -239,6 +239,10 @@ void ScriptedPlayer::Step() {
         --wait_;
         return;
     }
+    // While the board merges nothing is looked for (a card that opens meanwhile waits for the
+    // end of the merge): the player's own cost should not weigh on the game's figures.
+    if (board->AreTilesMerging())
+        return;
     const std::string* id = nullptr;
     if (engine::GameObject* close = ShownCloser(&id)) {
         // A card over the board (the review card and the rate prompt after a restart, a rewarded
@@ -256,10 +260,6 @@ void ScriptedPlayer::Step() {
         Tap("restart");
         ++games_;
         wait_ = 4 * kPause;
-        return;
-    }
-    if (board->AreTilesMerging()) {
-        --wait_;
         return;
     }
     engine::GameObject* start = Named(startingTile_, "StartingTile");
