@@ -2,6 +2,7 @@
 
 #include "core/motion.h"
 #include "core/store_keys.h"
+#include "flow/access_panel.h"
 #include "flow/game_over.h"
 #include "flow/hints.h"
 #include "flow/interface_sound.h"
@@ -84,6 +85,15 @@ void Setting::OpenStats() {
         panel->UIShow();
     else
         engine::Log::Error("Setting: the scene has no statistics panel");
+}
+
+void Setting::OpenAccess() {
+    UIHide();
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    if (AccessPanel* panel = engine::Instance<AccessPanel>())
+        panel->UIShow();
+    else
+        engine::Log::Error("Setting: the scene has no accessibility panel");
 }
 
 void Setting::UIHide() {

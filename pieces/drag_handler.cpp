@@ -123,6 +123,7 @@ void DragHandler::OnEndDrag(engine::PointerEventData& /*data*/) {
         shaken_ = &moved;
         shakeHome_ = startPosition;
         shakeLeft_ = kShakeSeconds;
+        engine::Emit(GameEvents::DropRefused{});
     }
     gameObjectToMove = nullptr;
 }

@@ -1,6 +1,9 @@
 // The game scene: the canvas and its areas, plus the objects that outlive it.
 #include "core/game_session.h"
+#include "core/theme_choice.h"
 #include "flow/game_keeper.h"
+#include "flow/move_feedback.h"
+#include "flow/move_narrator.h"
 #include "flow/ui_manager.h"
 #include "pieces/keyboard_play.h"
 #include "platform/rect_transform.h"
@@ -14,6 +17,9 @@
 namespace Velmora::Tessaly {
 
 void BuildBackdrop(engine::Engine& e) {
+    // Both scenes start on it: the look the player chose (or the system prefers) from the first
+    // frame.
+    ApplyTheme();
     engine::GameObject& backdrop = e.CreateObject("Backdrop");
     backdrop.AddComponent<engine::Canvas>();
     backdrop.AddComponent<engine::CanvasScaler>().referenceResolution = layout::kCanvasSize;
@@ -74,10 +80,15 @@ void BuildGameScene(engine::Engine& e) {
     BuildGameOverRecord(e, parts);
     BuildSettingsPanel(e, parts);
     BuildStatsPanel(e, parts);
+    BuildAccessPanel(e, parts);
     BuildLanguagePanel(e, *parts.canvas);
     BuildRatePanel(e, parts);
     BuildServices(e, parts);
     BuildSurvivors(e);
+    // What each move did, in words: the page's live region and the desktop's spoken moves.
+    engine::GameObject& narrator = e.CreateObject("MoveNarrator");
+    narrator.AddComponent<MoveNarrator>();
+    narrator.AddComponent<MoveFeedback>();
     // Last, so that it resumes a saved game once every other part has started.
     auto& keeper = e.CreateObject("GameKeeper").AddComponent<GameKeeper>();
     keeper.undoControl = &undo;

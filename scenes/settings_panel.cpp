@@ -83,6 +83,7 @@ void BuildSettingsPanel(engine::Engine& e, GameSceneParts& parts) {
     ui::Title(e, w, "SettingsTitle", TextKeys::TxtSetting, {0, 765}, 600);
     ui::CloseButton(e, w, "SettingsClose", "options-close", kWindow,
                     ui::Call(*parts.ui, &UIManager::HideInGameOptionsMenu));
+    BuildAccessEntry(e, w, kWindow, setting);
 
     Switch(e, w, "Music", "music", "icon_music", {-140, 375},
            ui::Call(setting, &Setting::TurnMusic), setting.musicOn, setting.musicOff);

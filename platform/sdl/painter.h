@@ -12,6 +12,7 @@ struct SDL_Texture;
 
 namespace engine {
 class Engine;
+class Theme;
 class GameObject;
 class Image;
 class ParticleSystem;
@@ -92,6 +93,7 @@ class Painter {
     FlatTextures& flats_;
     DisplayList& list_;
     Affine worldToTarget_;
+    const Theme* theme_ = nullptr;  // the engine's, while a frame is collected
     int targetW_ = 0, targetH_ = 0;
     bool particlesPlaying_ = false;
     bool software_ = false;

@@ -251,12 +251,22 @@ def _crown():
     return r.union(band, points)
 
 
+def _access():
+    # A figure with open arms in a ring: the sign of accessibility settings.
+    head = r.circle(M, M - 30, 10)
+    arms = r.segment(M - 30, M - 12, M + 30, M - 12, 6)
+    body = r.segment(M, M - 14, M, M + 10, 7)
+    legs = r.union(r.segment(M, M + 8, M - 16, M + 38, 6), r.segment(M, M + 8, M + 16, M + 38, 6))
+    return r.union(r.ring(r.circle(M, M, 52), 7), head, arms, body, legs)
+
+
 ICONS = {
     "settings": _gear, "close": _close, "music": _music, "sound": _sound, "rate": _star,
     "language": _globe, "restart": _restart, "share": _share, "home": _home,
     "reload": _reload, "undo": _undo, "web": _web, "trash": _trash, "video": _video, "bomb": _bomb,
     "play": _play, "facebook": _letter_f, "twitter": _bird,
     "music_off": _struck(_music), "sound_off": _struck(_sound), "crown": _crown,
+    "access": _access,
 }
 
 
