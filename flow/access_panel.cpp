@@ -8,7 +8,6 @@
 #include "platform/instance.h"
 #include "platform/localization.h"
 #include "platform/speech.h"
-#include "platform/system_services.h"
 
 namespace Velmora::Tessaly {
 
@@ -76,9 +75,7 @@ void AccessPanel::Refresh() {
             themeLabels[i]->color = isChosen ? chosenText : plainText;
     }
     engine::Speech* speech = engine().services().speech;
-    if (spokenButton)
-        spokenButton->SetActive(speech != nullptr);
-    if (speech) {
+    if (speech && spokenButton) {
         const bool available = speech->Available();
         ShowFaces(available && SpokenMoves(), spokenOn, spokenOff);
         if (spokenLabel) {
@@ -89,10 +86,6 @@ void AccessPanel::Refresh() {
         if (auto* button = spokenButton ? spokenButton->GetComponent<engine::Button>() : nullptr)
             button->interactable = available;
     }
-    const engine::SystemServices* system = engine().services().system;
-    const bool vibrates = system && system->CanVibrate();
-    if (hapticsButton)
-        hapticsButton->SetActive(vibrates);
     ShowFaces(Haptics(), hapticsOn, hapticsOff);
 }
 

@@ -23,11 +23,11 @@ class AccessPanel final : public engine::Component {
     std::array<engine::Ref<engine::Image>, 3> themeFaces;
     std::array<engine::Ref<engine::Text>, 3> themeLabels;
     engine::Color chosenFace, chosenText, plainFace, plainText;
-    // The spoken-moves switch (only where the program has a speech service): its faces, and its
-    // label, which says so in one line while the service does not answer.
+    // The spoken-moves switch (the scene makes it only where the program has a speech service):
+    // its faces, and its label, which says so in one line while the service does not answer.
     engine::Ref<engine::GameObject> spokenButton, spokenOn, spokenOff;
     engine::Ref<engine::LocalizedText> spokenLabel;
-    // The vibration switch (only where the device vibrates) and its faces.
+    // The vibration switch (made only where the device vibrates) and its faces.
     engine::Ref<engine::GameObject> hapticsButton, hapticsOn, hapticsOff;
 
     // Publishes this component: engine::Instance<AccessPanel>().

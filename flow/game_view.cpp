@@ -58,7 +58,7 @@ GameView ReadGameView() {
         }
     ReadOffer(view);
     if (const ExtraManager* tools = engine::Instance<ExtraManager>()) {
-        view.trashUsed = tools->trashNum;
+        view.trashUsed = tools->trashNum / 5;  // five a use; full at 10
         view.bombs = tools->bombNum;
     }
     if (const GeneratePieces* gen = engine::Instance<GeneratePieces>(); gen && gen->powerupTile)

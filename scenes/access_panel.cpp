@@ -7,6 +7,7 @@
 #include "flow/text_keys.h"
 #include "platform/localization.h"
 #include "platform/rect_transform.h"
+#include "platform/system_services.h"
 #include "scenes/flow_areas.h"
 #include "scenes/scene_layout.h"
 #include "scenes/ui_kit.h"
@@ -41,7 +42,12 @@ engine::GameObject& DotSwitch(engine::Engine& e, engine::GameObject& w, const st
 }  // namespace
 
 void BuildAccessPanel(engine::Engine& e, GameSceneParts& parts) {
-    constexpr engine::Vec2 kWindow{900, 1160};
+    // Only the rows this program can use: spoken moves where there is a speech service (the
+    // desktop), vibration where the device vibrates (a phone's browser). The window fits them.
+    const bool speech = e.services().speech != nullptr;
+    const bool vibration = e.services().system && e.services().system->CanVibrate();
+    const float rows = static_cast<float>(speech) + static_cast<float>(vibration);
+    const engine::Vec2 kWindow{900, 780 + 140 * rows + (rows > 0 ? 40 : 0)};
     ui::Popup p = ui::MakePopup(e, *parts.canvas, "AccessPanel", "access", 960, kWindow);
     AccessPanel& panel = p.root->AddComponent<AccessPanel>();
     panel.UI = p.root;
@@ -51,19 +57,21 @@ void BuildAccessPanel(engine::Engine& e, GameSceneParts& parts) {
     panel.plainText = ui::kInk;
     engine::GameObject& w = *p.window;
 
-    ui::Title(e, w, "AccessTitle", TextKeys::TxtAccess, {0, 470}, 600);
+    float y = kWindow.y / 2 - 110;
+    ui::Title(e, w, "AccessTitle", TextKeys::TxtAccess, {0, y}, 600);
     ui::CloseButton(e, w, "AccessClose", "access-close", kWindow,
                     ui::Call(panel, &AccessPanel::UIHide));
 
-    ui::Label(e, w, "ThemeCaption", TextKeys::TxtTheme, {0, 335}, {700, 80}, 44).color =
+    y -= 135;
+    ui::Label(e, w, "ThemeCaption", TextKeys::TxtTheme, {0, y}, {700, 80}, 44).color =
         ui::kInkSoft;
-    for (size_t i = 0; i < kThemeChoices.size(); ++i) {
+    y -= 120;
+    for (size_t i = 0; i < kThemeChoices.size(); ++i, y -= 130) {
         const ThemeChoice theme = kThemeChoices[i];
         const std::string name(ThemeName(theme));
         engine::Ref<AccessPanel> ref = &panel;
         engine::GameObject& button = ui::TextButton(
-            e, w, "Theme" + name, "theme:" + name, kThemeKeys[i],
-            {0, 215 - 130.0f * static_cast<float>(i)}, {700, 110},
+            e, w, "Theme" + name, "theme:" + name, kThemeKeys[i], {0, y}, {700, 110},
             [ref, theme] {
                 if (ref)
                     ref->ChooseTheme(theme);
@@ -73,15 +81,19 @@ void BuildAccessPanel(engine::Engine& e, GameSceneParts& parts) {
         panel.themeLabels[i] = e.Find("Theme" + name + "Label")->GetComponent<engine::Text>();
     }
 
-    engine::GameObject& spoken = DotSwitch(
-        e, w, "SpokenMoves", "spoken-moves", TextKeys::TxtSpokenMoves, -200,
-        ui::Call(panel, &AccessPanel::TurnSpokenMoves), panel.spokenOn, panel.spokenOff);
-    panel.spokenButton = &spoken;
-    panel.spokenLabel =
-        e.Find("SpokenMovesLabel")->GetComponent<engine::LocalizedText>();
-    panel.hapticsButton = &DotSwitch(e, w, "Haptics", "haptics", TextKeys::TxtHaptics, -340,
-                                     ui::Call(panel, &AccessPanel::TurnHaptics), panel.hapticsOn,
-                                     panel.hapticsOff);
+    y -= 30;
+    if (speech) {
+        engine::GameObject& spoken = DotSwitch(
+            e, w, "SpokenMoves", "spoken-moves", TextKeys::TxtSpokenMoves, y,
+            ui::Call(panel, &AccessPanel::TurnSpokenMoves), panel.spokenOn, panel.spokenOff);
+        panel.spokenButton = &spoken;
+        panel.spokenLabel = e.Find("SpokenMovesLabel")->GetComponent<engine::LocalizedText>();
+        y -= 140;
+    }
+    if (vibration)
+        panel.hapticsButton = &DotSwitch(e, w, "Haptics", "haptics", TextKeys::TxtHaptics, y,
+                                         ui::Call(panel, &AccessPanel::TurnHaptics),
+                                         panel.hapticsOn, panel.hapticsOff);
     p.root->SetActive(false);
 }
 

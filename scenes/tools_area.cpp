@@ -58,7 +58,8 @@ engine::GameObject& Badge(engine::Engine& e, const char* name, engine::GameObjec
     return obj;
 }
 
-constexpr engine::Color kBadgeColour = engine::Color::Hex(0xff7a45);
+// Dark enough for its white count (4.5:1).
+constexpr engine::Color kBadgeColour = engine::Color::Hex(0xc2410c);
 
 void BuildBombTool(engine::Engine& e, engine::GameObject& tools, ExtraManager& extra) {
     engine::GameObject& area = e.CreateObject("BombTool", &tools);

@@ -55,9 +55,10 @@ ReviewCard& ReviewCard::Create(Engine& engine, int sortingOrder) {
         card.stars_.push_back(&picture);
     }
     // Side by side with a gap between them, clear of the window's rounded edge.
-    AddControl(engine, window, kCloseName, "Not now", {-185, -220}, {0.6f, 0.6f, 0.65f, 1},
+    // Faces dark enough for their white labels (4.5:1 at least).
+    AddControl(engine, window, kCloseName, "Not now", {-185, -220}, {0.36f, 0.38f, 0.45f, 1},
                [self] { self->Close(); });
-    AddControl(engine, window, kSubmitName, "Submit", {185, -220}, {0.2f, 0.55f, 0.95f, 1},
+    AddControl(engine, window, kSubmitName, "Submit", {185, -220}, {0.16f, 0.4f, 0.82f, 1},
                [self] { self->Submit(); });
     return card;
 }
