@@ -9,6 +9,9 @@
 #include "platform/log.h"
 #include "platform/sim/local_system.h"
 
+#if TESSALY_HAS_SPEECH
+#include "platform/speech/speech_dispatcher.h"
+#endif
 #if TESSALY_HAS_SDL
 #include "platform/sdl/desktop_loop.h"
 #include "platform/sdl/folder_lock.h"
@@ -48,6 +51,11 @@ int RunPlay(const AppOptions& options) {
         options.seedGiven
             ? options.seed
             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+#if TESSALY_HAS_SPEECH
+    // Spoken moves through the speech service screen readers use, connected in the background.
+    engine::SpeechDispatcher speech;
+    game.speech = &speech;
+#endif
     GameApp app(*window, game);
     // The local device services, with the desktop's own clipboard.
     engine::sdl::SdlSystem system(app.system());

@@ -189,7 +189,8 @@ engine::Routine MoveNarrator::AfterDeal() {
     // The dealt piece is in place by the end of the frame.
     co_await engine::WaitForEndOfFrame{};
     const GameView view = ReadGameView();
-    if (view.offer <= 0)
+    // The generator deals on after the game has ended; the next game's first deal is told.
+    if (view.offer <= 0 || view.gameOver)
         co_return;
     MoveFact f = Fact(MoveFact::Kind::Dealt);
     f.level = view.offer;

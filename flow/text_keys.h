@@ -111,6 +111,17 @@ inline constexpr std::string_view NamePowerupNone = "NamePowerupNone";
 inline constexpr std::string_view NameScore = "NameScore";
 inline constexpr std::string_view NameBest = "NameBest";
 inline constexpr std::string_view NameMoves = "NameMoves";
+// The names of the controls that show a picture alone.
+inline constexpr std::string_view NameMusic = "NameMusic";
+inline constexpr std::string_view NameSound = "NameSound";
+inline constexpr std::string_view NameFacebook = "NameFacebook";
+inline constexpr std::string_view NameTwitter = "NameTwitter";
+inline constexpr std::string_view NameMainMenu = "NameMainMenu";
+inline constexpr std::string_view NameReload = "NameReload";
+inline constexpr std::string_view NamePlay = "NamePlay";
+inline constexpr std::string_view NameShareImage = "NameShareImage";
+inline constexpr std::string_view NameVideo = "NameVideo";
+inline constexpr std::string_view NameStars = "NameStars";
 
 // The accessibility panel: the theme, spoken moves and vibration.
 inline constexpr std::string_view TxtAccess = "TxtAccess";
@@ -123,7 +134,7 @@ inline constexpr std::string_view TxtSpokenMovesUnavailable = "TxtSpokenMovesUna
 inline constexpr std::string_view TxtHaptics = "TxtHaptics";
 
 // Every key; each language's text file must have them all.
-inline constexpr std::array<std::string_view, 106> All = {
+inline constexpr std::array<std::string_view, 116> All = {
     AppName,
     BtnLater,
     BtnNever,
@@ -225,6 +236,16 @@ inline constexpr std::array<std::string_view, 106> All = {
     NameScore,
     NameBest,
     NameMoves,
+    NameMusic,
+    NameSound,
+    NameFacebook,
+    NameTwitter,
+    NameMainMenu,
+    NameReload,
+    NamePlay,
+    NameShareImage,
+    NameVideo,
+    NameStars,
     TxtAccess,
     TxtTheme,
     BtnThemeStandard,

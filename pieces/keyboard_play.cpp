@@ -174,6 +174,24 @@ void KeyboardPlay::OnKey(const engine::KeyEventData& key) {
     Refresh();
 }
 
+void KeyboardPlay::FocusTile(BoardCoord at) {
+    control_ = nullptr;
+    onTile_ = true;
+    tile_ = {std::clamp(at.row, 0, NUM_OF_TILES_PER_LINE - 1),
+             std::clamp(at.column, 0, NUM_OF_TILES_PER_LINE - 1)};
+    pressesSeen_ = engine().input().presses();
+    hidden_ = false;
+    Refresh();
+}
+
+void KeyboardPlay::FocusControl(engine::GameObject& control) {
+    control_ = &control;
+    onTile_ = false;
+    pressesSeen_ = engine().input().presses();
+    hidden_ = false;
+    Refresh();
+}
+
 void KeyboardPlay::MoveFocus(int dr, int dc) {
     control_ = nullptr;
     if (!onTile_) {

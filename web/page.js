@@ -84,6 +84,8 @@
         status.textContent = "";
         setTimeout(afterFirstFrame, 0);
       }
+      if (tessaly.onMirrorFrame)
+        tessaly.onMirrorFrame();  // the screen reader's mirror follows (web/mirror.js)
     },
   };
 
@@ -102,6 +104,7 @@
   // browser's first one costs tens of milliseconds, and none plays before a gesture anyway.
   function afterFirstFrame() {
     const steps = [() => load.morePictures(tessaly, assets), () => load.sounds(tessaly),
+                   () => self.TessalyMirror && TessalyMirror.start(tessaly, canvas),
                    registerWorker];
     (function next() {
       steps.shift()();
@@ -218,6 +221,18 @@
   // One finger drags the game's pieces and never scrolls the page; two pinch-zoom it.
   document.addEventListener("touchmove", (e) => { if (e.touches.length < 2) e.preventDefault(); },
                             { passive: false });
+
+  // --- the look: the system's colour scheme and contrast, which the game follows until the
+  // player chooses a theme (core/theme_choice.h).
+  for (const query of ["(prefers-color-scheme: dark)", "(prefers-contrast: more)",
+                       "(forced-colors: active)"]) {
+    const media = window.matchMedia && window.matchMedia(query);
+    if (media && media.addEventListener)
+      media.addEventListener("change", function () {
+        if (Module._tessaly_look_changed)
+          Module._tessaly_look_changed();
+      });
+  }
 
   // --- the application's pause: hidden page, and the save when it goes away.
   document.addEventListener("visibilitychange", function () {

@@ -27,6 +27,7 @@
 
 #include "app/web/demo_scene.h"
 #include "app/web/game_state.h"
+#include "app/web/page_mirror.h"
 #include "flow/text_keys.h"
 
 namespace {
@@ -90,6 +91,8 @@ Step StartLoop(Page* page) {
                                                Velmora::Tessaly::web::DescribeGame(state);
                                                Velmora::Tessaly::webdemo::DescribeDemo(state);
                                            });
+    // The mirror for screen readers listens from the first frame; the page builds it after.
+    Velmora::Tessaly::web::StartPageMirror(*page->engine);
     page->loop->Start();
     engine::Log::Info("Start: the game runs in the page");
     return Step::Next;

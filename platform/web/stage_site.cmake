@@ -9,7 +9,7 @@
 #               -DPYTHON=<python3 with Pillow> -DNODE=<node> -P stage_site.cmake
 
 # The page's own files that travel inside index.html: the site does not hold them.
-set(inlined page.css assets.js load.js page.js)
+set(inlined page.css assets.js load.js page.js mirror.js)
 
 file(MAKE_DIRECTORY ${SITE_DIR}/art ${SITE_DIR}/sounds ${SITE_DIR}/icons)
 file(GLOB page_files ${SOURCE_DIR}/web/*.js ${SOURCE_DIR}/web/*.css
@@ -25,8 +25,7 @@ file(GLOB sounds RELATIVE ${SOURCE_DIR}/data/sounds ${SOURCE_DIR}/data/sounds/*.
 # Files of earlier builds that are gone from data/ (or that the sheets or the page replaced) must
 # not linger.
 file(GLOB old_art ${SITE_DIR}/art/*)
-list(REMOVE_ITEM old_art ${SITE_DIR}/art/atlas.png ${SITE_DIR}/art/atlas-more.png
-     ${SITE_DIR}/art/atlas-more.webp)
+list(FILTER old_art EXCLUDE REGEX "/art/atlas(-[a-z]+)?\\.(png|webp)$")
 file(GLOB old_sounds ${SITE_DIR}/sounds/*)
 if(old_art OR old_sounds)
   file(REMOVE ${old_art} ${old_sounds})
@@ -47,9 +46,18 @@ if(NOT packed EQUAL 0)
   message(FATAL_ERROR "The pictures could not be packed into art/atlas (scripts/pack-atlas)")
 endif()
 file(READ ${ATLAS_DIR}/atlas.json atlas_json)
-# The first sheet's PNG stays a file, for a browser that cannot decode the WebP in the page.
-file(COPY ${ATLAS_DIR}/atlas-more.webp ${ATLAS_DIR}/atlas.png ${ATLAS_DIR}/atlas-more.png
-     DESTINATION ${SITE_DIR}/art)
+# The first sheet's PNG stays a file, for a browser that cannot decode the WebP in the page. The
+# themes' sheets (atlas-dark, atlas-contrast) are fetched when the game is drawn in their theme.
+file(GLOB later_sheets ${ATLAS_DIR}/atlas-*.webp ${ATLAS_DIR}/atlas-*.png)
+file(COPY ${ATLAS_DIR}/atlas.png ${later_sheets} DESTINATION ${SITE_DIR}/art)
+# Sheets of themes no longer in data/art go.
+file(GLOB site_sheets ${SITE_DIR}/art/atlas-*)
+foreach(f ${site_sheets})
+  get_filename_component(n ${f} NAME)
+  if(NOT EXISTS ${ATLAS_DIR}/${n})
+    file(REMOVE ${f})
+  endif()
+endforeach()
 
 set(names_art "")
 set(names_sounds "")

@@ -17,6 +17,7 @@
 namespace engine {
 class GameObject;
 class Texture;
+class Theme;
 }  // namespace engine
 
 namespace engine::web {

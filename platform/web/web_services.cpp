@@ -38,6 +38,30 @@ EM_JS(int, tw_prefers_reduced_motion, (), {
 // clang-format on
 
 // clang-format off
+EM_JS(int, tw_media_matches, (const char* query), {
+    try {
+        return window.matchMedia && window.matchMedia(UTF8ToString(query)).matches ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// A short vibration where the browser has one (Android's; none on iOS or the desktop). A page
+// that has not been touched yet may not vibrate: the browser says no, and nothing happens.
+// clang-format off
+EM_JS(int, tw_can_vibrate, (), {
+    return typeof navigator.vibrate === "function" ? 1 : 0;
+});
+EM_JS(void, tw_vibrate, (int ms), {
+    try {
+        navigator.vibrate(ms);
+    } catch (e) {
+    }
+});
+// clang-format on
+
+// clang-format off
 EM_JS(char*, tw_group_separator, (), {
     var sep = ",";
     try {
@@ -303,6 +327,23 @@ std::string WebSystem::DeviceLanguage() const {
 
 bool WebSystem::PrefersReducedMotion() const {
     return tw_prefers_reduced_motion() != 0;
+}
+
+bool WebSystem::PrefersDarkColours() const {
+    return tw_media_matches("(prefers-color-scheme: dark)") != 0;
+}
+
+bool WebSystem::PrefersMoreContrast() const {
+    return tw_media_matches("(prefers-contrast: more)") != 0 ||
+           tw_media_matches("(forced-colors: active)") != 0;
+}
+
+bool WebSystem::CanVibrate() const {
+    return tw_can_vibrate() != 0;
+}
+
+void WebSystem::Vibrate(int milliseconds) {
+    tw_vibrate(milliseconds);
 }
 
 std::string WebSystem::DeviceUniqueIdentifier() {

@@ -32,6 +32,13 @@ class WebSystem final : public SystemServices {
     bool OpensStoreApp() const override { return false; }
     // The page's prefers-reduced-motion media query.
     bool PrefersReducedMotion() const override;
+    // prefers-color-scheme: dark; prefers-contrast: more (or forced colours, as a system's high
+    // contrast mode sets them).
+    bool PrefersDarkColours() const override;
+    bool PrefersMoreContrast() const override;
+    // navigator.vibrate.
+    bool CanVibrate() const override;
+    void Vibrate(int milliseconds) override;
     // Copies through the asynchronous clipboard, or the older copy command where that is missing.
     bool SetClipboardText(const std::string& text) override;
     std::string NumberGroupSeparator() const override;
