@@ -1,5 +1,6 @@
 #include "flow/announcements.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -44,13 +45,23 @@ std::string Count(int count) {
 
 std::string FillText(std::string text,
                      std::initializer_list<std::pair<const char*, std::string>> values) {
-    for (const auto& [name, value] : values) {
-        const std::string mark = std::string("{") + name + "}";
-        for (size_t at = text.find(mark); at != std::string::npos;
-             at = text.find(mark, at + value.size()))
-            text.replace(at, mark.size(), value);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '{')
+            if (size_t end = text.find('}', i); end != std::string::npos) {
+                const std::string_view name(text.data() + i + 1, end - i - 1);
+                const auto found = std::find_if(values.begin(), values.end(),
+                                                [&](const auto& v) { return name == v.first; });
+                if (found != values.end()) {
+                    out += found->second;
+                    i = end + 1;
+                    continue;
+                }
+            }
+        out += text[i++];
     }
-    return text;
+    return out;
 }
 
 std::string PowerupKindName(PowerupType kind) {
@@ -69,55 +80,66 @@ std::string PowerupKindName(PowerupType kind) {
 
 std::string Sentence(const MoveFact& f) {
     using K = MoveFact::Kind;
+    std::string_view key;
     switch (f.kind) {
         case K::Placed:
-            return FillText(Text(TextKeys::SayPlaced), {{"level", std::to_string(f.level)},
-                                                        {"row", Place(f.row)},
-                                                        {"column", Place(f.column)}});
+            key = TextKeys::SayPlaced;
+            break;
         case K::Refused:
-            if (f.row < 0)
-                return Text(TextKeys::SayRefused);
-            return FillText(Text(TextKeys::SayRefusedAt),
-                            {{"row", Place(f.row)}, {"column", Place(f.column)}});
+            key = f.row < 0 ? TextKeys::SayRefused : TextKeys::SayRefusedAt;
+            break;
         case K::Merged:
-            return FillText(Text(f.result > 0 ? TextKeys::SayMerged : TextKeys::SayMergedTop),
-                            {{"count", Count(f.count)},
-                             {"level", std::to_string(f.level)},
-                             {"result", std::to_string(f.result)}});
+            key = f.result > 0 ? TextKeys::SayMerged : TextKeys::SayMergedTop;
+            break;
         case K::Cleared:
-            if (f.count == 1)
-                return Text(TextKeys::SayClearedOne);
-            return FillText(Text(TextKeys::SayCleared), {{"count", std::to_string(f.count)}});
+            key = f.count == 1 ? TextKeys::SayClearedOne : TextKeys::SayCleared;
+            break;
         case K::BombEarned:
-            return Text(TextKeys::SayBombEarned);
+            key = TextKeys::SayBombEarned;
+            break;
         case K::PowerupUsed:
-            return FillText(Text(TextKeys::SayPowerupUsed), {{"powerup", PowerupKindName(f.powerup)},
-                                                             {"row", Place(f.row)},
-                                                             {"column", Place(f.column)}});
+            key = TextKeys::SayPowerupUsed;
+            break;
         case K::Trashed:
-            return Text(TextKeys::SayTrashed);
+            key = TextKeys::SayTrashed;
+            break;
         case K::Dealt:
-            if (f.second > 0)
-                return FillText(Text(TextKeys::SayDealtPair), {{"level", std::to_string(f.level)},
-                                                               {"second", std::to_string(f.second)}});
-            return FillText(Text(TextKeys::SayDealt), {{"level", std::to_string(f.level)}});
+            key = f.second > 0 ? TextKeys::SayDealtPair : TextKeys::SayDealt;
+            break;
         case K::PowerupDealt:
-            return FillText(Text(TextKeys::SayPowerupDealt),
-                            {{"powerup", PowerupKindName(f.powerup)}});
+            key = TextKeys::SayPowerupDealt;
+            break;
         case K::Hint:
             return f.text;
-        case K::GameOver: {
-            std::string out = FillText(Text(TextKeys::SayGameOver), {{"score", Number(f.score)}});
-            if (f.newBest)
-                out += " " + Text(TextKeys::TxtNewBest);
-            return out;
-        }
+        case K::GameOver:
+            key = TextKeys::SayGameOver;
+            break;
         case K::Score:
-            return FillText(Text(TextKeys::SayScore), {{"score", Number(f.score)}});
+            key = TextKeys::SayScore;
+            break;
         case K::Undone:
-            return Text(TextKeys::SayUndone);
+            key = TextKeys::SayUndone;
+            break;
     }
-    return {};
+    // The places a sentence may have: a text puts in those it names. The score's digit groups
+    // and a power-up's name are worked out only for the sentences that have them (the number
+    // format is the device's, which costs a browser a moment to ask).
+    const bool scored = f.kind == K::Score || f.kind == K::GameOver;
+    const bool powered = f.kind == K::PowerupUsed || f.kind == K::PowerupDealt;
+    std::string out = FillText(Text(key), {{"level", std::to_string(f.level)},
+                                           {"second", std::to_string(f.second)},
+                                           {"result", std::to_string(f.result)},
+                                           {"row", Place(f.row)},
+                                           {"column", Place(f.column)},
+                                           {"count", f.kind == K::Merged
+                                                         ? Count(f.count)
+                                                         : std::to_string(f.count)},
+                                           {"score", scored ? Number(f.score) : std::string()},
+                                           {"powerup", powered ? PowerupKindName(f.powerup)
+                                                               : std::string()}});
+    if (f.kind == K::GameOver && f.newBest)
+        out += " " + Text(TextKeys::TxtNewBest);
+    return out;
 }
 
 std::string Announcement(const MoveFacts& facts) {

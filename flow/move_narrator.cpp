@@ -74,10 +74,12 @@ void MoveNarrator::Awake() {
         }
         Say({f});
     });
-    Subscribe<GameEvents::PieceDealt>(
-        [this](const GameEvents::PieceDealt&) { StartRoutine(AfterDeal()); });
-    Subscribe<GameEvents::GameEnded>(
-        [this](const GameEvents::GameEnded&) { StartRoutine(AfterGameOver()); });
+    Subscribe<GameEvents::PieceDealt>([this](const GameEvents::PieceDealt&) {
+        pending_.push_back({Pending::Kind::Deal});
+    });
+    Subscribe<GameEvents::GameEnded>([this](const GameEvents::GameEnded&) {
+        pending_.push_back({Pending::Kind::GameOver});
+    });
 }
 
 void MoveNarrator::Say(MoveFacts facts) {
@@ -96,7 +98,8 @@ void MoveNarrator::OnSound(const GameEvents::SoundWanted& sound) {
         return;
     // Played as a piece lands, before it is put on its tile: the board as it was.
     if (Is(sound.name, SoundNames::DropPiece)) {
-        StartRoutine(AfterDrop(board->Values(), GameStats::Instance().GetPlayerScore()));
+        pending_.push_back(
+            {Pending::Kind::Drop, board->Values(), GameStats::Instance().GetPlayerScore()});
         return;
     }
     // Played once the power-up lies on its tile, before it clears anything.
@@ -176,41 +179,42 @@ MoveFacts MoveNarrator::DropFacts(const rules::Cells& before, const rules::Cells
     return facts;
 }
 
-engine::Routine MoveNarrator::AfterDrop(rules::Cells before, long long score) {
-    // By the end of the frame the piece (or both cells of a pair) lies on its tiles.
-    co_await engine::WaitForEndOfFrame{};
-    GameBoard* board = engine::Instance<GameBoard>();
-    if (!board)
-        co_return;
-    Say(DropFacts(before, board->Values(), score));
-}
-
-engine::Routine MoveNarrator::AfterDeal() {
-    // The dealt piece is in place by the end of the frame.
-    co_await engine::WaitForEndOfFrame{};
-    const GameView view = ReadGameView();
-    // The generator deals on after the game has ended; the next game's first deal is told.
-    if (view.offer <= 0 || view.gameOver)
-        co_return;
-    MoveFact f = Fact(MoveFact::Kind::Dealt);
-    f.level = view.offer;
-    f.second = view.offerSecond;
-    Say({f});
-}
-
-engine::Routine MoveNarrator::AfterGameOver() {
-    // The game-over panel has the score and "New best!" by the end of the frame.
-    co_await engine::WaitForEndOfFrame{};
-    MoveFact f = Fact(MoveFact::Kind::GameOver);
-    f.score = GameStats::Instance().GetPlayerScore();
-    if (const GameOver* over = engine::Instance<GameOver>()) {
-        f.score = over->score;
-        f.newBest = over->newBest && over->newBest->activeSelf();
+void MoveNarrator::Tell(const Pending& pending) {
+    switch (pending.kind) {
+        case Pending::Kind::Drop:
+            if (GameBoard* board = engine::Instance<GameBoard>())
+                Say(DropFacts(pending.before, board->Values(), pending.score));
+            return;
+        case Pending::Kind::Deal: {
+            const GameView view = ReadGameView();
+            // The generator deals on after the game has ended; the next game's first deal is
+            // told.
+            if (view.offer <= 0 || view.gameOver)
+                return;
+            MoveFact f = Fact(MoveFact::Kind::Dealt);
+            f.level = view.offer;
+            f.second = view.offerSecond;
+            Say({f});
+            return;
+        }
+        case Pending::Kind::GameOver: {
+            MoveFact f = Fact(MoveFact::Kind::GameOver);
+            f.score = GameStats::Instance().GetPlayerScore();
+            if (const GameOver* over = engine::Instance<GameOver>()) {
+                f.score = over->score;
+                f.newBest = over->newBest && over->newBest->activeSelf();
+            }
+            Say({f});
+            return;
+        }
     }
-    Say({f});
 }
 
 void MoveNarrator::Update() {
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (const Pending& p : pending)
+        Tell(p);
     const GameView view = ReadGameView();
     const Hints* hints = engine::Instance<Hints>();
     const GameKeeper* keeper = engine::Instance<GameKeeper>();

@@ -10,7 +10,6 @@
 #include "core/game_events.h"
 #include "core/move_facts.h"
 #include "platform/component.h"
-#include "platform/routine.h"
 
 namespace Velmora::Tessaly {
 
@@ -22,7 +21,7 @@ struct MoveAnnounced {
 
 // On the game scene. Until the rules give each move's timeline, it works the facts out from what
 // the game already tells: the drop's sound (a piece or a power-up landed) with the board before
-// and at the end of that frame, whose cascade it plays out with the board's own rules
+// and after the drop, whose cascade it plays out with the board's own rules
 // (board/board_rules.h) for the merges, clearings, bombs and points; a refused drop's event; each
 // deal; the end of the game; and, looked at every frame, a hint shown, the trash used and an
 // undo. Nothing is announced twice: each fact belongs to the one event that made it.
@@ -46,9 +45,16 @@ class MoveNarrator final : public engine::Component {
     void Say(MoveFacts facts);
     void OnSound(const GameEvents::SoundWanted& sound);
     void PowerupLanded();
-    engine::Routine AfterDrop(rules::Cells before, long long score);
-    engine::Routine AfterDeal();
-    engine::Routine AfterGameOver();
+    // What an event left to tell once the frame's input and steps are done (the piece lies on
+    // its tiles, the dealt piece is on offer, the game-over panel has its score): told in the
+    // order the events came, at the next Update.
+    struct Pending {
+        enum class Kind { Drop, Deal, GameOver } kind;
+        rules::Cells before{};
+        long long score = 0;
+    };
+    void Tell(const Pending& pending);
+    std::vector<Pending> pending_;
 
     std::vector<std::string> said_;
     // What Update compares with the frame before.

@@ -1,5 +1,6 @@
 #include "platform/theme.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -60,27 +61,44 @@ uint32_t Theme::Key(Color c) {
     return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
-Color Theme::Map(const std::unordered_map<uint32_t, Color>& table, Color c) {
+Color Theme::Map(const Colours& table, Color c) {
     if (table.empty())
         return c;
-    auto it = table.find(Key(c));
-    if (it == table.end())
-        return c;
-    return {it->second.r, it->second.g, it->second.b, c.a};
+    const uint32_t key = Key(c);
+    for (const auto& [from, to] : table)
+        if (from == key)
+            return {to.r, to.g, to.b, c.a};
+    return c;
+}
+
+void Theme::Put(Colours& table, Color from, Color to) {
+    const uint32_t key = Key(from);
+    for (auto& entry : table)
+        if (entry.first == key) {
+            entry.second = to;
+            return;
+        }
+    table.emplace_back(key, to);
 }
 
 Color Theme::TextColor(Color c) const {
-    if (!texts_.empty())
-        if (auto it = texts_.find(Key(c)); it != texts_.end())
-            return {it->second.r, it->second.g, it->second.b, c.a};
+    if (!texts_.empty()) {
+        const uint32_t key = Key(c);
+        for (const auto& [from, to] : texts_)
+            if (from == key)
+                return {to.r, to.g, to.b, c.a};
+    }
     return ImageColor(c);
 }
 
 const std::string& Theme::Picture(const std::string& sprite) const {
     if (pictures_.empty())
         return sprite;
-    auto it = pictures_.find(sprite);
-    return it == pictures_.end() ? sprite : it->second;
+    auto it = std::lower_bound(pictures_.begin(), pictures_.end(), sprite,
+                               [](const auto& entry, const std::string& name) {
+                                   return entry.first < name;
+                               });
+    return it != pictures_.end() && it->first == sprite ? it->second : sprite;
 }
 
 std::optional<Theme> Theme::Read(const std::filesystem::path& file) {
@@ -123,7 +141,7 @@ std::optional<Theme> Theme::Parse(std::string_view text, const std::string& sour
                 bad("a colour is not #rrggbb");
                 continue;
             }
-            (left[0] == "text" ? theme.texts_ : theme.colours_)[Key(from)] = to;
+            Put(left[0] == "text" ? theme.texts_ : theme.colours_, from, to);
         } else if (left.size() == 1 && left[0] == "name" && !right.empty()) {
             theme.name_ = std::string(right);
         } else if (left.size() == 1 && left[0] == "folder") {
@@ -148,7 +166,10 @@ std::optional<Theme> Theme::Parse(std::string_view text, const std::string& sour
         Log::Error("Theme: " + source + " lists pictures without a folder; they are left out");
     else
         for (const std::string& picture : pictures)
-            theme.pictures_[picture] = folder + "/" + picture;
+            theme.pictures_.emplace_back(picture, folder + "/" + picture);
+    std::sort(theme.pictures_.begin(), theme.pictures_.end());
+    theme.pictures_.erase(std::unique(theme.pictures_.begin(), theme.pictures_.end()),
+                          theme.pictures_.end());
     return theme;
 }
 

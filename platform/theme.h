@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -43,13 +44,17 @@ class Theme {
     bool operator==(const Theme& other) const { return name_ == other.name_; }
 
   private:
+    // A handful of entries each: plain lists (the pictures sorted by name) keep the browser's
+    // program small.
+    using Colours = std::vector<std::pair<uint32_t, Color>>;
     static uint32_t Key(Color c);
-    static Color Map(const std::unordered_map<uint32_t, Color>& table, Color c);
+    static Color Map(const Colours& table, Color c);
+    static void Put(Colours& table, Color from, Color to);
 
     std::string name_ = "Standard";
-    std::unordered_map<std::string, std::string> pictures_;
-    std::unordered_map<uint32_t, Color> colours_;
-    std::unordered_map<uint32_t, Color> texts_;
+    std::vector<std::pair<std::string, std::string>> pictures_;
+    Colours colours_;
+    Colours texts_;
 };
 
 }  // namespace engine

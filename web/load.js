@@ -182,6 +182,22 @@ self.TessalyLoad = (function () {
     }).catch((e) => console.error("art/slices.txt: " + e));
   }
 
+  // A language's words of the board and the moves (platform/web/split_texts.cmake): the text of
+  // i18n/<name>.txt into tessaly.words[name], and the game told (it puts them back into the
+  // language's texts); resolves either way (without them that language says those in English).
+  function words(tessaly, name) {
+    tessaly.words = tessaly.words || {};
+    return fetch("i18n/" + name + ".txt")
+      .then((r) => { if (!r.ok) throw new Error("HTTP " + r.status); return r.text(); })
+      .then(function (text) {
+        tessaly.words[name] = text;
+        // Once the program runs; before, it takes them itself as it starts.
+        if (tessaly.started && Module._tessaly_words)
+          Module._tessaly_words();
+      })
+      .catch((e) => console.error("Texts: i18n/" + name + ".txt: " + e));
+  }
+
   // The sound files are MP3, which every current browser decodes; a browser that cannot gets a
   // silent game (the program says so once).
   function canDecodeSounds() {
@@ -215,5 +231,5 @@ self.TessalyLoad = (function () {
   }
 
   return { pictures: pictures, morePictures: morePictures, slices: slices, sounds: sounds,
-           canDecodeSounds: canDecodeSounds };
+           words: words, canDecodeSounds: canDecodeSounds };
 })();

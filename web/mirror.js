@@ -10,6 +10,7 @@
 
 self.TessalyMirror = (function () {
   const KEPT_SAYINGS = 4;
+  const UPDATE_MS = 100;
   let root, game, grid, items, gameControls, dialog, dialogTitle, dialogTexts, dialogControls,
       log, canvas;
   const cells = [];
@@ -26,7 +27,13 @@ self.TessalyMirror = (function () {
     return e;
   }
 
+  // Unseen over the canvas where the game draws each thing, letting the pointer through to it.
+  const STYLE = "#mirror{position:absolute;overflow:hidden;opacity:0;pointer-events:none}" +
+    "#mirror p,#mirror button,#mirror [role=gridcell]{position:absolute;margin:0;padding:0;" +
+    "overflow:hidden;font-size:12px}";
+
   function build(stage) {
+    element("style", {}, document.head).textContent = STYLE;
     root = element("div", { id: "mirror" }, stage);
     game = element("div", { id: "mirror-game" }, root);
     grid = element("div", { id: "mirror-grid", role: "grid", "aria-rowcount": "5",
@@ -128,7 +135,6 @@ self.TessalyMirror = (function () {
     if (document.documentElement.dataset.theme !== folder)
       document.documentElement.dataset.theme = folder;
     const inGame = !!m.cells;
-    game.hidden = !inGame && !m.controls.length && !m.texts.length;
     grid.hidden = !inGame;
     grid.setAttribute("aria-label", m.labels.board);
     log.setAttribute("aria-label", m.labels.moves);
@@ -147,7 +153,7 @@ self.TessalyMirror = (function () {
     // An open panel is a modal dialog over the game, which the reader then leaves alone.
     const panel = m.panel;
     dialog.hidden = !panel;
-    game.inert = !!panel;
+    game.hidden = !!panel;
     if (panel) {
       setText(dialogTitle, panel.name);
       fill(dialogTexts, m.texts, "p", line, updateLine);
@@ -187,13 +193,40 @@ self.TessalyMirror = (function () {
     }
   }
 
+  // A fault of the mirror is said once and never stops the game's frames.
+  let failed = false;
+  function safely(what, work) {
+    try {
+      work();
+    } catch (e) {
+      if (!failed)
+        console.error("Screen readers: the mirror could not " + what + ": " + e);
+      failed = true;
+    }
+  }
+
   function update(force) {
     if (!root || !Module._tessaly_mirror)
       return;
-    const p = Module._tessaly_mirror(force ? 1 : 0);
-    if (!p)
-      return;
-    apply(JSON.parse(UTF8ToString(p)));
+    safely("follow the game", function () {
+      const p = Module._tessaly_mirror(force ? 1 : 0);
+      if (p)
+        apply(JSON.parse(UTF8ToString(p)));
+    });
+  }
+
+  // The first description and the DOM it fills, each in a task of its own: the first call of
+  // the game's code that describes it costs a phone the most (the browser compiles it then).
+  function first() {
+    let m = null;
+    safely("describe the game", function () {
+      const p = Module._tessaly_mirror(1);
+      m = p ? JSON.parse(UTF8ToString(p)) : null;
+    });
+    setTimeout(function () {
+      if (m)
+        safely("show the game", function () { apply(m); });
+    }, 0);
   }
 
   // The reader's focus went to a cell or a button: the game's focus follows.
@@ -234,9 +267,24 @@ self.TessalyMirror = (function () {
       if (e.key === "Enter" || e.key === " ")
         keyAt = performance.now();
     }, true);
-    tessaly.onMirrorFrame = function () { update(false); };
+    // After frames, at most every UPDATE_MS while they come (a phone's frames stay the game's),
+    // and once more after the last.
+    let lastAt = -Infinity, trailing = null;
+    tessaly.onMirrorFrame = function () {
+      const wait = lastAt + UPDATE_MS - performance.now();
+      if (wait <= 0) {
+        lastAt = performance.now();
+        update(false);
+      } else if (!trailing) {
+        trailing = setTimeout(function () {
+          trailing = null;
+          lastAt = performance.now();
+          update(false);
+        }, wait);
+      }
+    };
     window.addEventListener("resize", function () { update(true); });
-    update(true);
+    setTimeout(first, 0);
   }
 
   return { start: start, update: update };

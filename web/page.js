@@ -22,8 +22,11 @@
     const tables = assets.texts || {};
     try {
       const chosen = JSON.parse(localStorage.getItem("tessaly.prefs") || "{}").userlanguage;
-      if (typeof chosen === "string" && tables[chosen])
-        return chosen;
+      // The game reads a stored name in any letter case.
+      const named = typeof chosen === "string" &&
+        Object.keys(tables).find((n) => n.toLowerCase() === chosen.toLowerCase());
+      if (named)
+        return named;
     } catch (e) { /* no store, or a damaged one: the game says so when it starts */ }
     const tag = ((navigator.languages && navigator.languages[0]) || navigator.language || "")
       .toLowerCase().replace(/_/g, "-");
@@ -103,14 +106,30 @@
   // AudioContext waits for the end of the first touch or the first key (startAudio): a
   // browser's first one costs tens of milliseconds, and none plays before a gesture anyway.
   function afterFirstFrame() {
-    const steps = [() => load.morePictures(tessaly, assets), () => load.sounds(tessaly),
-                   () => self.TessalyMirror && TessalyMirror.start(tessaly, canvas),
-                   registerWorker];
+    const steps = [() => load.morePictures(tessaly, assets), startMirror, otherWords,
+                   () => load.sounds(tessaly), registerWorker];
     (function next() {
       steps.shift()();
       if (steps.length)
         setTimeout(next, 0);
     })();
+  }
+
+  function otherWords() {
+    for (const name in assets.texts || {})
+      if (name !== "English" && name !== startLanguage)
+        load.words(tessaly, name);
+  }
+
+  // The game for screen readers (web/mirror.js): fetched after the first frame, and built then.
+  function startMirror() {
+    const script = document.createElement("script");
+    script.src = "mirror.js";
+    script.onload = function () { self.TessalyMirror.start(tessaly, canvas); };
+    script.onerror = function () {
+      console.error("Screen readers: mirror.js could not be loaded; the board is not mirrored");
+    };
+    document.body.appendChild(script);
   }
 
   function startAudio() {
@@ -257,7 +276,12 @@
   // The program loads and compiles while the pictures arrive; it starts once they are all here
   // (so the first frame shows the finished board). Sounds are fetched after the first frame.
   tessaly.soundNames = tessaly.hasAudio && tessaly.decodesSounds ? assets.sounds.slice() : [];
-  const pictures = Promise.all([load.pictures(tessaly, assets), load.slices(tessaly, assets)]);
+  // The words of the board and the moves in the language the game starts in come with the
+  // program (English's are inside it); the other languages' after the first frame.
+  const startLanguage = pageLanguage();
+  const pictures = Promise.all([load.pictures(tessaly, assets), load.slices(tessaly, assets),
+                                startLanguage !== "English" ? load.words(tessaly, startLanguage)
+                                                            : null]);
   Module.preRun = [function () {
     addRunDependency("tessaly-pictures");
     pictures.then(function () { removeRunDependency("tessaly-pictures"); });

@@ -6,7 +6,6 @@
 // game; what it does is what keys do (focus, Enter) through KeyboardPlay.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace engine {
@@ -18,9 +17,9 @@ namespace Velmora::Tessaly::web {
 // Listens to the engine's announcements from now on (made once, when the page's loop starts).
 void StartPageMirror(engine::Engine& engine);
 
-// The mirror's description now: {"scene", "lang", "labels", "cells", "items", "panel",
-// "controls", "texts", "focus", "said"}; rectangles in canvas pixels, origin upper left, under
-// keys named "rect". "said" holds the announcements made since the last description.
-nlohmann::json DescribeMirror();
+// The mirror's description now, as JSON: {"scene", "lang", "theme", "labels", "cells", "items",
+// "panel", "texts", "controls", "focus", "said"}; rectangles in canvas pixels, origin upper
+// left, under keys named "rect". "said" holds the announcements made since the last description.
+std::string DescribeMirror();
 
 }  // namespace Velmora::Tessaly::web

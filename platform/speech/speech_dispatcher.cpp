@@ -1,6 +1,10 @@
 #include "platform/speech/speech_dispatcher.h"
 
 #include <libspeechd.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,36 +29,72 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Opens the connection, or gives null with the reason in why.
+// Starts the service as libspeechd's own autospawn does (speech-dispatcher --spawn, which returns
+// once the service listens at path, or at once when it will not start); false with the reason.
+bool Spawn(const std::string& path, std::string& why) {
+    const char* args[] = {"speech-dispatcher", "--spawn", "--communication-method", "unix_socket",
+                          "--socket-path", path.c_str(), nullptr};
+    pid_t pid = 0;
+    // A plain program and arguments (no shell between), its lines kept out of the game's.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const int spawned =
+        posix_spawnp(&pid, args[0], &quiet, nullptr, const_cast<char* const*>(args), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
+        why = "speech-dispatcher could not be started";
+        return false;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        why = "speech-dispatcher did not start";
+        return false;
+    }
+    return true;
+}
+
+// Opens the connection, or gives null with the reason in why. Where the service listens on a
+// Unix socket (the usual case) and nothing is there, the library is not asked (it keeps a few
+// bytes of a failed attempt for good): the service is started first when that is allowed.
 SPDConnection* Open(const SpeechDispatcherOptions& options, std::string& why) {
-    char* error = nullptr;
+    const char* unix = "unix_socket:";
     SPDConnectionAddress* address = nullptr;
     if (!options.address.empty()) {
-        // The same form as SPEECHD_ADDRESS; libspeechd reads it from there only.
-        const char* unix = "unix_socket:";
-        address = static_cast<SPDConnectionAddress*>(std::calloc(1, sizeof(SPDConnectionAddress)));
-        if (options.address.rfind(unix, 0) == 0) {
-            const std::string path = options.address.substr(std::char_traits<char>::length(unix));
-            std::error_code ec;
-            if (!options.autospawn && !std::filesystem::exists(path, ec)) {
-                // Said without asking the library, which has nothing to connect to.
-                std::free(address);
-                why = "nothing listens at " + path;
-                return nullptr;
-            }
-            address->method = SPD_METHOD_UNIX_SOCKET;
-            address->unix_socket_name = strdup(path.c_str());
-        } else {
-            SPDConnectionAddress__free(address);
+        // The form of SPEECHD_ADDRESS, which libspeechd reads only from the environment.
+        if (options.address.rfind(unix, 0) != 0) {
             why = "the address " + options.address + " is not unix_socket:PATH";
             return nullptr;
         }
+        address = static_cast<SPDConnectionAddress*>(std::calloc(1, sizeof(SPDConnectionAddress)));
+        address->method = SPD_METHOD_UNIX_SOCKET;
+        address->unix_socket_name =
+            strdup(options.address.substr(std::char_traits<char>::length(unix)).c_str());
+    } else {
+        char* error = nullptr;
+        address = spd_get_default_address(&error);
+        if (!address) {
+            why = error ? error : "no address of the service";
+            std::free(error);
+            return nullptr;
+        }
     }
-    SPDConnection* connection = spd_open2(options.client.c_str(), "moves", nullptr,
-                                          SPD_MODE_SINGLE, address, options.autospawn ? 1 : 0,
-                                          &error);
-    if (address)
-        SPDConnectionAddress__free(address);
+    if (address->method == SPD_METHOD_UNIX_SOCKET && address->unix_socket_name) {
+        const std::string path = address->unix_socket_name;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec) &&
+            (!options.autospawn || !Spawn(path, why) || !std::filesystem::exists(path, ec))) {
+            if (why.empty())
+                why = "nothing listens at " + path;
+            SPDConnectionAddress__free(address);
+            return nullptr;
+        }
+    }
+    char* error = nullptr;
+    SPDConnection* connection =
+        spd_open2(options.client.c_str(), "moves", nullptr, SPD_MODE_SINGLE, address, 0, &error);
+    SPDConnectionAddress__free(address);
     if (!connection)
         why = error ? error : "no reason given";
     std::free(error);

@@ -17,7 +17,8 @@ struct SpeechDispatcherOptions {
     // Where the service listens ("unix_socket:/path" or "inet_socket:host:port"); empty: where
     // libspeechd looks (SPEECHD_ADDRESS, else the user's runtime folder).
     std::string address;
-    // Start the service when none runs (as screen readers do).
+    // Start the service when none listens (speech-dispatcher --spawn, as libspeechd's clients and
+    // screen readers do; it ends by itself once no client is left).
     bool autospawn = true;
 };
 

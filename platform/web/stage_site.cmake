@@ -9,7 +9,7 @@
 #               -DPYTHON=<python3 with Pillow> -DNODE=<node> -P stage_site.cmake
 
 # The page's own files that travel inside index.html: the site does not hold them.
-set(inlined page.css assets.js load.js page.js mirror.js)
+set(inlined page.css assets.js load.js page.js)
 
 file(MAKE_DIRECTORY ${SITE_DIR}/art ${SITE_DIR}/sounds ${SITE_DIR}/icons)
 file(GLOB page_files ${SOURCE_DIR}/web/*.js ${SOURCE_DIR}/web/*.css
@@ -100,7 +100,19 @@ endif()
 # The icons are not kept: the browser fetches them itself (the page's icon, and the install icons
 # when it installs the game). The page is kept once, as "./" (the service worker answers
 # index.html with it).
-list(APPEND files manifest.webmanifest tessaly.wasm)
+# The mirror for screen readers (web/mirror.js) is fetched after the first frame, and so are the
+# other languages' words of the board and the moves (split_texts.cmake).
+list(APPEND files manifest.webmanifest tessaly.wasm mirror.js)
+file(REMOVE_RECURSE ${SITE_DIR}/i18n)
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SOURCE_DIR}/data/i18n
+                        -DSITE_TEXTS=${SITE_DIR}/i18n
+                        -P ${CMAKE_CURRENT_LIST_DIR}/split_texts.cmake
+                RESULT_VARIABLE split)
+if(NOT split EQUAL 0)
+  message(FATAL_ERROR "The texts could not be split (split_texts.cmake)")
+endif()
+file(GLOB words RELATIVE ${SITE_DIR} ${SITE_DIR}/i18n/*.txt)
+list(APPEND files ${words})
 
 # The version: a digest of everything the page is made of and loads.
 set(inputs ${SOURCE_DIR}/web/index.html ${PROGRAM_DIR}/tessaly.js ${ATLAS_DIR}/atlas.webp

@@ -377,7 +377,11 @@ bool WebSystem::SetClipboardText(const std::string& text) {
 }
 
 std::string WebSystem::NumberGroupSeparator() const {
-    return TakeString(tw_group_separator());
+    // Asked of the browser once: making its number format costs tens of milliseconds on a phone,
+    // and the score line and the announcements write numbers at every move.
+    if (groupSeparator_.empty())
+        groupSeparator_ = TakeString(tw_group_separator());
+    return groupSeparator_;
 }
 
 // ---------------------------------------------------------------- sharing

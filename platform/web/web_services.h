@@ -42,6 +42,9 @@ class WebSystem final : public SystemServices {
     // Copies through the asynchronous clipboard, or the older copy command where that is missing.
     bool SetClipboardText(const std::string& text) override;
     std::string NumberGroupSeparator() const override;
+
+  private:
+    mutable std::string groupSeparator_;
 };
 
 // The Web Share API where the browser offers it; otherwise a picture is downloaded as a PNG
