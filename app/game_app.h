@@ -15,7 +15,7 @@
 namespace engine {
 class LocalSystemServices;
 class Speech;
-}
+}  // namespace engine
 
 namespace tessaly_app {
 

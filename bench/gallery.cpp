@@ -409,10 +409,9 @@ int main(int argc, char** argv) {
         for (auto [w, h] : sizes)
             for (const std::string& language : languages)
                 for (ThemeChoice theme : themes) {
-                    std::string file =
-                        std::string(shot.name) + "-" + std::to_string(w) + "x" +
-                        std::to_string(h) + (named ? "-" + language : "") +
-                        (themed ? "-" + std::string(ThemeName(theme)) : "") + ".png";
+                    std::string file = std::string(shot.name) + "-" + std::to_string(w) + "x" +
+                                       std::to_string(h) + (named ? "-" + language : "") +
+                                       (themed ? "-" + std::string(ThemeName(theme)) : "") + ".png";
                     if (!Render(shot, w, h, language, static_cast<int>(theme), out / file))
                         ++failed;
                 }

@@ -72,8 +72,7 @@ void ApplyTheme() {
         return;
     }
     if (theme->name() != name)
-        engine::Log::Error("Theme: data/themes/" + name + ".txt names the theme " +
-                           theme->name());
+        engine::Log::Error("Theme: data/themes/" + name + ".txt names the theme " + theme->name());
     engine.SetTheme(std::move(*theme));
 }
 

@@ -79,8 +79,8 @@ void AccessPanel::Refresh() {
         const bool available = speech->Available();
         ShowFaces(available && SpokenMoves(), spokenOn, spokenOff);
         if (spokenLabel) {
-            spokenLabel->key = available ? TextKeys::TxtSpokenMoves
-                                         : TextKeys::TxtSpokenMovesUnavailable;
+            spokenLabel->key =
+                available ? TextKeys::TxtSpokenMoves : TextKeys::TxtSpokenMovesUnavailable;
             spokenLabel->Refresh();
         }
         if (auto* button = spokenButton ? spokenButton->GetComponent<engine::Button>() : nullptr)

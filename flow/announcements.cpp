@@ -126,17 +126,15 @@ std::string Sentence(const MoveFact& f) {
     // format is the device's, which costs a browser a moment to ask).
     const bool scored = f.kind == K::Score || f.kind == K::GameOver;
     const bool powered = f.kind == K::PowerupUsed || f.kind == K::PowerupDealt;
-    std::string out = FillText(Text(key), {{"level", std::to_string(f.level)},
-                                           {"second", std::to_string(f.second)},
-                                           {"result", std::to_string(f.result)},
-                                           {"row", Place(f.row)},
-                                           {"column", Place(f.column)},
-                                           {"count", f.kind == K::Merged
-                                                         ? Count(f.count)
-                                                         : std::to_string(f.count)},
-                                           {"score", scored ? Number(f.score) : std::string()},
-                                           {"powerup", powered ? PowerupKindName(f.powerup)
-                                                               : std::string()}});
+    std::string out = FillText(
+        Text(key), {{"level", std::to_string(f.level)},
+                    {"second", std::to_string(f.second)},
+                    {"result", std::to_string(f.result)},
+                    {"row", Place(f.row)},
+                    {"column", Place(f.column)},
+                    {"count", f.kind == K::Merged ? Count(f.count) : std::to_string(f.count)},
+                    {"score", scored ? Number(f.score) : std::string()},
+                    {"powerup", powered ? PowerupKindName(f.powerup) : std::string()}});
     if (f.kind == K::GameOver && f.newBest)
         out += " " + Text(TextKeys::TxtNewBest);
     return out;
@@ -159,9 +157,9 @@ std::string CellName(int row, int column, int level) {
     if (level <= 0)
         return FillText(Text(TextKeys::SayCellEmpty),
                         {{"row", Place(row)}, {"column", Place(column)}});
-    return FillText(Text(TextKeys::SayCell), {{"row", Place(row)},
-                                              {"column", Place(column)},
-                                              {"level", std::to_string(level)}});
+    return FillText(
+        Text(TextKeys::SayCell),
+        {{"row", Place(row)}, {"column", Place(column)}, {"level", std::to_string(level)}});
 }
 
 std::string OfferName(int level, int second, int turn) {

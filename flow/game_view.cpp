@@ -28,7 +28,8 @@ int LevelOf(const engine::GameObject* obj) {
 void ReadOffer(GameView& view) {
     const ExtraManager* tools = engine::Instance<ExtraManager>();
     // The piece on offer is the starting tile's third child; its first two belong to the tile.
-    engine::GameObject* offer = tools && tools->tileHolder ? tools->tileHolder->GetChild(2) : nullptr;
+    engine::GameObject* offer =
+        tools && tools->tileHolder ? tools->tileHolder->GetChild(2) : nullptr;
     if (!offer || offer->markedForDestroy())
         return;
     if (const TwoPiece* two = offer->GetComponent<TwoPiece>()) {

@@ -15,8 +15,8 @@ constexpr std::array<std::string_view, kLanguageCount> kNames = {
 
 // The languages' tags (BCP 47), in the same order: what a speech voice or a page's lang names.
 constexpr std::array<std::string_view, kLanguageCount> kTags = {
-    "en", "fr", "es", "it", "de", "ko", "zh", "ja", "ru", "pt", "pl", "bn",
-    "bs", "ca", "cs", "cy", "da", "fi", "hi", "hr", "hu", "id", "nl", "sk",
+    "en", "fr", "es", "it", "de", "ko", "zh", "ja", "ru", "pt",    "pl", "bn",
+    "bs", "ca", "cs", "cy", "da", "fi", "hi", "hr", "hu", "id",    "nl", "sk",
     "sq", "sr", "sv", "sw", "ta", "th", "tr", "vi", "ar", "zh-TW",
 };
 

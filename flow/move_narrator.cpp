@@ -74,12 +74,10 @@ void MoveNarrator::Awake() {
         }
         Say({f});
     });
-    Subscribe<GameEvents::PieceDealt>([this](const GameEvents::PieceDealt&) {
-        pending_.push_back({Pending::Kind::Deal});
-    });
-    Subscribe<GameEvents::GameEnded>([this](const GameEvents::GameEnded&) {
-        pending_.push_back({Pending::Kind::GameOver});
-    });
+    Subscribe<GameEvents::PieceDealt>(
+        [this](const GameEvents::PieceDealt&) { pending_.push_back({Pending::Kind::Deal}); });
+    Subscribe<GameEvents::GameEnded>(
+        [this](const GameEvents::GameEnded&) { pending_.push_back({Pending::Kind::GameOver}); });
 }
 
 void MoveNarrator::Say(MoveFacts facts) {

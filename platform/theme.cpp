@@ -94,10 +94,9 @@ Color Theme::TextColor(Color c) const {
 const std::string& Theme::Picture(const std::string& sprite) const {
     if (pictures_.empty())
         return sprite;
-    auto it = std::lower_bound(pictures_.begin(), pictures_.end(), sprite,
-                               [](const auto& entry, const std::string& name) {
-                                   return entry.first < name;
-                               });
+    auto it = std::lower_bound(
+        pictures_.begin(), pictures_.end(), sprite,
+        [](const auto& entry, const std::string& name) { return entry.first < name; });
     return it != pictures_.end() && it->first == sprite ? it->second : sprite;
 }
 

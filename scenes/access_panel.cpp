@@ -63,8 +63,7 @@ void BuildAccessPanel(engine::Engine& e, GameSceneParts& parts) {
                     ui::Call(panel, &AccessPanel::UIHide));
 
     y -= 135;
-    ui::Label(e, w, "ThemeCaption", TextKeys::TxtTheme, {0, y}, {700, 80}, 44).color =
-        ui::kInkSoft;
+    ui::Label(e, w, "ThemeCaption", TextKeys::TxtTheme, {0, y}, {700, 80}, 44).color = ui::kInkSoft;
     y -= 120;
     for (size_t i = 0; i < kThemeChoices.size(); ++i, y -= 130) {
         const ThemeChoice theme = kThemeChoices[i];

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -231,9 +231,8 @@ std::string LocalSystemServices::DeviceLanguage() const {
 }
 
 bool LocalSystemServices::ScreenReaderRunning() const {
-    const double now = std::chrono::duration<double>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (screenReaderCheckedAt_ >= 0 && now - screenReaderCheckedAt_ < kScreenReaderRecheck)
         return screenReader_;
     screenReaderCheckedAt_ = now;

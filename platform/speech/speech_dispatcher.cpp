@@ -1,7 +1,7 @@
 #include "platform/speech/speech_dispatcher.h"
 
-#include <libspeechd.h>
 #include <fcntl.h>
+#include <libspeechd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,8 +32,9 @@ std::string Lower(std::string s) {
 // Starts the service as libspeechd's own autospawn does (speech-dispatcher --spawn, which returns
 // once the service listens at path, or at once when it will not start); false with the reason.
 bool Spawn(const std::string& path, std::string& why) {
-    const char* args[] = {"speech-dispatcher", "--spawn", "--communication-method", "unix_socket",
-                          "--socket-path", path.c_str(), nullptr};
+    const char* args[] = {
+        "speech-dispatcher", "--spawn", "--communication-method", "unix_socket", "--socket-path",
+        path.c_str(),        nullptr};
     pid_t pid = 0;
     // A plain program and arguments (no shell between), its lines kept out of the game's.
     posix_spawn_file_actions_t quiet;

@@ -56,7 +56,7 @@ class SpeechDispatcher final : public Speech {
     std::future<Opened> connecting_;
     void* connection_ = nullptr;
     bool settled_ = false;
-    std::string language_;  // the language set on the connection
+    std::string language_;                       // the language set on the connection
     std::map<std::string, std::string> voices_;  // tag -> voice language ("" for none), as found
     bool voicesRead_ = false;
     std::map<std::string, std::string> voiceLanguages_;  // lower-cased voice language -> as given

@@ -102,12 +102,14 @@ TEST_F(Announcements, EachFactHasItsSentenceInTheGamesLanguage) {
         {{Fact(K::Merged, 12, 1, 2), Fact(K::Cleared, 1)},
          "12 1s merged into a 2. 1 piece cleared.",
          "12 pièces 1 fusionnées en un 2. 1 pièce retirée."},
-        {{Fact(K::Refused, 5, 1)}, "Does not fit at row 5, column 1.",
+        {{Fact(K::Refused, 5, 1)},
+         "Does not fit at row 5, column 1.",
          "Ne rentre pas en ligne 5, colonne 1."},
         {{Fact(K::Refused, 0, 0)}, "Does not fit there.", "Ne rentre pas ici."},
         {{Fact(K::Dealt, 1, 2)}, "Next: a pair of 1 and 2.", "Suivante : une paire de 1 et 2."},
         {{Fact(K::Dealt, 5)}, "Next: a 5.", "Suivante : un 5."},
-        {{Fact(K::GameOver, 23450, 1)}, "Game over. Score 23,450. New best!",
+        {{Fact(K::GameOver, 23450, 1)},
+         "Game over. Score 23,450. New best!",
          "Partie terminée. Score 23,450. Nouveau record !"},
         {{Fact(K::Trashed, 1)}, "Piece thrown away.", "Pièce jetée."},
     };
@@ -168,7 +170,8 @@ TEST_F(Announcements, AKeyboardGameIsToldMoveByMoveOnceEach) {
                         FormatGroupedNumber(GameStats::Instance().GetPlayerScore(), ",") + ".");
     EXPECT_GT(GameStats::Instance().GetPlayerScore(), before);
     std::vector<std::string> later = Since(from + 1);
-    ASSERT_EQ(later.size(), 1u) << "the deal, and nothing else: " << ::testing::PrintToString(later);
+    ASSERT_EQ(later.size(), 1u) << "the deal, and nothing else: "
+                                << ::testing::PrintToString(later);
     EXPECT_EQ(later[0].rfind("Next: ", 0), 0u) << later[0];
 
     // The trash, and a full board's end.

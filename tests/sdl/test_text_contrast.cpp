@@ -170,7 +170,8 @@ std::vector<ScreenCase> Screens() {
              s.Tap("bomb-video");
              s.Seconds(1);
          }},
-        {"menu", [](Screen& s) {
+        {"menu",
+         [](Screen& s) {
              s.e().LoadSceneNow("MainMenu");
              s.Seconds(1);
          }},
@@ -343,8 +344,8 @@ TEST_P(TextContrast, EveryTextOfEveryScreenReachesAA) {
             // TESSALY_CONTRAST_REPORT=1 lists every text measured.
             if (std::getenv("TESSALY_CONTRAST_REPORT"))
                 std::printf("%s %s %s \"%s\" %.2f:1 over %d pixels\n",
-                            std::string(ThemeName(GetParam())).c_str(), screen.name,
-                            m.name.c_str(), m.text.c_str(), m.low, m.pixels);
+                            std::string(ThemeName(GetParam())).c_str(), screen.name, m.name.c_str(),
+                            m.text.c_str(), m.low, m.pixels);
             EXPECT_GE(m.low, kAA) << m.name << " \"" << m.text << "\" reaches only " << m.low
                                   << ":1 over " << m.pixels << " letter pixels";
         }

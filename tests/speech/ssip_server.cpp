@@ -5,8 +5,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 
 namespace speechtest {
@@ -157,8 +157,8 @@ void SsipServer::Serve(int client) {
                         spoken_.push_back(text);
                     }
                     text.clear();
-                    SendAll(client, "225-" + std::to_string(++messages) +
-                                        "\r\n225 OK MESSAGE QUEUED\r\n");
+                    SendAll(client,
+                            "225-" + std::to_string(++messages) + "\r\n225 OK MESSAGE QUEUED\r\n");
                     continue;
                 }
                 // A data line that starts with a dot comes with a second one.

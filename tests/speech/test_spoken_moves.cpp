@@ -94,7 +94,7 @@ TEST_F(SpokenMoves, AScriptedGameIsSpokenMoveByMoveInTheGamesLanguage) {
     const size_t before = said().size();
     Drop(PV::levelOne, 2, 3);  // three 1s merge into a 2
     FocusOn(2, 3);
-    Key("Enter");              // refused: the 2 lies there
+    Key("Enter");  // refused: the 2 lies there
     engine::Instance<TransManager>()->Changelanguage("French");
     Drop(PV::levelFour, 0, 0);
 
@@ -103,9 +103,10 @@ TEST_F(SpokenMoves, AScriptedGameIsSpokenMoveByMoveInTheGamesLanguage) {
     ASSERT_GE(expected.size(), 5u);
     EXPECT_NE(std::find_if(expected.begin(), expected.end(),
                            [](const std::string& s) {
-                               return s.rfind("1 placed at row 3, column 4. Three 1s merged into "
-                                              "a 2. Score ",
-                                              0) == 0;
+                               return s.rfind(
+                                          "1 placed at row 3, column 4. Three 1s merged into "
+                                          "a 2. Score ",
+                                          0) == 0;
                            }),
               expected.end())
         << ::testing::PrintToString(expected);
@@ -113,8 +114,7 @@ TEST_F(SpokenMoves, AScriptedGameIsSpokenMoveByMoveInTheGamesLanguage) {
               expected.end());
     EXPECT_NE(std::find(expected.begin(), expected.end(),
                         "4 posé en ligne 1, colonne 1. Score " +
-                            FormatGroupedNumber(GameStats::Instance().GetPlayerScore(), ",") +
-                            "."),
+                            FormatGroupedNumber(GameStats::Instance().GetPlayerScore(), ",") + "."),
               expected.end());
     // Everything said before the game was built here (its first deal) came too, first.
     ASSERT_TRUE(server->WaitForSpoken(said().size()));
