@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <thread>
@@ -311,6 +312,25 @@ Database::Check Database::OpenAndCheck() {
         Close();
     }
     return result;
+}
+
+bool Database::HoldsDatabaseHeader() const {
+    sqlite3_file* file = nullptr;
+    if (!db_ || sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods) {
+        return true;  // nothing to read it with: not a reason to set the store aside
+    }
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size == 0) {
+        return true;
+    }
+    static constexpr char kHeader[16] = "SQLite format 3";  // with its NUL: 16 bytes
+    char head[sizeof kHeader] = {};
+    const int rc = file->pMethods->xRead(file, head, sizeof head, 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
+        return true;  // a read that failed says nothing about what the file holds
+    }
+    return rc == SQLITE_OK && std::memcmp(head, kHeader, sizeof head) == 0;
 }
 
 void Database::Close() {

@@ -106,6 +106,13 @@ class Database {
     // ended it after a failure). Keeps LastError() of the failure that led here.
     bool Rollback();
 
+    // True when the first bytes of the open file are an SQLite file's header, or the file is
+    // shorter than a header only because it is empty; false when something else was written
+    // over it. Read through the descriptor SQLite holds: opening and closing the file anew would
+    // drop every POSIX lock this process holds on it, SQLite's own included, and let another
+    // process write into a transaction of this one.
+    bool HoldsDatabaseHeader() const;
+
     // The raw handle, for what this wrapper does not cover; null when not Ok.
     sqlite3* Handle() const { return db_; }
 

@@ -1,12 +1,9 @@
 #include "platform/prefs.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <climits>
-#include <cstring>
 #include <ctime>
 #include <optional>
 #include <utility>
@@ -28,28 +25,16 @@ bool CreateTable(Database& db) {
 
 struct FileId {
     uint64_t device = 0, inode = 0;
-    bool sqlite = true;  // its first bytes are an SQLite file's (or it is still empty)
 };
 
-// The file's identity; nullopt when it is gone.
+// The identity of the file at a path; nullopt when it is gone. Only stat: the file is never
+// opened here (closing a descriptor of the store would drop SQLite's locks on it).
 std::optional<FileId> IdentityOf(const std::filesystem::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
-    FileId id{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), true};
-    if (info.st_size > 0) {
-        static constexpr char kHeader[16] = "SQLite format 3";  // with its NUL: 16 bytes
-        char head[sizeof kHeader] = {};
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        const ssize_t got = fd >= 0 ? ::pread(fd, head, sizeof head, 0) : -1;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        id.sqlite = got < 0 || (got == static_cast<ssize_t>(sizeof head) &&
-                                std::memcmp(head, kHeader, sizeof head) == 0);
-    }
-    return id;
+    return FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
 // The entries a prefs table of another shape holds, as far as its columns tell them.
@@ -250,7 +235,7 @@ bool Prefs::Reopen() {
 bool Prefs::Replaced() {
     const auto id = IdentityOf(file_);
     const bool same = id && id->device == fileDevice_ && id->inode == fileInode_;
-    if (same && id->sqlite) {
+    if (same && db_->HoldsDatabaseHeader()) {
         return false;
     }
     // Everything this session holds goes into the store at the path now.
