@@ -204,16 +204,16 @@ Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
     failing_ = true;
 }
 
-bool Prefs::Reopen() {
+bool Prefs::Reopen(std::chrono::milliseconds wait, bool leaving) {
     const auto now = std::chrono::steady_clock::now();
-    if (!reopen_ || now < nextReopen_) {
+    if (!reopen_ || (now < nextReopen_ && !leaving)) {
         return false;
     }
-    std::shared_ptr<Database> db = Database::Open(file_);
+    std::shared_ptr<Database> db = Database::Open(file_, wait);
     if (!db->Ok() || !PrepareTable(*db)) {
-        // A full or read-only disk refuses at once; a locked file makes Open wait for it, and
-        // trying that at every save would stall every one.
-        if (std::chrono::steady_clock::now() - now > std::chrono::milliseconds(100)) {
+        // A full or read-only disk refuses at once; a file another program holds makes Open wait
+        // for it, and trying that at every save would stall every one.
+        if (db->Busy()) {
             nextReopen_ = now + kReopenInterval;
         }
         return false;
@@ -283,12 +283,18 @@ bool Prefs::ReadFrom(Database& db) {
         return false;  // a file of another program, or one this store never wrote
     }
     int skipped = 0;
+    std::vector<std::string> outOfRange;
     Statement::Step step;
     while ((step = select.Next()) == Statement::Step::Row) {
         const int64_t type = select.Int(1);
         const int64_t number = select.Int(2);
         if (type == kTypeInt && number >= INT_MIN && number <= INT_MAX) {
             values_[select.Text(0)] = static_cast<int>(number);
+        } else if (type == kTypeInt) {
+            // No game wrote it: the next save puts the game's own value in its place (for a
+            // growing key, this session's), or removes it.
+            changed_.insert(select.Text(0));
+            outOfRange.push_back(select.Text(0) + " " + std::to_string(number));
         } else if (type == kTypeString) {
             values_[select.Text(0)] = select.Text(3);
         } else {
@@ -302,6 +308,14 @@ bool Prefs::ReadFrom(Database& db) {
     if (skipped > 0) {
         Log::Error("Ignored " + std::to_string(skipped) + " unreadable entries in " +
                    file_.string());
+    }
+    if (!outOfRange.empty()) {
+        std::string list;
+        for (const std::string& entry : outOfRange) {
+            list += (list.empty() ? "" : ", ") + entry;
+        }
+        Log::Error("The store " + file_.string() + " held whole numbers beyond the game's range (" +
+                   list + "); the game's own values take their place at the next save");
     }
     return true;
 }
@@ -360,22 +374,26 @@ void Prefs::DeleteKey(std::string_view key) {
     changed_.emplace(key);
 }
 
-bool Prefs::Save() {
+bool Prefs::Save(Moment moment) {
     if (changed_.empty()) {
         return true;
     }
+    const std::chrono::milliseconds wait =
+        moment == Moment::Quitting ? Database::kQuitWait : Database::kFrameWait;
     if (!db_) {
         if (file_.empty()) {
             changed_.clear();
             return true;
         }
         // The store could not be opened; that was said once, when it happened.
-        if (!Reopen()) {
+        if (!Reopen(wait, moment != Moment::Playing)) {
             return false;
         }
     } else if (Replaced() && !db_) {
         return false;
     }
+    // Waits for another program's lock no longer than the moment allows.
+    db_->SetWait(wait);
 
     const std::vector<std::string> keys(changed_.begin(), changed_.end());
     if (saveListener_) {
@@ -398,7 +416,9 @@ bool Prefs::Save() {
             ok = stored.Bind(1, *key);
             const Statement::Step step = stored.Next();
             ok = ok && step != Statement::Step::Error;
-            if (!ok || step != Statement::Step::Row || stored.Int(0) > INT_MAX) {
+            // A stored number beyond the game's range is no record: this session's value wins.
+            if (!ok || step != Statement::Step::Row || stored.Int(0) > INT_MAX ||
+                stored.Int(0) < INT_MIN) {
                 continue;
             }
             const auto it = values_.find(*key);
@@ -432,7 +452,12 @@ bool Prefs::Save() {
         }
         ok = ok && transaction.Commit();
     }
+    db_->SetWait(Database::kFrameWait);
     if (!ok) {
+        // Held by another program: the database says so once, for every user of the file.
+        if (db_->HeldElsewhere(moment != Moment::Playing)) {
+            return false;
+        }
         // A disk that is full or read-only refuses every save alike: said once, until one works.
         if (!failing_) {
             Log::Error("Could not save preferences to " + file_.string() + ": " + db_->LastError());
@@ -444,6 +469,7 @@ bool Prefs::Save() {
         Log::Info("Saved preferences to " + file_.string() + " again");
         failing_ = false;
     }
+    db_->WroteAgain();
     changed_.clear();
     if (saveListener_) {
         saveListener_(SaveStep::Written, keys);

@@ -136,7 +136,7 @@ void Prefs::DeleteKey(std::string_view key) {
     changed_.insert(std::string(key));
 }
 
-bool Prefs::Save() {
+bool Prefs::Save(Moment /*moment*/) {
     if (changed_.empty())
         return true;
     if (file_.empty()) {
