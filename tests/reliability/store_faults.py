@@ -15,6 +15,8 @@ Cases (all by default):
   replaced     the store deleted, or written over in place, while the game runs
   out-of-range  "TopScore" stored as -3794967296 (beyond the game's integers), then a greedy
                game of 13,140 points: one line, and the store then holds 13140
+  not-utf8     a saved game holding the byte 0xFF: `--print-saves` prints it (as U+FFFD), its
+               set-aside copy too, run after run
   held         another program holds the store (BEGIN EXCLUSIVE), in rollback-journal and in
                WAL mode: the game starts within a second, five moves take well under 5 s, one
                line says so, and once the other program lets go a save writes what was kept
@@ -327,6 +329,35 @@ def case_out_of_range(tessaly, work):
     return not problems
 
 
+def case_not_utf8(tessaly, work):
+    """Stored text that is not UTF-8 never stops a tool that prints what the store holds."""
+    data = os.path.join(work, "not-utf8")
+    store = os.path.join(data, "prefs.sqlite3")
+    play(tessaly, data)
+    db = sqlite3.connect(store)
+    with db:
+        db.execute("INSERT OR REPLACE INTO prefs (key, type, ival, sval) VALUES "
+                   "('SavedGame', 1, NULL, CAST(x'7b2276657273696f6e223a22ff227d' AS TEXT))")
+    db.close()
+    problems = []
+    for run_number in (1, 2):  # the second finds the copy the first set aside
+        run = subprocess.run([tessaly, "sim", "--bot", "greedy", "--games", "1", "--resume",
+                              "--print-saves", "--data-dir", data],
+                             capture_output=True, text=True, timeout=300)
+        if run.returncode != 0:
+            problems.append(f"run {run_number}: exit code {run.returncode}: {run.stderr.strip()}")
+            continue
+        lines = [json.loads(line) for line in run.stdout.splitlines()]
+        loaded = lines[0].get("loaded", {}) if lines else {}
+        text = loaded.get("SavedGame" if run_number == 1 else "SavedGameSetAside", "")
+        if "\ufffd" not in text:
+            problems.append(f"run {run_number}: the loaded line shows {text!r}")
+    print("store_faults: not-utf8: " + ("ok" if not problems else "FAILED"))
+    for p in problems:
+        print(f"store_faults: not-utf8:   {p}")
+    return not problems
+
+
 HOLDER = """
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1], isolation_level=None)
@@ -450,7 +481,7 @@ def case_full_later(tessaly, work):
 CASES = {"garbage": case_garbage, "read-only": case_read_only, "full": case_full,
          "full-later": case_full_later, "read-only-journal": case_read_only_journal,
          "replaced": case_replaced, "held": case_held,
-         "out-of-range": case_out_of_range}
+         "out-of-range": case_out_of_range, "not-utf8": case_not_utf8}
 
 
 def main():
