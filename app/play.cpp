@@ -12,6 +12,7 @@
 #if TESSALY_HAS_SDL
 #include "platform/sdl/desktop_loop.h"
 #include "platform/sdl/folder_lock.h"
+#include "platform/sdl/message_box.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_system.h"
 #endif
@@ -21,13 +22,22 @@ namespace tessaly_app {
 int RunPlay(const AppOptions& options) {
 #if TESSALY_HAS_SDL
     // One window per data folder, settled before any window opens.
+    // A second start is often from the menu, where standard error is not seen: what stops it
+    // is shown in a message box too.
     std::unique_ptr<engine::sdl::FolderLock> folderLock;
-    if (engine::sdl::FolderLock::Take(engine::DataDir(options.dataDir), folderLock) ==
-        engine::sdl::FolderLock::Result::HeldElsewhere) {
-        engine::Log::Error("Tessaly is already open on the data folder " +
-                           engine::DataDir(options.dataDir).string() +
-                           "; close that window first (this one exits)");
-        return 1;
+    std::string lockProblem;
+    switch (
+        engine::sdl::FolderLock::Take(engine::DataDir(options.dataDir), folderLock, lockProblem)) {
+        case engine::sdl::FolderLock::Result::HeldElsewhere:
+            engine::sdl::TellPlayer("Tessaly is already open on the data folder " +
+                                    engine::DataDir(options.dataDir).string() +
+                                    "; close that window first (this one exits)");
+            return 1;
+        case engine::sdl::FolderLock::Result::Refused:
+            engine::sdl::TellPlayer(lockProblem);
+            return 1;
+        case engine::sdl::FolderLock::Result::Held:
+            break;  // a lockProblem is said once the log file is open: no other copy can play
     }
     engine::sdl::DesktopOptions desktop;
     desktop.frames = options.frames;
@@ -44,6 +54,8 @@ int RunPlay(const AppOptions& options) {
     std::error_code ec;
     std::filesystem::create_directories(game.dataDir, ec);
     engine::Log::OpenFile(game.dataDir);
+    if (!lockProblem.empty())
+        engine::Log::Error(lockProblem);
     game.seed =
         options.seedGiven
             ? options.seed
