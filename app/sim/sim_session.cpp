@@ -244,7 +244,7 @@ engine::GameObject* SimSession::Grabbable(const std::string& what) {
         return extra().holder ? extra().holder->GetChild(0) : nullptr;
     if (what == "powerup")
         return generator().powerupTile ? generator().powerupTile->GetChild(0) : nullptr;
-    throw SimError("\"" + what + "\" is not offer, offer1, offer2, bomb or powerup");
+    throw SimError(Quoted(what) + " is not offer, offer1, offer2, bomb or powerup");
 }
 
 engine::GameObject* SimSession::Control(const std::string& id) {
