@@ -288,7 +288,9 @@ bool Prefs::ReadFrom(Database& db) {
     while ((step = select.Next()) == Statement::Step::Row) {
         const int64_t type = select.Int(1);
         const int64_t number = select.Int(2);
-        if (type == kTypeInt && number >= INT_MIN && number <= INT_MAX) {
+        // A record (a growing key) starts at 0 and only grows.
+        const bool record = IsGrowing(select.Text(0));
+        if (type == kTypeInt && number >= (record ? 0 : INT_MIN) && number <= INT_MAX) {
             values_[select.Text(0)] = static_cast<int>(number);
         } else if (type == kTypeInt) {
             // No game wrote it: the next save puts the game's own value in its place (for a
@@ -314,8 +316,8 @@ bool Prefs::ReadFrom(Database& db) {
         for (const std::string& entry : outOfRange) {
             list += (list.empty() ? "" : ", ") + entry;
         }
-        Log::Error("The store " + file_.string() + " held whole numbers beyond the game's range (" +
-                   list + "); the game's own values take their place at the next save");
+        Log::Error("The store " + file_.string() + " held numbers the game never writes (" + list +
+                   "); the game's own values take their place at the next save");
     }
     return true;
 }
@@ -416,9 +418,10 @@ bool Prefs::Save(Moment moment) {
             ok = stored.Bind(1, *key);
             const Statement::Step step = stored.Next();
             ok = ok && step != Statement::Step::Error;
-            // A stored number beyond the game's range is no record: this session's value wins.
+            // A stored number below 0 or beyond the game's range is no record: this session's
+            // value wins.
             if (!ok || step != Statement::Step::Row || stored.Int(0) > INT_MAX ||
-                stored.Int(0) < INT_MIN) {
+                stored.Int(0) < 0) {
                 continue;
             }
             const auto it = values_.find(*key);

@@ -129,6 +129,9 @@ class Prefs {
     SaveListener saveListener_;
     // The desktop's: the device and inode of the file opened, to tell when it is replaced.
     uint64_t fileDevice_ = 0, fileInode_ = 0;
+    // The browser's: the item was there at the start or has been written since, so that an item
+    // gone at a save was cleared under the game.
+    bool itemSeen_ = false;
 };
 
 }  // namespace engine

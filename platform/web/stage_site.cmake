@@ -9,7 +9,7 @@
 #               -DPYTHON=<python3 with Pillow> -DNODE=<node> -P stage_site.cmake
 
 # The page's own files that travel inside index.html: the site does not hold them.
-set(inlined page.css assets.js load.js page.js)
+set(inlined page.css assets.js load.js store.js page.js)
 
 file(MAKE_DIRECTORY ${SITE_DIR}/art ${SITE_DIR}/sounds ${SITE_DIR}/icons)
 file(GLOB page_files ${SOURCE_DIR}/web/*.js ${SOURCE_DIR}/web/*.css
@@ -89,9 +89,12 @@ if(EXISTS ${SITE_DIR}/icons/icon-192.png)
     message(FATAL_ERROR "icons/icon-32.png could not be made")
   endif()
 endif()
-# The icons are not kept: the browser fetches them itself (the page's icon, and the install icons
-# when it installs the game). The page is kept once, as "./" (the service worker answers
-# index.html with it).
+# The tab's icon is kept (1 KB; offline, the browser's fetch of it would fail with an error line);
+# the install icons are not: the browser fetches them itself when it installs the game. The page
+# is kept once, as "./" (the service worker answers index.html with it).
+if(EXISTS ${SITE_DIR}/icons/icon-32.png)
+  list(APPEND files icons/icon-32.png)
+endif()
 list(APPEND files manifest.webmanifest tessaly.wasm)
 
 # The version: a digest of everything the page is made of and loads.

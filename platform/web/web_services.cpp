@@ -247,12 +247,6 @@ nlohmann::json LoadAnalytics() {
     return doc;
 }
 
-void SaveAnalytics(const nlohmann::json& doc) {
-    if (!StorageSet(kAnalyticsItem,
-                    doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)))
-        Log::Error("Analytics: the event record could not be written to local storage");
-}
-
 }  // namespace
 
 double EpochSeconds() {
@@ -394,23 +388,37 @@ std::vector<LocalNotification> WebNotifications::Pending() const {
 
 // ---------------------------------------------------------------- analytics
 
+// A storage that is full now may have room later: the record is kept whenever local storage can
+// be read at all, and each write tries again.
 AsyncOperation<DependencyStatus> WebAnalytics::CheckAndFixDependencies() {
     AsyncOperation<DependencyStatus> op;
     op.Complete(
-        0, StorageAvailable() ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+        0, StorageReadable() ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
     return op;
+}
+
+void WebAnalytics::Save(const nlohmann::json& doc) {
+    const bool written = StorageSet(
+        kAnalyticsItem, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (!written && !failing_)
+        Log::Error(
+            "Analytics: the event record could not be written to local storage (full?); "
+            "later events try again");
+    else if (written && failing_)
+        Log::Info("Analytics: the event record is written to local storage again");
+    failing_ = !written;
 }
 
 void WebAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
     nlohmann::json doc = LoadAnalytics();
     doc["userProperties"][std::string(name)] = std::string(value);
-    SaveAnalytics(doc);
+    Save(doc);
 }
 
 void WebAnalytics::SetUserId(std::string_view id) {
     nlohmann::json doc = LoadAnalytics();
     doc["userId"] = std::string(id);
-    SaveAnalytics(doc);
+    Save(doc);
 }
 
 void WebAnalytics::LogEvent(std::string_view name, std::string_view parameter, double value) {
@@ -427,7 +435,7 @@ void WebAnalytics::LogEvent(std::string_view name, std::string_view parameter, d
     if (events.size() > static_cast<size_t>(kMaxEvents))
         events.erase(events.begin(),
                      events.begin() + static_cast<long>(events.size() - kMaxEvents));
-    SaveAnalytics(doc);
+    Save(doc);
     Log::Info("Analytics: " + std::string(name) + " " + std::string(parameter) + "=" +
               std::to_string(value));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,11 @@ class WebAnalytics final : public AnalyticsService {
     bool collectionEnabled() const { return enabled_; }
 
   private:
+    // Writes the record; a run of refused writes (storage full) is said once, and the first that
+    // works again says so too.
+    void Save(const nlohmann::json& doc);
     bool enabled_ = true;
+    bool failing_ = false;
 };
 
 }  // namespace engine::web

@@ -103,6 +103,7 @@ TEST_F(PrefsHeldTest, AFileHeldByAnotherProgramKeepsTheValuesAndWritesThemOnceFr
 // game's own value takes its place (for a growing key, this session's), and it is written at the
 // next save.
 TEST_F(PrefsHeldTest, AStoredNumberOutOfRangeIsRepairedOnce) {
+    Prefs::DeclareGrowing("StatsMerges");
     {
         Prefs prefs(file_);
         prefs.SetInt("Startstimes", 3);
@@ -110,6 +111,8 @@ TEST_F(PrefsHeldTest, AStoredNumberOutOfRangeIsRepairedOnce) {
     }
     Store("TopScore", "-3794967296");
     Store("Adstimes", "9223372036854775807");
+    Store("StatsMerges", "-5");  // a record below 0
+    Store("Credit", "-5");       // any other key may be below 0
     {
         LogCapture capture;
         Prefs prefs(file_);
@@ -117,6 +120,8 @@ TEST_F(PrefsHeldTest, AStoredNumberOutOfRangeIsRepairedOnce) {
         EXPECT_TRUE(capture.Contains("TopScore")) << capture.Lines()[0].text;
         EXPECT_EQ(prefs.GetInt("TopScore"), 0) << "never a wrapped number";
         EXPECT_FALSE(prefs.HasKey("Adstimes"));
+        EXPECT_FALSE(prefs.HasKey("StatsMerges"));
+        EXPECT_EQ(prefs.GetInt("Credit"), -5);
         EXPECT_EQ(prefs.GetInt("Startstimes"), 3);
         prefs.SetInt("TopScore", 13140);  // a game of 13,140 points ends
         ASSERT_TRUE(prefs.Save());

@@ -16,6 +16,11 @@ const repo = resolve(here, "../..");
 const site = resolve(process.env.TESSALY_WEB_SITE || join(repo, "build-web/site"));
 const out = resolve(process.env.TESSALY_WEB_OUT || join(repo, "build-web"));
 
+// The Chromium the tests run (null when there is none), for a test that starts one of its own.
+export function chromiumPath() {
+  return findChromium();
+}
+
 function findChromium() {
   if (process.env.CHROMIUM)
     return process.env.CHROMIUM;
