@@ -241,9 +241,11 @@
       return;
     navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).then(function (r) {
       // An install that fails (no room for the offline copy) says nothing by itself.
+      const watched = new Set();
       const watch = function (worker) {
-        if (!worker)
+        if (!worker || watched.has(worker))
           return;
+        watched.add(worker);
         worker.addEventListener("statechange", function () {
           if (worker.state === "redundant" && !r.active)
             console.error("Offline play: the game could not be kept for offline play (is the " +

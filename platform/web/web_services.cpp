@@ -397,45 +397,55 @@ AsyncOperation<DependencyStatus> WebAnalytics::CheckAndFixDependencies() {
     return op;
 }
 
-void WebAnalytics::Save(const nlohmann::json& doc) {
+void WebAnalytics::Write() {
+    nlohmann::json doc = LoadAnalytics();
+    if (!userId_.empty())
+        doc["userId"] = userId_;
+    for (auto& [name, value] : properties_.items())
+        doc["userProperties"][name] = value;
+    nlohmann::json& events = doc["events"];
+    if (!events.is_array())
+        events = nlohmann::json::array();
+    for (auto& event : unwritten_)
+        events.push_back(event);
+    if (events.size() > static_cast<size_t>(kMaxEvents))
+        events.erase(events.begin(),
+                     events.begin() + static_cast<long>(events.size() - kMaxEvents));
     const bool written = StorageSet(
         kAnalyticsItem, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!written && !failing_)
         Log::Error(
             "Analytics: the event record could not be written to local storage (full?); "
-            "later events try again");
+            "it is kept and written with a later event");
     else if (written && failing_)
         Log::Info("Analytics: the event record is written to local storage again");
     failing_ = !written;
+    if (written) {
+        unwritten_ = nlohmann::json::array();
+    } else if (unwritten_.size() > static_cast<size_t>(kMaxEvents)) {
+        unwritten_.erase(unwritten_.begin(),
+                         unwritten_.begin() + static_cast<long>(unwritten_.size() - kMaxEvents));
+    }
 }
 
 void WebAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
-    nlohmann::json doc = LoadAnalytics();
-    doc["userProperties"][std::string(name)] = std::string(value);
-    Save(doc);
+    properties_[std::string(name)] = std::string(value);
+    Write();
 }
 
 void WebAnalytics::SetUserId(std::string_view id) {
-    nlohmann::json doc = LoadAnalytics();
-    doc["userId"] = std::string(id);
-    Save(doc);
+    userId_ = std::string(id);
+    Write();
 }
 
 void WebAnalytics::LogEvent(std::string_view name, std::string_view parameter, double value) {
     if (!enabled_)
         return;
-    nlohmann::json doc = LoadAnalytics();
-    nlohmann::json& events = doc["events"];
-    if (!events.is_array())
-        events = nlohmann::json::array();
-    events.push_back({{"time", EpochSeconds()},
-                      {"name", std::string(name)},
-                      {"parameter", std::string(parameter)},
-                      {"value", value}});
-    if (events.size() > static_cast<size_t>(kMaxEvents))
-        events.erase(events.begin(),
-                     events.begin() + static_cast<long>(events.size() - kMaxEvents));
-    Save(doc);
+    unwritten_.push_back({{"time", EpochSeconds()},
+                          {"name", std::string(name)},
+                          {"parameter", std::string(parameter)},
+                          {"value", value}});
+    Write();
     Log::Info("Analytics: " + std::string(name) + " " + std::string(parameter) + "=" +
               std::to_string(value));
 }

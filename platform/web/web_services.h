@@ -86,11 +86,15 @@ class WebAnalytics final : public AnalyticsService {
     bool collectionEnabled() const { return enabled_; }
 
   private:
-    // Writes the record; a run of refused writes (storage full) is said once, and the first that
-    // works again says so too.
-    void Save(const nlohmann::json& doc);
+    // Writes into the stored record (another tab's events stay) what this page set and the events
+    // not written yet; a run of refused writes (storage full) is said once, what it refused is
+    // kept for the next write, and the first write that works again says so.
+    void Write();
     bool enabled_ = true;
     bool failing_ = false;
+    std::string userId_;
+    nlohmann::json properties_ = nlohmann::json::object();
+    nlohmann::json unwritten_ = nlohmann::json::array();  // events, oldest first
 };
 
 }  // namespace engine::web
