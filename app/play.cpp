@@ -29,12 +29,6 @@ int RunPlay(const AppOptions& options) {
                            "; close that window first (this one exits)");
         return 1;
     }
-    engine::sdl::DesktopOptions desktop;
-    desktop.frames = options.frames;
-    desktop.quitAfter = options.quitAfter;
-    auto window = engine::sdl::OpenWindow(desktop);
-    if (!window)
-        return 2;
     GameAppOptions game;
     game.dataDir = engine::DataDir(options.dataDir);
     // The player's own profile shares into the player's pictures folder; a data folder named on
@@ -43,7 +37,17 @@ int RunPlay(const AppOptions& options) {
         game.picturesDir = engine::PicturesDir();
     std::error_code ec;
     std::filesystem::create_directories(game.dataDir, ec);
+    // The log file keeps every line from the window's opening on; the terminal shows only what
+    // went wrong, unless asked for everything.
     engine::Log::OpenFile(game.dataDir);
+    if (!options.verbose)
+        engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    engine::sdl::DesktopOptions desktop;
+    desktop.frames = options.frames;
+    desktop.quitAfter = options.quitAfter;
+    auto window = engine::sdl::OpenWindow(desktop);
+    if (!window)
+        return 2;
     game.seed =
         options.seedGiven
             ? options.seed

@@ -19,6 +19,7 @@
 #endif
 
 #include "platform/engine.h"
+#include "platform/frame_clock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/sdl/png_file.h"
@@ -173,19 +174,20 @@ bool Loop::Busy() const {
 // for the grace period; such a frame starts a grace period, as does one that leaves work going.
 void Loop::RunFrame(Clock::time_point now, bool activity) {
     const double gap = Seconds(now - lastFrame_);
-    double dt = std::min(gap, kMaxCatchUp);
-    // The part of a long idle gap that the game's clock does not catch up still passed with the
-    // window in front (time away in the background never reaches here: a return starts the
-    // gap afresh); the first frame carries it as real time.
-    double unplayed = gap - dt;
+    // Work was due within the gap when the loop slept until it (or a frame ran late); a wake-up
+    // by the player after an idle sleep plays one frame, so that a video or a merge started now
+    // runs from its start on the real clock rather than being caught up by the idle time.
+    const bool workCameDue = now + std::chrono::milliseconds(2) >= dueAt_ || now < busyUntil_;
+    FrameTimes times =
+        PlanFrameTimes(gap, workCameDue, std::max(interval_, 1.0 / 60), kStep, kMaxCatchUp);
+    double unplayed = times.realOnly;
     lastFrame_ = now;
-    // A long sleep ended by due work: the clock catches up in whole engine steps, undrawn.
     backend_.SetPresenting(false);
-    while (dt > kStep + 1e-6) {
-        engine_.Frame(static_cast<float>(kStep), kStep + unplayed);
+    for (int i = 0; i < times.catchUpFrames; ++i) {
+        engine_.Frame(static_cast<float>(times.catchUpStep), times.catchUpStep + unplayed);
         unplayed = 0;
-        dt -= kStep;
     }
+    const double dt = times.drawn;
     backend_.SetPresenting(true);
     if (options_.beforeFrame)
         options_.beforeFrame(engine_, backend_);
