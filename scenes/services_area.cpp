@@ -54,10 +54,10 @@ void BuildShareButtons(engine::Engine& e, GameSceneParts& parts, Plus::ShareMana
         return;
     }
     // One row: the picture's round button, then the invitation.
-    ui::RoundButton(e, *window, "ShareImageButton", "share-image", "icon_share", {-255, -70}, 130,
+    ui::RoundButton(e, *window, "ShareImageButton", "share-image", "icon_share", {-255, -110}, 130,
                     ui::kSecondaryFace, ui::kPrimary,
                     ui::Call(share, &Plus::ShareManager::ShareImg));
-    ui::TextButton(e, *window, "ShareTextButton", "share-text", "TxtInvite", {65, -70}, {480, 130},
+    ui::TextButton(e, *window, "ShareTextButton", "share-text", "TxtInvite", {65, -110}, {480, 130},
                    ui::Call(share, &Plus::ShareManager::ShareString), ui::Style::Secondary);
 }
 
