@@ -96,10 +96,10 @@ void BuildGameOverRecord(engine::Engine& e, GameSceneParts& parts) {
     for (int i = 0; i < 3; ++i) {
         float x = (i - 1) * 270.0f;
         engine::Text& caption = ui::Label(e, *window, "GameOverRecordCaption" + std::to_string(i),
-                                          captions[i], {x, -440}, {260, 70}, 32);
+                                          captions[i], {x, -425}, {260, 90}, 32);
         caption.color = ui::kInkSoft;
         engine::Text& value = ui::PlainLabel(e, *window, "GameOverRecordValue" + std::to_string(i),
-                                             "0", {x, -500}, {260, 70}, 54);
+                                             "0", {x, -505}, {260, 70}, 54);
         value.bold = true;
         *values[i] = &value;
     }

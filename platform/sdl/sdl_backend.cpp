@@ -329,3 +329,11 @@ std::string SdlBackend::rendererName() const {
 }
 
 }  // namespace engine::sdl
+
+namespace engine::sdl {
+
+const std::vector<DrawnText>& SdlBackend::drawnTexts() const {
+    return painter_->drawnTexts();
+}
+
+}  // namespace engine::sdl

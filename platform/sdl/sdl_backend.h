@@ -1,6 +1,8 @@
 // The desktop backend: an SDL2 window and renderer that draw the engine's scene, with sound.
 #pragma once
 
+#include "platform/sdl/painter.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -73,6 +75,8 @@ class SdlBackend final : public Backend {
     // Releases a held pointer (focus lost mid-drag); true when one was held.
     bool CancelPointer(Engine& engine);
     bool pointerHeld() const { return pointer_.held(); }
+    // Every text the last drawn frame (Render or RenderTo) showed, with the size it showed at.
+    const std::vector<DrawnText>& drawnTexts() const;
     // The translation of mouse and touch input, sized to the window.
     PointerInput& pointer() { return pointer_; }
 
