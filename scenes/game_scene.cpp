@@ -75,6 +75,7 @@ void BuildGameScene(engine::Engine& e) {
     BuildSettingsPanel(e, parts);
     BuildStatsPanel(e, parts);
     BuildLanguagePanel(e, *parts.canvas);
+    BuildRulesPanel(e, *parts.canvas);
     BuildRatePanel(e, parts);
     BuildServices(e, parts);
     BuildSurvivors(e);

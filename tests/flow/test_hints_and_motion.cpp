@@ -58,6 +58,11 @@ TEST_F(FirstGame, ANewInstallShowsOneHintAtATimeThatNeverBlocksInput) {
     // "How to play" brings them back, the first where it applies.
     Click("options");
     Click("how-to-play");
+    EXPECT_EQ(Panels(), std::vector<std::string>{"rules"}) << "the rules screen";
+    Seconds(1);
+    EXPECT_EQ(Hint(), nullptr) << "not under the rules screen";
+    Click("rules-next");
+    Click("rules-close");
     Seconds(1);
     EXPECT_STREQ(Hint(), "drag");
 }
