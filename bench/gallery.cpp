@@ -273,6 +273,55 @@ std::vector<Shot> Shots() {
              s.Tap("bomb-video");
              s.Seconds(6);
          }},
+        // The piece on offer standing on end beside the undo control and the first hint: nothing
+        // overlaps (a new install, so the hint shows).
+        {"offer-standing-hint",
+         [](Stage& s) {
+             s.e.prefs().SetInt(StoreKeys::HintsSeen, 0);
+             s.OfferPair(PV::levelTwo, PV::levelFive);
+             engine::GameObject* start = s.e.Find("StartingTile");
+             engine::GameObject* offer = start ? start->GetChild(2) : nullptr;
+             if (auto* pair = offer ? offer->GetComponent<TwoPiece>() : nullptr) {
+                 engine::Vec2 at = pair->piece1->transform().position().xy();
+                 s.e.input().Press(at);
+                 s.e.input().Release(at);
+             }
+             s.Seconds(1.5f);
+         }},
+        // The settings with their longest labels (run it with --language German, French, Dutch).
+        {"settings-labels",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(1);
+         }},
+        // How to play: the first and the second of the four cards.
+        {"rules",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("how-to-play");
+             s.Seconds(0.5f);
+         }},
+        {"rules-tools",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("how-to-play");
+             s.Tap("rules-next");
+             s.Seconds(0.5f);
+         }},
+        // The faded bomb tapped: the hint that says why.
+        {"bomb-dim-hint",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("trash");
+             s.Seconds(0.5f);
+             s.Tap("bomb");
+             s.Seconds(0.5f);
+         }},
         {"menu",
          [](Stage& s) {
              s.e.LoadSceneNow("MainMenu");

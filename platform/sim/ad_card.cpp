@@ -20,7 +20,7 @@ GameObject& AddControl(Engine& engine, GameObject& parent, std::string_view name
                        std::string caption, Vec2 anchor, std::function<void()> action) {
     GameObject& obj = AddCardControl(engine, parent, name, std::move(caption),
                                      {0.25f, 0.25f, 0.28f, 1}, "", std::move(action));
-    obj.transform().PlaceAt(anchor, {260, 110});
+    obj.transform().PlaceAt(anchor, {340, 110});
     return obj;
 }
 
@@ -51,9 +51,9 @@ AdCard& AdCard::Create(Engine& engine, const std::string& adUnitId, float second
                                    {900, 80}, kText);
     AdCard* self = &card;
     card.skip_ = &AddControl(engine, root, kSkipName, CardText(engine, "BtnSkip", "Skip"),
-                             {0.85f, 0.93f}, [self] { self->Leave(); });
+                             {0.8f, 0.93f}, [self] { self->Leave(); });
     card.close_ = &AddControl(engine, root, kCloseName, CardText(engine, "Txtclose", "Close"),
-                              {0.85f, 0.93f}, [self] { self->Leave(); });
+                              {0.8f, 0.93f}, [self] { self->Leave(); });
     card.close_->SetActive(false);
     card.ShowCountdown();
     engine.Schedule(

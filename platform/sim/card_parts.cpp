@@ -58,6 +58,8 @@ GameObject& AddCardControl(Engine& engine, GameObject& parent, std::string_view 
     text.text = std::move(caption);
     text.fontSize = 44;
     text.bold = true;
+    // A label never breaks inside a word ("Überspringen"); the controls are wide enough.
+    text.wrap = false;
     return obj;
 }
 
