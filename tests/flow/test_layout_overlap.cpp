@@ -1,7 +1,9 @@
 // Nothing drawn overlaps a control or the piece on offer, at every window shape the game is
 // played in (portrait, a tall phone, square, landscape, tiny, maximised), with a single piece, a
 // pair lying flat or standing on end, and a hint showing: the controls' and the offer's
-// rectangles are compared pairwise, and each lies on the screen.
+// rectangles are compared pairwise, and each lies on the screen. On a window wider than tall the
+// board stands beside the controls, and its tiles are as large as on the same window turned
+// upright.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +46,7 @@ class LayoutOverlap : public GameFixture {
         std::vector<Box> boxes;
         for (const char* name :
              {"OptionsButton", "TrashButton", "BombButton", "UndoButton", "UndoLabel",
-              "PowerupTile", "BestBadge", "ScoreText", "DeleteTxt", "BombTxt"})
+              "PowerupTile", "BestBadge", "ScoreText", "DeleteTxt", "BombTxt", "GameBoardPanel"})
             boxes.push_back(BoundsOf(Object(name), name));
         engine::GameObject* offer = Offer();
         if (offer && offer->GetComponent<TwoPiece>()) {
@@ -58,6 +60,15 @@ class LayoutOverlap : public GameFixture {
         if (bubble.activeInHierarchy())
             boxes.push_back(BoundsOf(bubble, "hint bubble"));
         return boxes;
+    }
+
+    // A tile's side in pixels on a new install started at this window size.
+    float TileSide(int w, int h) {
+        backend.SetScreenSize(w, h);
+        SetUp();
+        Frames(2);
+        Box tile = BoundsOf(this->tile(2, 2).gameObject(), "tile");
+        return tile.right - tile.left;
     }
 };
 
@@ -101,6 +112,30 @@ TEST_F(LayoutOverlap, NoControlTheOfferOrAHintOverlapsAnotherAtAnyWindowShape) {
                     EXPECT_FALSE(a.Overlaps(boxes[j]))
                         << where << ": " << a.name << " overlaps " << boxes[j].name;
             }
+        }
+    }
+}
+
+TEST_F(LayoutOverlap, OnAWindowWiderThanTallTheBoardStandsBesideTheControlsAsLargeAsUpright) {
+    struct Shape {
+        const char* name;
+        int w, h;
+    } shapes[] = {{"phone landscape, 844 x 390 at 3x", 2532, 1170},
+                  {"landscape", 1920, 1080},
+                  {"maximised", 1920, 1017},
+                  {"a little wider than tall", 1200, 1000},
+                  {"tiny landscape", 320, 180}};
+    for (const Shape& s : shapes) {
+        const float upright = TileSide(s.h, s.w);
+        const float side = TileSide(s.w, s.h);
+        EXPECT_GE(side, upright - 0.5f) << s.name << ": tiles smaller than upright";
+        // Before, the portrait column shrank them to the window's height over 1920 units.
+        EXPECT_GT(side, 180.0f * static_cast<float>(s.h) / 1920 * 1.15f) << s.name;
+        const Box board = BoundsOf(Object("GameBoardPanel"), "board");
+        for (const Box& b : Shown()) {
+            if (b.name == "GameBoardPanel")
+                continue;
+            EXPECT_GE(b.left, board.right) << s.name << ": " << b.name << " not beside";
         }
     }
 }
