@@ -12,6 +12,7 @@
 #if TESSALY_HAS_SDL
 #include "platform/sdl/desktop_loop.h"
 #include "platform/sdl/folder_lock.h"
+#include "platform/sdl/raise_call.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_system.h"
 #endif
@@ -27,6 +28,12 @@ int RunPlay(const AppOptions& options) {
         engine::Log::Error("Tessaly is already open on the data folder " +
                            engine::DataDir(options.dataDir).string() +
                            "; close that window first (this one exits)");
+        // The open window comes to the front where the window system lets it.
+        const auto answer = engine::sdl::AskToRaise(engine::DataDir(options.dataDir));
+        if (answer == engine::sdl::RaiseAnswer::CannotRaise)
+            engine::Log::Error(engine::sdl::RaiseAnswerText(answer));
+        else if (answer == engine::sdl::RaiseAnswer::Raised)
+            engine::Log::Info(engine::sdl::RaiseAnswerText(answer));
         return 1;
     }
     GameAppOptions game;
@@ -45,6 +52,8 @@ int RunPlay(const AppOptions& options) {
     engine::sdl::DesktopOptions desktop;
     desktop.frames = options.frames;
     desktop.quitAfter = options.quitAfter;
+    desktop.placeFile = game.dataDir / "window.txt";
+    desktop.raiseFolder = game.dataDir;
     auto window = engine::sdl::OpenWindow(desktop);
     if (!window)
         return 2;

@@ -23,8 +23,10 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/sdl/png_file.h"
+#include "platform/sdl/raise_call.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_system.h"
+#include "platform/sdl/window_place.h"
 #include "platform/texture.h"
 
 namespace engine::sdl {
@@ -66,9 +68,15 @@ class Loop {
     Loop(const DesktopOptions& options, SdlBackend& backend, Engine& engine)
         : options_(options), backend_(backend), engine_(engine) {}
     int Run();
+    // Where the window is now, to open it there next time.
+    WindowPlace Place() const { return PlaceOf(backend_.window(), normal_); }
 
   private:
     void HandleEvent(const SDL_Event& event);
+    // Remembers the window's own place while it is neither maximised nor minimised.
+    void NotePlace();
+    // A second copy asked: the window comes to the front (restored when minimised).
+    void BringToFront();
     void SetPaused(bool paused);
     void RunFrame(Clock::time_point now, bool activity);
     bool Busy() const;
@@ -84,7 +92,23 @@ class Loop {
     Clock::time_point busyUntil_ = Clock::now();
     Clock::time_point dueAt_ = Clock::now();
     double interval_ = 1.0 / 60;
+    WindowPlace normal_;
+    std::unique_ptr<RaiseListener> raise_;
 };
+
+void Loop::NotePlace() {
+    if (IsNormal(backend_.window()))
+        normal_ = PlaceOf(backend_.window(), normal_);
+}
+
+void Loop::BringToFront() {
+    SDL_Window* window = backend_.window();
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+    Log::Info("Another copy was started on this data folder: the window comes to the front");
+    redraw_ = true;
+}
 
 void Loop::SetPaused(bool paused) {
     if (paused == paused_)
@@ -146,8 +170,12 @@ void Loop::HandleEvent(const SDL_Event& event) {
                         SetPaused(false);
                     redraw_ = true;
                     break;
+                case SDL_WINDOWEVENT_MOVED:
+                    NotePlace();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    NotePlace();
                     backend_.UpdateSizes();
                     engine_.input().dragThreshold = backend_.DragThreshold();
                     redraw_ = true;
@@ -209,11 +237,20 @@ int Loop::Run() {
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30)
         interval_ = 1.0 / mode.refresh_rate;
     bool firstShown = false;
+    NotePlace();
+    if (!options_.raiseFolder.empty()) {
+        // Wayland gives the focus only to a window the player or an activation token asks for.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        raise_ = RaiseListener::Listen(options_.raiseFolder,
+                                       !driver || std::string(driver) != "wayland");
+    }
     lastFrame_ = Clock::now();
     while (!quit_) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             HandleEvent(event);
+        if (raise_ && raise_->TakeAsk())
+            BringToFront();
         if (quit_)
             break;
         Clock::time_point now = Clock::now();
@@ -300,6 +337,8 @@ std::unique_ptr<SdlBackend> OpenWindow(const DesktopOptions& options) {
     backendOptions.assetDir = options.assetDir;
     backendOptions.vsync = options.vsync;
     backendOptions.renderer = options.renderer;
+    if (!options.placeFile.empty())
+        backendOptions.place = ReadWindowPlace(options.placeFile);
     std::string error;
     auto backend = SdlBackend::Create(backendOptions, error);
     if (!backend) {
@@ -318,6 +357,8 @@ int RunLoop(Engine& engine, SdlBackend& backend, const DesktopOptions& options) 
     Clock::time_point wallStart = Clock::now();
     Loop loop(options, backend, engine);
     int result = loop.Run();
+    if (!options.placeFile.empty())
+        WriteWindowPlace(options.placeFile, loop.Place());
     if (!options.screenshot.empty()) {
         RenderTexture shot(backend.ScreenWidth(), backend.ScreenHeight(), 24);
         backend.RenderTo(engine, shot);

@@ -87,8 +87,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& given, std:
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, w, h, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.place && !options.hidden) {
+        WindowPlace place = FitToDisplays(*options.place, UsableDisplays());
+        x = place.x;
+        y = place.y;
+        w = place.width;
+        h = place.height;
+        if (place.maximised)
+            flags |= SDL_WINDOW_MAXIMIZED;
+    }
+    backend->window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!backend->window_) {
         error = SDL_GetError();
         return nullptr;

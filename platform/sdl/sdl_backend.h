@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/window_place.h"
 
 #include "platform/backend.h"
 #include "platform/sdl/pointer_input.h"
@@ -35,6 +38,9 @@ struct BackendOptions {
     bool vsync = true;
     bool hidden = false;   // a window that is never shown (tests)
     std::string renderer;  // an SDL render driver to use ("software"); empty: chosen to suit
+    // Where the window was last time (fitted to the displays there are now, see
+    // FitToDisplays); none: the size above, centred.
+    std::optional<WindowPlace> place;
 };
 
 // Draws every widget in drawing order into the window, presents it, and plays the engine's
