@@ -9,7 +9,7 @@
 #include "platform/rect_transform.h"
 #include "platform/settings.h"
 #include "platform/widgets.h"
-#include "scenes/passing_notice.h"
+#include "flow/passing_notice.h"
 #include "scenes/scene_layout.h"
 #include "scenes/ui_kit.h"
 #include "services/analytics_manager.h"

@@ -167,6 +167,11 @@ SdlBackend::~SdlBackend() {
     }
 }
 
+bool SdlBackend::CanShowText(std::string_view utf8) const {
+    const Script script = ScriptOf(utf8);
+    return script == Script::Latin || !fonts_ || fonts_->Has(script);
+}
+
 void SdlBackend::UpdateSizes() {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);

@@ -69,6 +69,9 @@ class SdlBackend final : public Backend {
     // 10 pixels at ordinary density, more on dense screens, so a drag starts at the same
     // distance under the finger everywhere.
     float DragThreshold() const override { return dragThreshold_; }
+    // Latin, Greek and Cyrillic always (their font falls back on the CJK one at worst); Chinese,
+    // Japanese and Korean while the CJK font is there.
+    bool CanShowText(std::string_view utf8) const override;
 
     // Reads the window's size and density again (after a resize or a move to another display);
     // the next frame is drawn in full.

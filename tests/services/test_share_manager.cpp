@@ -14,7 +14,7 @@
 #include "platform/instance.h"
 #include "platform/settings.h"
 #include "platform/system_services.h"
-#include "scenes/passing_notice.h"
+#include "flow/passing_notice.h"
 #include "services/share_manager.h"
 #include "services/take_shot.h"
 #include "support/game_fixture.h"

@@ -1,10 +1,10 @@
-#include "scenes/passing_notice.h"
+#include "flow/passing_notice.h"
 
 #include "platform/game_object.h"
 
 namespace Velmora::Tessaly {
 
-void PassingNotice::Show(std::string_view key) {
+void PassingNotice::Show(std::string_view key, float seconds) {
     shown_ = std::string(key);
     if (text) {
         text->key = shown_;
@@ -12,7 +12,7 @@ void PassingNotice::Show(std::string_view key) {
     }
     gameObject().SetActive(true);
     CancelInvoke();
-    Invoke(&PassingNotice::Hide, kSeconds);
+    Invoke(&PassingNotice::Hide, seconds);
 }
 
 void PassingNotice::Hide() {
