@@ -1,6 +1,7 @@
 #include "scenes/landscape_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 
@@ -28,7 +29,16 @@ void LandscapeLayout::Add(engine::RectTransform& rect, const Place& landscape) {
 }
 
 void LandscapeLayout::AddPanel(engine::RectTransform& root) {
-    panels_.push_back(&root);
+    // Twice the furthest reach of a child placed about the middle (the window, its backdrops
+    // are stretched).
+    float reach = 0;
+    for (const auto& child : root.gameObject().children()) {
+        const engine::RectTransform& rect = child->transform();
+        if (rect.anchorMin != rect.anchorMax)
+            continue;
+        reach = std::max(reach, std::abs(rect.anchoredPosition.y) + rect.size().y / 2);
+    }
+    panels_.push_back({&root, 2 * reach + 2 * kPanelMargin});
 }
 
 bool LandscapeLayout::WantsLandscape(int width, int height) {
@@ -60,13 +70,14 @@ void LandscapeLayout::Arrange(bool landscape) {
 
 void LandscapeLayout::FitPanels() {
     const engine::Vec2 canvas = transform().size();
-    const float scale = canvas.y > 0 ? std::min(1.0f, canvas.y / kPanelHeight) : 1.0f;
-    for (auto& root : panels_) {
-        if (!root)
+    for (Panel& panel : panels_) {
+        if (!panel.root)
             continue;
+        const float scale =
+            canvas.y > 0 && panel.height > 0 ? std::min(1.0f, canvas.y / panel.height) : 1.0f;
         // Stretched over the canvas: this size beyond it, scaled back, covers the canvas exactly.
-        root->sizeDelta = canvas * (1 / scale - 1);
-        root->localScale = {scale, scale, 1};
+        panel.root->sizeDelta = canvas * (1 / scale - 1);
+        panel.root->localScale = {scale, scale, 1};
     }
 }
 

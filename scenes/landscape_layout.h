@@ -21,9 +21,8 @@ class LandscapeLayout final : public engine::Component {
     // the column of controls, 840 units wide, on its right.
     static constexpr engine::Vec2 kCanvasSize{1920, 1080};
     static constexpr float kColumnLeft = 1080;
-    // The height the pop-up panels need about the canvas's middle (the tallest window, the game
-    // over's, reaches 720 above it and 640 below); on a lower canvas they are scaled down whole.
-    static constexpr float kPanelHeight = 1480;
+    // Room kept above and below a pop-up panel's window on a canvas too low for it.
+    static constexpr float kPanelMargin = 40;
 
     // Where a rectangle goes in the side-by-side arrangement (anchors, position, size).
     struct Place {
@@ -37,10 +36,10 @@ class LandscapeLayout final : public engine::Component {
     // Moves rect to landscape while the window is wider than tall, and back to where it was
     // when this was called (as built) otherwise.
     void Add(engine::RectTransform& rect, const Place& landscape);
-    // A pop-up panel's root, stretched over the canvas: whenever the canvas is lower than
-    // kPanelHeight the root is scaled down whole about the canvas's centre, still covering the
-    // canvas, so that its window keeps the measures it was built with (its position from the
-    // canvas's middle).
+    // A pop-up panel's root, stretched over the canvas: whenever the canvas is too low for the
+    // panel's window (the height it reaches above and below the canvas's middle, as built, and
+    // kPanelMargin), the root is scaled down whole about the canvas's centre, still covering the
+    // canvas, so that its window keeps the measures it was built with.
     void AddPanel(engine::RectTransform& root);
 
     // True when a window of this size in pixels gets the side-by-side arrangement: when it is
@@ -60,7 +59,11 @@ class LandscapeLayout final : public engine::Component {
     void FitPanels();
 
     std::vector<Entry> entries_;
-    std::vector<engine::Ref<engine::RectTransform>> panels_;
+    struct Panel {
+        engine::Ref<engine::RectTransform> root;
+        float height;  // what it needs about the canvas's middle
+    };
+    std::vector<Panel> panels_;
     engine::Vec2 portraitCanvas_{0, 0};
     bool landscape_ = false;
 };

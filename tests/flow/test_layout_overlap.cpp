@@ -137,6 +137,14 @@ TEST_F(LayoutOverlap, OnAWindowWiderThanTallTheBoardStandsBesideTheControlsAsLar
                 continue;
             EXPECT_GE(b.left, board.right) << s.name << ": " << b.name << " not beside";
         }
+        // The pop-up panels' windows, scaled down to the low canvas, lie on the screen whole.
+        for (const char* name : {"SettingsPanelWindow", "StatsPanelWindow", "LanguagePanelWindow",
+                                 "RulesPanelWindow", "RatePanelWindow", "GameOverWindow"}) {
+            const Box w = BoundsOf(Object(name), name);
+            EXPECT_TRUE(w.left >= 0 && w.bottom >= 0 && w.right <= static_cast<float>(s.w) &&
+                        w.top <= static_cast<float>(s.h))
+                << s.name << ": " << name << " off the screen";
+        }
     }
 }
 
