@@ -229,6 +229,7 @@ test("the game on a phone: options, review, trash video, drops, merges, a turn, 
   await page.waitForFunction(() => window.tessaly.clipboard() !== "", null, { timeout: 5000 });
   const invitation = await page.evaluate(() => window.tessaly.clipboard());
   assert.equal(await noticeText(), "Copied", "the notice after the copy");
+  await page.screenshot({ path: join(web.out, "web-share-notice.png") });
   // In a browser the invitation links to the game's web page, one space between its parts.
   assert.match(invitation, / https:\/\/www\.velmora\.games\/tessaly\/$/,
                `the invitation links to the game's web address (${invitation})`);
