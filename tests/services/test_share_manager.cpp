@@ -9,12 +9,12 @@
 
 #include "board/game_board.h"
 #include "flow/game_over.h"
+#include "flow/passing_notice.h"
 #include "flow/text_keys.h"
 #include "platform/image_decode.h"
 #include "platform/instance.h"
 #include "platform/settings.h"
 #include "platform/system_services.h"
-#include "flow/passing_notice.h"
 #include "services/share_manager.h"
 #include "services/take_shot.h"
 #include "support/game_fixture.h"
