@@ -65,8 +65,33 @@ inline constexpr std::string_view HintTrash = "HintTrash";
 inline constexpr std::string_view HintBomb = "HintBomb";
 inline constexpr std::string_view HintSevens = "HintSevens";
 
+// The first hour: the rules screen, the game over's note, the cards' texts, the notices.
+inline constexpr std::string_view HintBombDim = "HintBombDim";
+inline constexpr std::string_view TxtToolsNeedRoom = "TxtToolsNeedRoom";
+inline constexpr std::string_view HowMergeTitle = "HowMergeTitle";
+inline constexpr std::string_view HowMergeText = "HowMergeText";
+inline constexpr std::string_view HowToolsTitle = "HowToolsTitle";
+inline constexpr std::string_view HowToolsText = "HowToolsText";
+inline constexpr std::string_view HowTopTitle = "HowTopTitle";
+inline constexpr std::string_view HowTopText = "HowTopText";
+inline constexpr std::string_view HowPowerTitle = "HowPowerTitle";
+inline constexpr std::string_view HowPowerText = "HowPowerText";
+inline constexpr std::string_view BtnNext = "BtnNext";
+inline constexpr std::string_view TxtPreviousBest = "TxtPreviousBest";
+inline constexpr std::string_view TxtPictureSaved = "TxtPictureSaved";
+inline constexpr std::string_view TxtCopied = "TxtCopied";
+inline constexpr std::string_view TxtAdTitle = "TxtAdTitle";
+inline constexpr std::string_view BtnSkip = "BtnSkip";
+inline constexpr std::string_view TxtRewardIn = "TxtRewardIn";
+inline constexpr std::string_view TxtRewardEarned = "TxtRewardEarned";
+inline constexpr std::string_view TxtReviewAsk = "TxtReviewAsk";
+inline constexpr std::string_view BtnNotNow = "BtnNotNow";
+inline constexpr std::string_view BtnSubmit = "BtnSubmit";
+inline constexpr std::string_view BtnMainMenu = "BtnMainMenu";
+inline constexpr std::string_view BtnReload = "BtnReload";
+inline constexpr std::string_view TxtFontMissing = "TxtFontMissing";
 // Every key; each language's text file must have them all.
-inline constexpr std::array<std::string_view, 54> All = {
+inline constexpr std::array<std::string_view, 78> All = {
     AppName,
     BtnLater,
     BtnNever,
@@ -123,6 +148,31 @@ inline constexpr std::array<std::string_view, 54> All = {
     HintSevens,
     // The undo control.
     TxtUndo,
+    // The first hour.
+    HintBombDim,
+    TxtToolsNeedRoom,
+    HowMergeTitle,
+    HowMergeText,
+    HowToolsTitle,
+    HowToolsText,
+    HowTopTitle,
+    HowTopText,
+    HowPowerTitle,
+    HowPowerText,
+    BtnNext,
+    TxtPreviousBest,
+    TxtPictureSaved,
+    TxtCopied,
+    TxtAdTitle,
+    BtnSkip,
+    TxtRewardIn,
+    TxtRewardEarned,
+    TxtReviewAsk,
+    BtnNotNow,
+    BtnSubmit,
+    BtnMainMenu,
+    BtnReload,
+    TxtFontMissing,
 };
 
 }  // namespace Velmora::Tessaly::TextKeys

@@ -45,6 +45,10 @@ GameSceneParts BuildCanvas(engine::Engine& e) {
     scaler.referenceResolution = layout::kCanvasSize;
     // A window wider than the game shows it as a centred portrait column over the backdrop.
     scaler.keepReferenceShape = true;
+    // The whole game stays on the screen whatever the window's shape becomes: the weight chosen
+    // at start (by height on a wide window) would cut a window's sides off once it is resized
+    // tall, and the side-by-side arrangement must fit both its width and its height.
+    scaler.fitWhole = true;
     parts.canvas = &canvas;
     parts.ui = &canvas.AddComponent<UIManager>();
     // The game in progress: its score, dealt cells and dragged object start afresh with the scene.
@@ -75,8 +79,10 @@ void BuildGameScene(engine::Engine& e) {
     BuildSettingsPanel(e, parts);
     BuildStatsPanel(e, parts);
     BuildLanguagePanel(e, *parts.canvas);
+    BuildRulesPanel(e, *parts.canvas);
     BuildRatePanel(e, parts);
     BuildServices(e, parts);
+    BuildLandscapeLayout(parts);
     BuildSurvivors(e);
     // Last, so that it resumes a saved game once every other part has started.
     auto& keeper = e.CreateObject("GameKeeper").AddComponent<GameKeeper>();

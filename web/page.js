@@ -128,9 +128,11 @@
     const padY = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
     const availW = Math.max(1, stage.width - padX);
     const availH = Math.max(1, stage.height - padY);
-    // A phone in portrait uses all of its screen; a wider window shows a portrait column of the
-    // desktop window's shape (9:16) at most.
-    const cssW = Math.min(availW, availH * 9 / 16);
+    // A phone in portrait uses all of its screen, a taller window a portrait column of the
+    // desktop window's shape (9:16) at most. A window wider than tall (a phone on its side) gets
+    // the game's side-by-side arrangement, 16:9 at most.
+    const cssW = availW > availH ? Math.min(availW, availH * 16 / 9)
+                                 : Math.min(availW, availH * 9 / 16);
     const cssH = availH;
     const ratio = window.devicePixelRatio || 1;
     canvas.style.width = cssW + "px";

@@ -209,7 +209,8 @@ bool TapShown(SimSession& s, const char* id) {
 void CloseCovers(SimSession& s) {
     for (int i = 0; i < 20; ++i) {
         bool closed = false;
-        for (const char* id : {"review-close", "rate-later", "language-close", "options-close"})
+        for (const char* id :
+             {"review-close", "rate-later", "rules-close", "language-close", "options-close"})
             if (TapShown(s, id)) {
                 closed = true;
                 break;

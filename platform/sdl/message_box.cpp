@@ -11,6 +11,10 @@ namespace engine::sdl {
 
 void TellPlayer(const std::string& text) {
     Log::Error(text);
+    ShowMessageBox(text);
+}
+
+void ShowMessageBox(const std::string& text) {
     // A driver chosen to have no windows means no box: tests, servers, scripted runs.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {

@@ -6,9 +6,11 @@
 
 namespace engine::sdl {
 
-// Writes text as an error line of the log (standard error) and shows it in a message box of the
-// window system, titled "Tessaly", which waits until the player closes it. Without a display (no
-// window system, or SDL's dummy or offscreen video driver chosen) the line alone is written.
+// Shows text in a message box of the window system, titled "Tessaly", which waits until the
+// player closes it. Without a display (no window system, or SDL's dummy or offscreen video driver
+// chosen) nothing is shown.
+void ShowMessageBox(const std::string& text);
+// Writes text as an error line of the log (standard error), then shows it in the message box.
 void TellPlayer(const std::string& text);
 
 }  // namespace engine::sdl

@@ -52,6 +52,7 @@ void Painter::Collect(const Engine& engine, int screenW, int screenH, int target
     targetW_ = targetW;
     targetH_ = targetH;
     particlesPlaying_ = false;
+    drawnTexts_.clear();
     list_.items().clear();
     VisitDrawOrder(engine, [this](GameObject& obj) { return Visit(obj); });
     texts_.EndFrame();
@@ -285,6 +286,7 @@ void Painter::DrawText(const Text& text, const Affine& m, Color tint) {
         fit = size.y / h;
     w *= fit;
     h *= fit;
+    drawnTexts_.push_back({&text, text.fontSize * fit, fit < 0.999f});
     float x0 = align < 0 ? lo.x : align > 0 ? lo.x + size.x - w : lo.x + (size.x - w) / 2;
     float y0 = lo.y + (size.y - h) / 2;
     const float none[4] = {0, 0, 0, 0};

@@ -33,12 +33,12 @@ if(old_art OR old_sounds)
 endif()
 file(REMOVE ${SITE_DIR}/tessaly.js)
 
-# The pictures the first screen (the game with its first piece on offer, the undo control and the
-# first hint's bubble) draws: they come in the first sheet, which travels inside the page; the
+# The pictures the first screen (the game with its first piece on offer, the best score's badge
+# with its crown, the undo control and the first hint's bubble) draws: they come in the first sheet, which travels inside the page; the
 # other sheet is fetched after the first frame. The browser test checks that the first frame drew
 # nothing of the second.
 set(first_pictures background board tile box piece1 piece2 piece3 icon_settings icon_trash
-    icon_video powerup_Bomb icon_undo panel)
+    icon_video powerup_Bomb icon_undo panel icon_crown)
 string(REPLACE ";" "," first_pictures "${first_pictures}")
 execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/pack-atlas ${SOURCE_DIR}/data/art
                         ${ATLAS_DIR} ${first_pictures}

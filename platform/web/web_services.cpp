@@ -127,9 +127,17 @@ EM_JS(int, tw_share_text, (const char* text), {
 // clang-format on
 
 // Turns RGB or RGBA pixels (rows bottom up) into a PNG and shares it as a file, or downloads it
-// where the browser cannot share files.
+// where the browser cannot share files. Returns 1 when it goes to the share sheet, 0 when it is
+// downloaded: asked up front with a file of the same kind, since the picture is made later.
 // clang-format off
-EM_JS(void, tw_share_image, (const uint8_t* pixels, int width, int height, int bpp), {
+EM_JS(int, tw_share_image, (const uint8_t* pixels, int width, int height, int bpp), {
+    var sheet = false;
+    try {
+        sheet = !!(navigator.canShare && navigator.share &&
+                   navigator.canShare({files: [new File([new Uint8Array(8)], "Tessaly.png",
+                                                        {type: "image/png"})]}));
+    } catch (e) {
+    }
     var canvas = document.createElement("canvas");
     canvas.width = width;
     canvas.height = height;
@@ -175,7 +183,7 @@ EM_JS(void, tw_share_image, (const uint8_t* pixels, int width, int height, int b
                 });
             } catch (e) {
             }
-            if (file && navigator.canShare && navigator.canShare({files: [file]})) {
+            if (sheet && file && navigator.canShare({files: [file]})) {
                 navigator.share({files: [file]}).catch(function(e) {
                     if (e && e.name === "AbortError")
                         return;
@@ -187,6 +195,7 @@ EM_JS(void, tw_share_image, (const uint8_t* pixels, int width, int height, int b
             }
         },
         "image/png");
+    return sheet ? 1 : 0;
 });
 // clang-format on
 
@@ -335,28 +344,32 @@ std::string WebSystem::NumberGroupSeparator() const {
 
 // ---------------------------------------------------------------- sharing
 
-void WebShare::ShareImage(const Texture& image) {
+ShareOutcome WebShare::ShareImage(const Texture& image) {
     size_t need = static_cast<size_t>(image.width()) * image.height() * image.bytesPerPixel();
     if (image.width() <= 0 || image.height() <= 0 || image.pixels().size() < need) {
         Log::Error("Share: the picture is empty; nothing was shared");
-        return;
+        return ShareOutcome::NotShared;
     }
     ++images_;
     Log::Info("Share: sharing a picture of " + std::to_string(image.width()) + " x " +
               std::to_string(image.height()));
-    tw_share_image(image.pixels().data(), image.width(), image.height(), image.bytesPerPixel());
+    if (tw_share_image(image.pixels().data(), image.width(), image.height(), image.bytesPerPixel()))
+        return ShareOutcome::Sheet;
+    return ShareOutcome::Saved;
 }
 
-void WebShare::ShareText(const std::string& text) {
+ShareOutcome WebShare::ShareText(const std::string& text) {
     lastText_ = text;
     if (tw_share_text(text.c_str())) {
         Log::Info("Share: text handed to the share sheet: " + text);
-        return;
+        return ShareOutcome::Sheet;
     }
-    if (system_.SetClipboardText(text))
+    if (system_.SetClipboardText(text)) {
         Log::Info("Share: no share sheet in this browser; text copied to the clipboard: " + text);
-    else
-        Log::Error("Share: no share sheet and no clipboard in this browser; text: " + text);
+        return ShareOutcome::Copied;
+    }
+    Log::Error("Share: no share sheet and no clipboard in this browser; text: " + text);
+    return ShareOutcome::NotShared;
 }
 
 // ---------------------------------------------------------------- notifications

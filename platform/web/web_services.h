@@ -31,6 +31,7 @@ class WebSystem final : public SystemServices {
     // Opens http, https and mailto addresses in a new tab; other schemes are refused.
     bool OpenURL(const std::string& url) override;
     bool OpensStoreApp() const override { return false; }
+    bool RunsInBrowser() const override { return true; }
     // The page's prefers-reduced-motion media query.
     bool PrefersReducedMotion() const override;
     // Copies through the asynchronous clipboard, or the older copy command where that is missing.
@@ -38,13 +39,15 @@ class WebSystem final : public SystemServices {
     std::string NumberGroupSeparator() const override;
 };
 
-// The Web Share API where the browser offers it; otherwise a picture is downloaded as a PNG
-// file and a text goes to the clipboard.
+// The Web Share API where the browser offers it (Sheet); otherwise a picture is downloaded as a
+// PNG file (Saved) and a text goes to the clipboard (Copied). Whether the browser can share a
+// picture as a file is asked before the picture is made, so the outcome is known at once; a sheet
+// that fails later downloads the picture instead, with a console line.
 class WebShare final : public ShareService {
   public:
     explicit WebShare(SystemServices& system) : system_(system) {}
-    void ShareImage(const Texture& image) override;
-    void ShareText(const std::string& text) override;
+    ShareOutcome ShareImage(const Texture& image) override;
+    ShareOutcome ShareText(const std::string& text) override;
     const std::string& lastText() const { return lastText_; }
     int imagesShared() const { return images_; }
 

@@ -171,7 +171,8 @@ def case_spoiled_lock(tessaly, work):
         first.communicate(timeout=60)
         problems = []
         lines = [line for line in err.splitlines() if line.strip()]
-        if second.returncode != 1 or len(lines) != 1 or "already open" not in lines[0]:
+        # (The first copy's window comes to the front: the second may say so after its line.)
+        if second.returncode != 1 or not lines or "already open" not in lines[0]:
             problems.append(f"the second start exited {second.returncode}, saying {lines}")
         if first.returncode != 0:
             problems.append(f"the first start exited {first.returncode}")
