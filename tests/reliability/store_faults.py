@@ -383,6 +383,12 @@ def case_held(tessaly, work):
         data = os.path.join(work, "held-" + mode)
         store = os.path.join(data, "prefs.sqlite3")
         play(tessaly, data)  # a store of its own first, with a best of 30
+        # How long a start takes here with nothing held (a sanitizer build on a busy machine).
+        launched = time.monotonic()
+        free = Game(tessaly, data)
+        free.send([])
+        baseline = time.monotonic() - launched
+        free.finish()
         holder = subprocess.Popen([sys.executable, "-c", HOLDER, store, mode], text=True,
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         holder.stdout.readline()
@@ -401,10 +407,10 @@ def case_held(tessaly, work):
         problems = []
         if code != 0:
             problems.append(f"exit code {code}: {err.strip()}")
-        if started > 1.0:
-            problems.append(f"the start took {started:.2f} s")
-        if played > 3.0:
-            problems.append(f"the start and five moves took {played:.2f} s")
+        if started - baseline > 1.0:
+            problems.append(f"the start took {started:.2f} s ({baseline:.2f} s with nothing held)")
+        if played - started > 2.5:
+            problems.append(f"five moves took {played - started:.2f} s")
         if game.start.get("best") != 30:
             problems.append(f"the game began with a best of {game.start.get('best')}, not 30")
         lines = [t for t in game.errors() if store in t]
@@ -420,9 +426,9 @@ def case_held(tessaly, work):
         if saved.get("score") != moved.get("score"):
             problems.append(f"once free, the store got a saved game of {saved.get('score')} "
                             f"points, not the game's {moved.get('score')}")
-        print(f"store_faults: {name}: " + (f"ok; start {started:.2f} s, five moves done at "
-                                           f"{played:.2f} s; {lines[0]}" if not problems
-                                           else "FAILED"))
+        print(f"store_faults: {name}: " + (f"ok; start {started:.2f} s ({baseline:.2f} s with "
+                                           f"nothing held), five moves done at {played:.2f} s; "
+                                           f"{lines[0]}" if not problems else "FAILED"))
         for p in problems:
             print(f"store_faults: {name}:   {p}")
         ok = ok and not problems
