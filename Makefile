@@ -64,11 +64,13 @@ fuzz:
 # scene load per game and once restarting in place, and on an optimised build without sanitizers
 # (build-soak-plain/, whose resident size means what it says), the three at once; then the store
 # killed CRASH_KILLS times while it saves, then the store's faults, then eight bots playing
-# SHARED_GAMES games each on one data folder. About two hours for 10,000
+# SHARED_GAMES games each on one data folder, then eight players starting and quitting the game
+# on one folder for MANY_SECONDS. About two hours for 10,000
 # games. Figures: docs/reliability.md.
 SOAK_GAMES ?= 10000
 CRASH_KILLS ?= 200
 SHARED_GAMES ?= 25
+MANY_SECONDS ?= 20
 soak:
 	scripts/install-deps
 	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALY_SANITIZE=ON \
@@ -89,6 +91,7 @@ soak:
 	python3 tests/reliability/crash_durability.py build-soak/tessaly --kills $(CRASH_KILLS)
 	python3 tests/reliability/store_faults.py build-soak/tessaly
 	python3 tests/reliability/two_copies.py build-soak/tessaly --bots 8 --games $(SHARED_GAMES)
+	python3 tests/reliability/many_copies.py build-soak/tessaly --processes 8 --seconds $(MANY_SECONDS)
 
 # clang-tidy's bug-prone checks on the C++ files changed since SINCE (default: the latest commit);
 # .ci/run runs it after make test.

@@ -301,6 +301,88 @@ std::vector<Shot> Shots() {
              s.Tap("bomb-video");
              s.Seconds(6);
          }},
+        // The piece on offer standing on end beside the undo control and the first hint: nothing
+        // overlaps (a new install, so the hint shows).
+        {"offer-standing-hint",
+         [](Stage& s) {
+             s.e.prefs().SetInt(StoreKeys::HintsSeen, 0);
+             s.OfferPair(PV::levelTwo, PV::levelFive);
+             engine::GameObject* start = s.e.Find("StartingTile");
+             engine::GameObject* offer = start ? start->GetChild(2) : nullptr;
+             if (auto* pair = offer ? offer->GetComponent<TwoPiece>() : nullptr) {
+                 engine::Vec2 at = pair->piece1->transform().position().xy();
+                 s.e.input().Press(at);
+                 s.e.input().Release(at);
+             }
+             s.Seconds(1.5f);
+         }},
+        // The settings with their longest labels (run it with --language German, French, Dutch).
+        {"settings-labels",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(1);
+         }},
+        // How to play: the first and the second of the four cards.
+        {"rules",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("how-to-play");
+             s.Seconds(0.5f);
+         }},
+        {"rules-tools",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("how-to-play");
+             s.Tap("rules-next");
+             s.Seconds(0.5f);
+         }},
+        // A pair held with its left cell over the last column: its right cell would overhang the
+        // edge, and its cross lies inside the board, on the cell that fits, against the edge.
+        {"preview-overhang",
+         [](Stage& s) {
+             s.InPlay();
+             s.OfferPair(PV::levelTwo, PV::levelThree);
+             engine::GameObject* start = s.e.Find("StartingTile");
+             engine::GameObject* offer = start ? start->GetChild(2) : nullptr;
+             auto* pair = offer ? offer->GetComponent<TwoPiece>() : nullptr;
+             if (!pair)
+                 return;
+             engine::Vec2 from = pair->piece1->transform().position().xy();
+             engine::Vec2 to =
+                 engine::Instance<GameBoard>()->GetTileAt(2, 4)->transform().position().xy();
+             s.e.input().Press(from);
+             for (int i = 1; i <= 10; ++i) {
+                 s.e.input().Move(from + (to - from) * (i / 10.0f));
+                 s.Frames(1);
+             }
+             s.Frames(2);
+         }},
+        // The game-over panel a moment after "Invite friends": the notice that the text was
+        // copied.
+        {"share-notice",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Board({"12345", "23456", "34567", "45671", "56712"});
+             s.SetScore(23450);
+             engine::Instance<GameBoard>()->MatchAndClear();
+             s.Seconds(1.5f);
+             s.Tap("share-text");
+             s.Seconds(0.3f);
+         }},
+        // The faded bomb tapped: the hint that says why.
+        {"bomb-dim-hint",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("trash");
+             s.Seconds(0.5f);
+             s.Tap("bomb");
+             s.Seconds(0.5f);
+         }},
         {"menu",
          [](Stage& s) {
              s.e.LoadSceneNow("MainMenu");

@@ -6,6 +6,7 @@
 #include "flow/game_over.h"
 #include "flow/hints.h"
 #include "flow/interface_sound.h"
+#include "flow/rules_screen.h"
 #include "flow/stats_panel.h"
 #include "flow/trans_manager.h"
 #include "platform/audio.h"
@@ -71,11 +72,11 @@ void Setting::TurnReducedMotion() {
 
 void Setting::HowToPlay() {
     UIHide();
-    PlayInterfaceSound(SoundManager::ITEM_SELECT);
-    if (Hints* hints = engine::Instance<Hints>())
-        hints->ShowAgain();
+    // The rules screen; closing it lets the one-line hints show once more.
+    if (RulesScreen* rules = engine::Instance<RulesScreen>())
+        rules->UIShow();
     else
-        engine::Log::Error("Setting: the scene has no hints");
+        engine::Log::Error("Setting: the scene has no rules screen");
 }
 
 void Setting::OpenStats() {

@@ -65,6 +65,32 @@ inline constexpr std::string_view HintTrash = "HintTrash";
 inline constexpr std::string_view HintBomb = "HintBomb";
 inline constexpr std::string_view HintSevens = "HintSevens";
 
+// The first hour: the rules screen, the game over's note, the cards' texts, the notices.
+inline constexpr std::string_view HintBombDim = "HintBombDim";
+inline constexpr std::string_view TxtToolsNeedRoom = "TxtToolsNeedRoom";
+inline constexpr std::string_view HowMergeTitle = "HowMergeTitle";
+inline constexpr std::string_view HowMergeText = "HowMergeText";
+inline constexpr std::string_view HowToolsTitle = "HowToolsTitle";
+inline constexpr std::string_view HowToolsText = "HowToolsText";
+inline constexpr std::string_view HowTopTitle = "HowTopTitle";
+inline constexpr std::string_view HowTopText = "HowTopText";
+inline constexpr std::string_view HowPowerTitle = "HowPowerTitle";
+inline constexpr std::string_view HowPowerText = "HowPowerText";
+inline constexpr std::string_view BtnNext = "BtnNext";
+inline constexpr std::string_view TxtPreviousBest = "TxtPreviousBest";
+inline constexpr std::string_view TxtPictureSaved = "TxtPictureSaved";
+inline constexpr std::string_view TxtCopied = "TxtCopied";
+inline constexpr std::string_view TxtAdTitle = "TxtAdTitle";
+inline constexpr std::string_view BtnSkip = "BtnSkip";
+inline constexpr std::string_view TxtRewardIn = "TxtRewardIn";
+inline constexpr std::string_view TxtRewardEarned = "TxtRewardEarned";
+inline constexpr std::string_view TxtReviewAsk = "TxtReviewAsk";
+inline constexpr std::string_view BtnNotNow = "BtnNotNow";
+inline constexpr std::string_view BtnSubmit = "BtnSubmit";
+inline constexpr std::string_view BtnMainMenu = "BtnMainMenu";
+inline constexpr std::string_view BtnReload = "BtnReload";
+inline constexpr std::string_view TxtFontMissing = "TxtFontMissing";
+
 // What the game says of the board and of each move, in the page's mirror for screen
 // readers and in the desktop's spoken moves (flow/announcements.h).
 inline constexpr std::string_view SayCell = "SayCell";
@@ -116,8 +142,6 @@ inline constexpr std::string_view NameMusic = "NameMusic";
 inline constexpr std::string_view NameSound = "NameSound";
 inline constexpr std::string_view NameFacebook = "NameFacebook";
 inline constexpr std::string_view NameTwitter = "NameTwitter";
-inline constexpr std::string_view NameMainMenu = "NameMainMenu";
-inline constexpr std::string_view NameReload = "NameReload";
 inline constexpr std::string_view NamePlay = "NamePlay";
 inline constexpr std::string_view NameShareImage = "NameShareImage";
 inline constexpr std::string_view NameVideo = "NameVideo";
@@ -134,7 +158,7 @@ inline constexpr std::string_view TxtSpokenMovesUnavailable = "TxtSpokenMovesUna
 inline constexpr std::string_view TxtHaptics = "TxtHaptics";
 
 // Every key; each language's text file must have them all.
-inline constexpr std::array<std::string_view, 116> All = {
+inline constexpr std::array<std::string_view, 138> All = {
     AppName,
     BtnLater,
     BtnNever,
@@ -191,6 +215,32 @@ inline constexpr std::array<std::string_view, 116> All = {
     HintSevens,
     // The undo control.
     TxtUndo,
+    // The first hour.
+    HintBombDim,
+    TxtToolsNeedRoom,
+    HowMergeTitle,
+    HowMergeText,
+    HowToolsTitle,
+    HowToolsText,
+    HowTopTitle,
+    HowTopText,
+    HowPowerTitle,
+    HowPowerText,
+    BtnNext,
+    TxtPreviousBest,
+    TxtPictureSaved,
+    TxtCopied,
+    TxtAdTitle,
+    BtnSkip,
+    TxtRewardIn,
+    TxtRewardEarned,
+    TxtReviewAsk,
+    BtnNotNow,
+    BtnSubmit,
+    BtnMainMenu,
+    BtnReload,
+    TxtFontMissing,
+
     // The board and the moves in words; the accessibility panel.
     SayCell,
     SayCellEmpty,
@@ -240,8 +290,6 @@ inline constexpr std::array<std::string_view, 116> All = {
     NameSound,
     NameFacebook,
     NameTwitter,
-    NameMainMenu,
-    NameReload,
     NamePlay,
     NameShareImage,
     NameVideo,

@@ -18,6 +18,8 @@ class SystemServices {
     // True when OpenURL can open the store app's own addresses (market:); a browser cannot, and
     // opens the store's web page instead.
     virtual bool OpensStoreApp() const { return true; }
+    // True when the game is played in a web browser: it invites friends to the game's web page.
+    virtual bool RunsInBrowser() const { return false; }
     // True when the system asks for less motion (a browser's prefers-reduced-motion); the
     // desktop does not ask.
     virtual bool PrefersReducedMotion() const { return false; }

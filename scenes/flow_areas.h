@@ -36,6 +36,8 @@ void BuildGameOverRecord(engine::Engine& e, GameSceneParts& parts);
 void BuildHintBubble(engine::Engine& e, GameSceneParts& parts);
 // The "MainMenu" scene: title, help, the play button, the language panel and the audio component.
 void BuildMainMenu(engine::Engine& e);
+// "How to play": the rules screen's panel, hidden until opened (settings, main menu).
+void BuildRulesPanel(engine::Engine& e, engine::GameObject& canvas);
 
 // Names the local review card's controls and panel for the simulator; the program hands it to
 // the review service (LocalReviewService::onCardShown).

@@ -51,6 +51,10 @@ GameSceneParts BuildCanvas(engine::Engine& e) {
     scaler.referenceResolution = layout::kCanvasSize;
     // A window wider than the game shows it as a centred portrait column over the backdrop.
     scaler.keepReferenceShape = true;
+    // The whole game stays on the screen whatever the window's shape becomes: the weight chosen
+    // at start (by height on a wide window) would cut a window's sides off once it is resized
+    // tall, and the side-by-side arrangement must fit both its width and its height.
+    scaler.fitWhole = true;
     parts.canvas = &canvas;
     parts.ui = &canvas.AddComponent<UIManager>();
     // The game in progress: its score, dealt cells and dragged object start afresh with the scene.
@@ -82,8 +86,10 @@ void BuildGameScene(engine::Engine& e) {
     BuildStatsPanel(e, parts);
     BuildAccessPanel(e, parts);
     BuildLanguagePanel(e, *parts.canvas);
+    BuildRulesPanel(e, *parts.canvas);
     BuildRatePanel(e, parts);
     BuildServices(e, parts);
+    BuildLandscapeLayout(parts);
     BuildSurvivors(e);
     // What each move did, in words: the page's live region and the desktop's spoken moves.
     engine::GameObject& narrator = e.CreateObject("MoveNarrator");

@@ -150,9 +150,11 @@
     const padY = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
     const availW = Math.max(1, stage.width - padX);
     const availH = Math.max(1, stage.height - padY);
-    // A phone in portrait uses all of its screen; a wider window shows a portrait column of the
-    // desktop window's shape (9:16) at most.
-    const cssW = Math.min(availW, availH * 9 / 16);
+    // A phone in portrait uses all of its screen, a taller window a portrait column of the
+    // desktop window's shape (9:16) at most. A window wider than tall (a phone on its side) gets
+    // the game's side-by-side arrangement, 16:9 at most.
+    const cssW = availW > availH ? Math.min(availW, availH * 16 / 9)
+                                 : Math.min(availW, availH * 9 / 16);
     const cssH = availH;
     const ratio = window.devicePixelRatio || 1;
     canvas.style.width = cssW + "px";
@@ -188,7 +190,8 @@
   }
   function pointer(action) {
     return function (event) {
-      if (!Module._tessaly_pointer)
+      // No input reaches a game while another tab plays (the notice covers it, and keys pass it).
+      if (!Module._tessaly_pointer || tessaly.playingElsewhere)
         return;
       event.preventDefault();
       if (action === 0) {
@@ -223,8 +226,8 @@
   const GAME_KEYS = new Set(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Enter", " ",
                              "Tab", "Escape", "r", "R", "t", "T", "b", "B", "p", "P"]);
   document.addEventListener("keydown", (event) => {
-    if (!Module._tessaly_key || !GAME_KEYS.has(event.key) || event.ctrlKey || event.metaKey ||
-        event.altKey)
+    if (!Module._tessaly_key || tessaly.playingElsewhere || !GAME_KEYS.has(event.key) ||
+        event.ctrlKey || event.metaKey || event.altKey)
       return;
     event.preventDefault();
     tessaly.gestureAt = performance.now();
@@ -238,8 +241,12 @@
       tessaly.audio.resume();
   });
   // One finger drags the game's pieces and never scrolls the page; two pinch-zoom it.
-  document.addEventListener("touchmove", (e) => { if (e.touches.length < 2) e.preventDefault(); },
-                            { passive: false });
+  // (A touchmove the browser has made uncancelable, once it scrolls or zooms, is left alone:
+  // cancelling it only makes the browser write an error line.)
+  document.addEventListener("touchmove", (e) => {
+    if (e.cancelable && e.touches.length < 2)
+      e.preventDefault();
+  }, { passive: false });
 
   // --- the look: the system's colour scheme and contrast, which the game follows until the
   // player chooses a theme (core/theme_choice.h).
@@ -268,7 +275,22 @@
   function registerWorker() {
     if (!("serviceWorker" in navigator) || location.protocol === "file:")
       return;
-    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(function (e) {
+    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).then(function (r) {
+      // An install that fails (no room for the offline copy) says nothing by itself.
+      const watched = new Set();
+      const watch = function (worker) {
+        if (!worker || watched.has(worker))
+          return;
+        watched.add(worker);
+        worker.addEventListener("statechange", function () {
+          if (worker.state === "redundant" && !r.active)
+            console.error("Offline play: the game could not be kept for offline play (is the " +
+                          "browser's storage full?); it plays online only");
+        });
+      };
+      watch(r.installing);
+      r.addEventListener("updatefound", function () { watch(r.installing); });
+    }).catch(function (e) {
       console.error("Offline play: the service worker could not be registered: " + e);
     });
   }
@@ -286,6 +308,14 @@
     addRunDependency("tessaly-pictures");
     pictures.then(function () { removeRunDependency("tessaly-pictures"); });
   }];
+  // The store's durable copy (web/store.js) is read while the program downloads; the store reads
+  // it when the program starts.
+  const durable = self.TessalyStore ? self.TessalyStore.read() : Promise.resolve();
+  Module.preRun.push(function () {
+    addRunDependency("tessaly-durable");
+    durable.then(function () { removeRunDependency("tessaly-durable"); });
+  });
+  tessaly.store = self.TessalyStore || null;
   // The program (tessaly.js) comes right after this script in the page.
   if (typeof WebAssembly !== "object") {
     showStatus("TxtNoWebAssembly");

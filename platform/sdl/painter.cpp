@@ -53,6 +53,7 @@ void Painter::Collect(const Engine& engine, int screenW, int screenH, int target
     targetH_ = targetH;
     particlesPlaying_ = false;
     theme_ = &engine.theme();
+    drawnTexts_.clear();
     list_.items().clear();
     VisitDrawOrder(engine, [this](GameObject& obj) { return Visit(obj); });
     texts_.EndFrame();
@@ -293,6 +294,7 @@ void Painter::DrawText(const Text& text, const Affine& m, Color tint) {
         fit = size.y / h;
     w *= fit;
     h *= fit;
+    drawnTexts_.push_back({&text, text.fontSize * fit, fit < 0.999f});
     float x0 = align < 0 ? lo.x : align > 0 ? lo.x + size.x - w : lo.x + (size.x - w) / 2;
     float y0 = lo.y + (size.y - h) / 2;
     const float none[4] = {0, 0, 0, 0};

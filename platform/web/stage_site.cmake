@@ -9,7 +9,7 @@
 #               -DPYTHON=<python3 with Pillow> -DNODE=<node> -P stage_site.cmake
 
 # The page's own files that travel inside index.html: the site does not hold them.
-set(inlined page.css assets.js load.js page.js)
+set(inlined page.css assets.js load.js store.js page.js)
 
 file(MAKE_DIRECTORY ${SITE_DIR}/art ${SITE_DIR}/sounds ${SITE_DIR}/icons)
 file(GLOB page_files ${SOURCE_DIR}/web/*.js ${SOURCE_DIR}/web/*.css
@@ -32,12 +32,12 @@ if(old_art OR old_sounds)
 endif()
 file(REMOVE ${SITE_DIR}/tessaly.js)
 
-# The pictures the first screen (the game with its first piece on offer, the undo control and the
-# first hint's bubble) draws: they come in the first sheet, which travels inside the page; the
+# The pictures the first screen (the game with its first piece on offer, the best score's badge
+# with its crown, the undo control and the first hint's bubble) draws: they come in the first sheet, which travels inside the page; the
 # other sheet is fetched after the first frame. The browser test checks that the first frame drew
 # nothing of the second.
 set(first_pictures background board tile box piece1 piece2 piece3 icon_settings icon_trash
-    icon_video powerup_Bomb icon_undo panel)
+    icon_video powerup_Bomb icon_undo panel icon_crown)
 string(REPLACE ";" "," first_pictures "${first_pictures}")
 execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/pack-atlas ${SOURCE_DIR}/data/art
                         ${ATLAS_DIR} ${first_pictures}
@@ -97,9 +97,12 @@ if(EXISTS ${SITE_DIR}/icons/icon-192.png)
     message(FATAL_ERROR "icons/icon-32.png could not be made")
   endif()
 endif()
-# The icons are not kept: the browser fetches them itself (the page's icon, and the install icons
-# when it installs the game). The page is kept once, as "./" (the service worker answers
-# index.html with it).
+# The tab's icon is kept (1 KB; offline, the browser's fetch of it would fail with an error line);
+# the install icons are not: the browser fetches them itself when it installs the game. The page
+# is kept once, as "./" (the service worker answers index.html with it).
+if(EXISTS ${SITE_DIR}/icons/icon-32.png)
+  list(APPEND files icons/icon-32.png)
+endif()
 # The mirror for screen readers (web/mirror.js) is fetched after the first frame, and so are the
 # other languages' words of the board and the moves (split_texts.cmake).
 list(APPEND files manifest.webmanifest tessaly.wasm mirror.js)

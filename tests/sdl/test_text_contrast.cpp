@@ -147,6 +147,20 @@ std::vector<ScreenCase> Screens() {
              s.Tap("stats");
              s.Tap("stats-reset");
          }},
+        {"rules",
+         [](Screen& s) {
+             s.Tap("options");
+             s.Tap("how-to-play");
+             s.Seconds(0.5f);
+         }},
+        {"rules-last",
+         [](Screen& s) {
+             s.Tap("options");
+             s.Tap("how-to-play");
+             for (int card = 0; card < 3; ++card)
+                 s.Tap("rules-next");
+             s.Seconds(0.5f);
+         }},
         {"rate",
          [](Screen& s) {
              engine::Instance<Velmora::Plus::RateUsMangaer>()->NeverBtn->SetActive(true);

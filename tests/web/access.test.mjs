@@ -104,7 +104,8 @@ test("every panel's controls are buttons with their names, and axe-core finds no
   assert.equal(await page.getByRole("grid").count(), 0, "the board is out of reach under a panel");
   findings.push(...await seriousFindings(page, "settings"));
 
-  for (const [control, panel, button] of [["access", "access", "High contrast"],
+  for (const [control, panel, button] of [["how-to-play", "rules", "Next"],
+                                           ["access", "access", "High contrast"],
                                            ["stats", "stats", "Reset statistics"],
                                            ["language", "language", "Français"],
                                            ["rate", "rate", "Later"]]) {
@@ -115,8 +116,8 @@ test("every panel's controls are buttons with their names, and axe-core finds no
     await page.waitForFunction((b) => [...document.querySelectorAll("#mirror-panel button")]
       .some((e) => e.textContent === b), button);
     findings.push(...await seriousFindings(page, panel));
-    const close = { access: "access-close", stats: "stats-close", language: "language-close",
-                    rate: "rate-later" }[panel];
+    const close = { rules: "rules-close", access: "access-close", stats: "stats-close",
+                    language: "language-close", rate: "rate-later" }[panel];
     await tapControl(page, close);
     await until(page, (s) => !s.panels.includes(panel), `the ${panel} panel closed`);
     await tapControl(page, "options");
