@@ -23,9 +23,9 @@ namespace Velmora::Tessaly {
 namespace {
 
 // The control that closes each panel that can be closed (the game-over panel cannot).
-constexpr std::array<const char*, 8> kClosers = {
-    "options-close", "language-close", "rate-later",  "review-close",
-    "ad-close",      "stats-close",    "rules-close", "access-close"};
+constexpr std::array<const char*, 8> kClosers = {"options-close", "language-close", "rate-later",
+                                                 "review-close",  "ad-close",       "stats-close",
+                                                 "rules-close",   "access-close"};
 
 engine::Vec2 Centre(const engine::GameObject& obj) {
     const auto c = obj.transform().GetWorldCorners();

@@ -178,13 +178,13 @@ std::string ControlName(const engine::GameObject& obj, const std::string& id,
         std::string_view id, key;
     };
     static constexpr Named kNames[] = {
-        {"options", TextKeys::TxtSetting},     {"access", TextKeys::TxtAccess},
-        {"music", TextKeys::NameMusic},        {"sound", TextKeys::NameSound},
-        {"facebook", TextKeys::NameFacebook},  {"twitter", TextKeys::NameTwitter},
+        {"options", TextKeys::TxtSetting},    {"access", TextKeys::TxtAccess},
+        {"music", TextKeys::NameMusic},       {"sound", TextKeys::NameSound},
+        {"facebook", TextKeys::NameFacebook}, {"twitter", TextKeys::NameTwitter},
         {"main-menu", TextKeys::BtnMainMenu}, {"reload", TextKeys::BtnReload},
-        {"play", TextKeys::NamePlay},          {"share-image", TextKeys::NameShareImage},
-        {"share-text", TextKeys::TxtInvite},   {"bomb", TextKeys::TxtBomb},
-        {"undo", TextKeys::TxtUndo},           {"trash-video", TextKeys::NameVideo},
+        {"play", TextKeys::NamePlay},         {"share-image", TextKeys::NameShareImage},
+        {"share-text", TextKeys::TxtInvite},  {"bomb", TextKeys::TxtBomb},
+        {"undo", TextKeys::TxtUndo},          {"trash-video", TextKeys::NameVideo},
         {"bomb-video", TextKeys::NameVideo},
     };
     if (id == "trash")
