@@ -64,7 +64,8 @@ fuzz:
 # scene load per game and once restarting in place, and on an optimised build without sanitizers
 # (build-soak-plain/, whose resident size means what it says), the three at once; then the store
 # killed CRASH_KILLS times while it saves, then the store's faults, then eight bots playing
-# SHARED_GAMES games each on one data folder. About two hours for 10,000
+# SHARED_GAMES games each on one data folder, then eight players starting and quitting the game
+# on one folder for MANY_SECONDS. About two hours for 10,000
 # games. Figures: docs/reliability.md.
 # Beside them, when the desktop backend is built: DESKTOP_MINUTES of scripted play on the desktop
 # under a virtual X server, between runs of its floors (bench/measure --long), whose figures (peak
@@ -73,6 +74,7 @@ fuzz:
 SOAK_GAMES ?= 10000
 CRASH_KILLS ?= 200
 SHARED_GAMES ?= 25
+MANY_SECONDS ?= 20
 DESKTOP_MINUTES ?= 30
 soak:
 	scripts/install-deps
@@ -100,6 +102,7 @@ soak:
 	python3 tests/reliability/crash_durability.py build-soak/tessaly --kills $(CRASH_KILLS)
 	python3 tests/reliability/store_faults.py build-soak/tessaly
 	python3 tests/reliability/two_copies.py build-soak/tessaly --bots 8 --games $(SHARED_GAMES)
+	python3 tests/reliability/many_copies.py build-soak/tessaly --processes 8 --seconds $(MANY_SECONDS)
 	if [ -f build-soak/desktop-soak.pid ]; then \
 		pid=$$(cat build-soak/desktop-soak.pid); rm build-soak/desktop-soak.pid; \
 		while kill -0 $$pid 2>/dev/null; do sleep 5; done; \

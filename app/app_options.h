@@ -13,6 +13,7 @@ struct AppOptions {
     bool seedGiven = false;
     int frames = 0;        // --frames: stop after this many frames (0: run until closed)
     double quitAfter = 0;  // --quit-after: stop after this many seconds (0: run until closed)
+    bool verbose = false;  // --verbose: information lines on the terminal too, not only errors
 };
 
 // Runs the game for a player (the desktop window when there is one).

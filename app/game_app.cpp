@@ -88,6 +88,7 @@ GameApp::GameApp(engine::Backend& backend, GameAppOptions options)
     table.system = services_->system.get();
     table.analytics = services_->analytics.get();
     table.review = services_->review.get();
+    table.speech = options_.speech;
     // The simulator's and the tests' runs launch nothing; a run on a data folder of its own
     // (the simulator, a test, a second profile) keeps its pictures there.
     ServiceKitOptions kit;

@@ -14,7 +14,8 @@
 
 namespace engine {
 class LocalSystemServices;
-}
+class Speech;
+}  // namespace engine
 
 namespace tessaly_app {
 
@@ -28,6 +29,9 @@ struct GameAppOptions {
     // none at all without a data folder (a run that keeps nothing on disk). The desktop game on
     // the player's own data folder names the player's pictures folder here.
     std::filesystem::path picturesDir{};
+    // The speech service of spoken moves (the desktop's speech-dispatcher; a stand-in in
+    // tests); none: the game speaks nothing. Not owned; it outlives the GameApp.
+    engine::Speech* speech = nullptr;
 };
 
 // Called for every analytics event the game logs: event name, parameter name, value.

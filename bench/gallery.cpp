@@ -2,10 +2,11 @@
 // piece on offer, the tools, each panel, the cards of the services, the main menu and a merge,
 // drawn off-screen by the desktop backend on SDL's dummy video driver (no display needed).
 //
-//     gallery OUTDIR [--size WxH ...] [--language NAME ...] [--only SHOT ...]
+//     gallery OUTDIR [--size WxH ...] [--language NAME ...] [--theme NAME ...] [--only SHOT ...]
 //
-// Writes OUTDIR/<shot>-<W>x<H>[-<language>].png for every shot, screen size and language asked
-// for (default 540x960, the stored language English). Each shot builds the game afresh, as
+// Writes OUTDIR/<shot>-<W>x<H>[-<language>][-<theme>].png for every shot, screen size, language
+// and theme (Standard, Dark, HighContrast) asked for (default 540x960, the stored language
+// English, the standard theme). Each shot builds the game afresh, as
 // `tessaly` does, and reaches its state through the controls a player taps wherever there is one.
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "board/tile.h"
 #include "core/game_stats.h"
 #include "core/store_keys.h"
+#include "core/theme_choice.h"
 #include "flow/ui_manager.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
@@ -222,6 +224,32 @@ std::vector<Shot> Shots() {
              s.Tap("sound");
              s.Seconds(0.5f);
          }},
+        {"access",
+         [](Stage& s) {
+             s.Seconds(1);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("access");
+             s.Seconds(0.5f);
+         }},
+        {"stats",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("stats");
+             s.Seconds(0.5f);
+         }},
+        {"stats-reset",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("stats");
+             s.Seconds(0.5f);
+             s.Tap("stats-reset");
+             s.Seconds(0.5f);
+         }},
         {"language",
          [](Stage& s) {
              s.Seconds(0.5f);
@@ -273,6 +301,88 @@ std::vector<Shot> Shots() {
              s.Tap("bomb-video");
              s.Seconds(6);
          }},
+        // The piece on offer standing on end beside the undo control and the first hint: nothing
+        // overlaps (a new install, so the hint shows).
+        {"offer-standing-hint",
+         [](Stage& s) {
+             s.e.prefs().SetInt(StoreKeys::HintsSeen, 0);
+             s.OfferPair(PV::levelTwo, PV::levelFive);
+             engine::GameObject* start = s.e.Find("StartingTile");
+             engine::GameObject* offer = start ? start->GetChild(2) : nullptr;
+             if (auto* pair = offer ? offer->GetComponent<TwoPiece>() : nullptr) {
+                 engine::Vec2 at = pair->piece1->transform().position().xy();
+                 s.e.input().Press(at);
+                 s.e.input().Release(at);
+             }
+             s.Seconds(1.5f);
+         }},
+        // The settings with their longest labels (run it with --language German, French, Dutch).
+        {"settings-labels",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(1);
+         }},
+        // How to play: the first and the second of the four cards.
+        {"rules",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("how-to-play");
+             s.Seconds(0.5f);
+         }},
+        {"rules-tools",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("options");
+             s.Seconds(0.5f);
+             s.Tap("how-to-play");
+             s.Tap("rules-next");
+             s.Seconds(0.5f);
+         }},
+        // A pair held with its left cell over the last column: its right cell would overhang the
+        // edge, and its cross lies inside the board, on the cell that fits, against the edge.
+        {"preview-overhang",
+         [](Stage& s) {
+             s.InPlay();
+             s.OfferPair(PV::levelTwo, PV::levelThree);
+             engine::GameObject* start = s.e.Find("StartingTile");
+             engine::GameObject* offer = start ? start->GetChild(2) : nullptr;
+             auto* pair = offer ? offer->GetComponent<TwoPiece>() : nullptr;
+             if (!pair)
+                 return;
+             engine::Vec2 from = pair->piece1->transform().position().xy();
+             engine::Vec2 to =
+                 engine::Instance<GameBoard>()->GetTileAt(2, 4)->transform().position().xy();
+             s.e.input().Press(from);
+             for (int i = 1; i <= 10; ++i) {
+                 s.e.input().Move(from + (to - from) * (i / 10.0f));
+                 s.Frames(1);
+             }
+             s.Frames(2);
+         }},
+        // The game-over panel a moment after "Invite friends": the notice that the text was
+        // copied.
+        {"share-notice",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Board({"12345", "23456", "34567", "45671", "56712"});
+             s.SetScore(23450);
+             engine::Instance<GameBoard>()->MatchAndClear();
+             s.Seconds(1.5f);
+             s.Tap("share-text");
+             s.Seconds(0.3f);
+         }},
+        // The faded bomb tapped: the hint that says why.
+        {"bomb-dim-hint",
+         [](Stage& s) {
+             s.Seconds(0.5f);
+             s.Tap("trash");
+             s.Seconds(0.5f);
+             s.Tap("bomb");
+             s.Seconds(0.5f);
+         }},
         {"menu",
          [](Stage& s) {
              s.e.LoadSceneNow("MainMenu");
@@ -288,7 +398,7 @@ std::vector<Shot> Shots() {
     };
 }
 
-bool Render(const Shot& shot, int w, int h, const std::string& language,
+bool Render(const Shot& shot, int w, int h, const std::string& language, int theme,
             const std::filesystem::path& file) {
     engine::sdl::BackendOptions options;
     options.width = w;
@@ -308,6 +418,7 @@ bool Render(const Shot& shot, int w, int h, const std::string& language,
     {
         tessaly_app::GameApp app(*backend, game);
         app.engine().prefs().SetString("userlanguage", language);
+        app.engine().prefs().SetInt(StoreKeys::Theme, theme);
         if (app.LoadGame()) {
             Stage stage(app.engine());
             stage.Frames(2);
@@ -326,12 +437,13 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: gallery OUTDIR [--size WxH ...] [--language NAME ...] "
-                     "[--only SHOT ...]\n");
+                     "[--theme NAME ...] [--only SHOT ...]\n");
         return 1;
     }
     std::filesystem::path out = argv[1];
     std::vector<std::pair<int, int>> sizes;
     std::vector<std::string> languages, only;
+    std::vector<ThemeChoice> themes;
     for (int i = 2; i + 1 < argc; i += 2) {
         std::string arg = argv[i], value = argv[i + 1];
         if (arg == "--size") {
@@ -343,6 +455,15 @@ int main(int argc, char** argv) {
             sizes.emplace_back(w, h);
         } else if (arg == "--language") {
             languages.push_back(value);
+        } else if (arg == "--theme") {
+            auto known = std::find_if(kThemeChoices.begin(), kThemeChoices.end(),
+                                      [&](ThemeChoice t) { return ThemeName(t) == value; });
+            if (known == kThemeChoices.end()) {
+                std::fprintf(stderr, "gallery: no theme %s (Standard, Dark, HighContrast)\n",
+                             value.c_str());
+                return 1;
+            }
+            themes.push_back(*known);
         } else if (arg == "--only") {
             only.push_back(value);
         } else {
@@ -355,6 +476,9 @@ int main(int argc, char** argv) {
     bool named = !languages.empty();
     if (languages.empty())
         languages.push_back("English");
+    bool themed = !themes.empty();
+    if (themes.empty())
+        themes.push_back(ThemeChoice::Standard);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!std::getenv("TESSALY_DATA_DIR"))
@@ -365,12 +489,14 @@ int main(int argc, char** argv) {
         if (!only.empty() && std::find(only.begin(), only.end(), shot.name) == only.end())
             continue;
         for (auto [w, h] : sizes)
-            for (const std::string& language : languages) {
-                std::string file = std::string(shot.name) + "-" + std::to_string(w) + "x" +
-                                   std::to_string(h) + (named ? "-" + language : "") + ".png";
-                if (!Render(shot, w, h, language, out / file))
-                    ++failed;
-            }
+            for (const std::string& language : languages)
+                for (ThemeChoice theme : themes) {
+                    std::string file = std::string(shot.name) + "-" + std::to_string(w) + "x" +
+                                       std::to_string(h) + (named ? "-" + language : "") +
+                                       (themed ? "-" + std::string(ThemeName(theme)) : "") + ".png";
+                    if (!Render(shot, w, h, language, static_cast<int>(theme), out / file))
+                        ++failed;
+                }
     }
     return failed ? 1 : 0;
 }

@@ -29,6 +29,10 @@ struct PieceDealt {
     bool pair;
 };
 
+// A dragged piece, pair, bomb or power-up went back where it came from: the drop was refused (or
+// let go where nothing takes it). Heard by MoveNarrator.
+struct DropRefused {};
+
 // The pair on offer turned by -90 degrees. Heard by UIManager (the pair of boxes turns along).
 struct PairTurned {};
 

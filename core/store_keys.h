@@ -19,6 +19,15 @@ inline constexpr std::string_view UserLanguage = "userlanguage";
 // 1 while motion is kept still, 0 while it plays; missing follows the system. Written by the
 // settings panel's switch.
 inline constexpr std::string_view ReducedMotion = "ReducedMotion";
+// The chosen look: 0 the standard theme, 1 dark, 2 high contrast; missing follows the system (the
+// browser's prefers-contrast and prefers-color-scheme). Written by the accessibility panel.
+inline constexpr std::string_view Theme = "Theme";
+// 1 while the moves are spoken (the desktop's speech service), 0 while not; missing follows
+// whether a screen reader runs. Written by the accessibility panel.
+inline constexpr std::string_view SpokenMoves = "SpokenMoves";
+// 1 while the browser vibrates on a merge, a refused drop and a clearing, 0 while not; missing
+// means on unless motion is reduced. Written by the accessibility panel.
+inline constexpr std::string_view Haptics = "Haptics";
 // One bit per first-time hint the player has seen; written by Hints.
 inline constexpr std::string_view HintsSeen = "HintsSeen";
 

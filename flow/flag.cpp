@@ -1,6 +1,9 @@
 #include "flow/flag.h"
 
+#include "flow/passing_notice.h"
+#include "flow/text_keys.h"
 #include "flow/trans_manager.h"
+#include "platform/backend.h"
 #include "platform/engine.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -23,6 +26,16 @@ void Flag::Start() {
 
 void Flag::OnClick() {
     engine::Localization* texts = engine().services().localization;
+    const std::string name(LanguageName(language));
+    if (texts && texts->HasLanguage(name) &&
+        !engine().backend().CanShowText(texts->NativeName(name))) {
+        // Chosen, its texts would show as empty boxes that nobody could read to choose again.
+        engine::Log::Info("The letters of " + name +
+                          " cannot be shown: no font for them; the texts stay as they are");
+        if (fontNotice)
+            fontNotice->Show(TextKeys::TxtFontMissing, kFontNoticeSeconds);
+        return;
+    }
     if (texts)
         texts->ChangeLanguage(LanguageName(language));
     else

@@ -71,12 +71,23 @@ void GameOver::UIHide() {
         playerScore->text = "Please wait...";
 }
 
+// A bomb in stock or a power-up in its tile: the board had no empty tile left for either.
+static bool ToolsLeftWaiting() {
+    ExtraManager* extra = engine::Instance<ExtraManager>();
+    GeneratePieces* generator = engine::Instance<GeneratePieces>();
+    const bool bomb = extra && extra->bombNum > 0;
+    const bool powerup =
+        generator && generator->powerupTile && generator->powerupTile->childCount() > 0;
+    return bomb || powerup;
+}
+
 void GameOver::GameIsOver(bool byRestart) {
     GameStats& stats = GameStats::Instance();
     engine::Log::Info(stats.PrintGameStats());
     score = stats.playerScore;
     engine::Prefs& prefs = engine::PlayerPrefs();
-    const bool beaten = score > prefs.GetInt(StoreKeys::TopScore, 0);
+    const int before = prefs.GetInt(StoreKeys::TopScore, 0);
+    const bool beaten = score > before;
     if (beaten) {
         prefs.SetInt(StoreKeys::TopScore, score);
         prefs.Save();
@@ -85,6 +96,13 @@ void GameOver::GameIsOver(bool byRestart) {
         playerScore->text = std::to_string(score);
     if (newBest)
         newBest->SetActive(beaten);
+    if (previousBest) {
+        previousBest->gameObject().SetActive(beaten);
+        previousBest->arg = std::to_string(before);
+        previousBest->Refresh();
+    }
+    if (toolsNote)
+        toolsNote->SetActive(!byRestart && ToolsLeftWaiting());
     const GameStats::GameRecord record = stats.record;
     if (levelValue)
         levelValue->text = std::to_string(HighestLevelOfTheGame());

@@ -4,6 +4,7 @@
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/localization.h"
 #include "platform/object.h"
 #include "platform/widgets.h"
 
@@ -22,8 +23,12 @@ class GameOver final : public engine::Component {
     int Startstimes = 0;
     // True from the moment the panel opens for a finished game until the next restart.
     bool gameIsOver = false;
-    // "New best!", shown when the game beat the stored best score.
+    // "New best!", shown when the game beat the stored best score, with the best it beat below.
     engine::Ref<engine::GameObject> newBest;
+    engine::Ref<engine::LocalizedText> previousBest;
+    // One line that says why a waiting bomb or power-up could not save the game: shown when the
+    // board filled up while one waited (each needs an empty tile).
+    engine::Ref<engine::GameObject> toolsNote;
     // The game's highest level, merges and longest chain.
     engine::Ref<engine::Text> levelValue, mergesValue, chainValue;
     // The panel's window, and the full-screen catcher that brings it back from aside.
@@ -41,7 +46,8 @@ class GameOver final : public engine::Component {
     void UIHide();
     // Logs the game's stats, stores a score above "TopScore" (saving the store at once), shows
     // the score in plain digits and the best score, "New best!" when it was beaten, and the
-    // game's highest level, merges and longest chain; adds the game to the statistics; then
+    // game's highest level, merges and longest chain, the best it beat, and whether a bomb or
+    // power-up was left waiting; adds the game to the statistics; then
     // NewEvent. byRestart: the game ends by a restart from the settings, which undo can take
     // back, so the statistics hold the game until the restart stands (StatsPanel::GameRestarted).
     void GameIsOver(bool byRestart = false);

@@ -7,6 +7,7 @@
 #include "core/game_stats.h"
 #include "core/motion.h"
 #include "flow/game_over.h"
+#include "flow/interface_state.h"
 #include "flow/text_keys.h"
 #include "pieces/extra_manager.h"
 #include "pieces/game_piece.h"
@@ -51,17 +52,6 @@ int PiecesOnBoard(bool* seven = nullptr) {
                     *seven = true;
             }
     return n;
-}
-
-// True while a pop-up panel of the canvas is open.
-bool APanelIsOpen(engine::Engine& e) {
-    for (const char* name : {"SettingsPanel", "StatsPanel", "LanguagePanel", "RatePanel"}) {
-        engine::GameObject* canvas = e.Find("Canvas");
-        engine::GameObject* panel = canvas ? canvas->FindChild(name) : nullptr;
-        if (panel && panel->activeSelf())
-            return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -140,19 +130,49 @@ bool Hints::Done(int kind) const {
     }
 }
 
-void Hints::Show(int kind) {
-    showing_ = kind;
-    marks_ = Now();
+void Hints::ShowText(std::string_view key) {
     if (text) {
         if (auto* localized = text->GetComponent<engine::LocalizedText>()) {
-            localized->key = std::string(kKeys[kind]);
+            localized->key = std::string(key);
             localized->Refresh();
         } else if (engine::Localization* texts = engine().services().localization) {
-            text->text = texts->GetText(kKeys[kind]);
+            text->text = texts->GetText(key);
         }
     }
     if (bubble)
-        bubble->SetActive(true);
+        bubble->SetActive(!Covered());
+}
+
+void Hints::Show(int kind) {
+    showing_ = kind;
+    marks_ = Now();
+    ShowText(kKeys[kind]);
+}
+
+bool Hints::Covered() const {
+    // Every panel (settings, statistics, language, rate, rules, game over) and every card (the
+    // video, the review) carries a PanelId; none of them may have the bubble beneath it.
+    return !OpenPanels(engine()).empty();
+}
+
+void Hints::Explain(std::string_view key) {
+    if (showing_ >= 0) {
+        // The first-game hint is put back, unseen, to show again once the explanation is gone.
+        showing_ = -1;
+    }
+    explaining_ = key;
+    explainUntil_ = engine().time().unscaledTime + kExplainSeconds;
+    // The press that asked for it does not take it away again.
+    presses_ = engine().input().presses();
+    keys_ = engine().input().keyPresses();
+    ShowText(key);
+}
+
+void Hints::HideExplanation() {
+    explaining_ = {};
+    if (bubble)
+        bubble->SetActive(false);
+    quietUntil_ = engine().time().unscaledTime + kPause;
 }
 
 void Hints::Dismiss() {
@@ -176,17 +196,33 @@ void Hints::ShowAgain() {
 
 void Hints::Update() {
     engine::EventSystem& input = engine().input();
-    const bool pressed = input.presses() != presses_;
+    const bool covered = Covered();
+    // A press or a key on a panel or card (one that was open before it) is meant for it, not for
+    // the hint waiting beneath; a press that opens a panel dismisses the hint as any press does.
+    const bool acted = !wasCovered_ && (input.presses() != presses_ || input.keyPresses() != keys_);
+    wasCovered_ = covered;
     presses_ = input.presses();
+    keys_ = input.keyPresses();
+    const GameOver* over = engine::Instance<GameOver>();
+    const bool gameOver = over && over->gameIsOver;
+    if (!explaining_.empty()) {
+        if (acted || gameOver || engine().time().unscaledTime >= explainUntil_)
+            HideExplanation();
+        else if (bubble)
+            bubble->SetActive(!covered);
+        return;
+    }
     if (showing_ >= 0) {
-        if (pressed || Done(showing_))
+        // A game over ends the hint of that game, whatever it was.
+        if (acted || gameOver || Done(showing_))
             Dismiss();
+        else if (bubble)
+            bubble->SetActive(!covered);
         return;
     }
     if (input.pointerHeld() || engine().time().unscaledTime < quietUntil_)
         return;
-    const GameOver* over = engine::Instance<GameOver>();
-    if ((over && over->gameIsOver) || APanelIsOpen(engine()))
+    if (gameOver || covered)
         return;
     for (int kind = 0; kind < kCount; ++kind)
         if (!Seen(kind) && Applies(kind)) {

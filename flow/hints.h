@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "core/store_keys.h"
 #include "platform/component.h"
@@ -33,8 +34,10 @@ class Hints final : public engine::Component {
 
     // Publishes this component: engine::Instance<Hints>().
     void Awake() override;
-    // Dismisses the hint shown on a press or once done, else shows the first unseen hint that
-    // applies (not while a pointer is down, a panel is open or the game is over).
+    // Dismisses the hint shown on a press, a key or once done, and at a game over; else shows the
+    // first unseen hint that applies (not while a pointer is down or the game is over). A hint
+    // never shows under a panel or a card: while one is open the bubble waits hidden, and presses
+    // on the panel do not dismiss it.
     void Update() override;
 
     // The hint shown, or -1.
@@ -45,6 +48,13 @@ class Hints final : public engine::Component {
     void Dismiss();
     // "How to play": every hint may show once more, where it applies, as on a first start.
     void ShowAgain();
+    // Shows key's text at once as a passing hint (an explanation of a control that did nothing,
+    // such as the faded bomb): not stored, gone at the next press or key or after kExplainSeconds,
+    // and replacing a first-game hint for the moment (which comes back later).
+    void Explain(std::string_view key);
+    static constexpr double kExplainSeconds = 4;
+    // The key of the passing explanation shown, or empty.
+    std::string_view Explaining() const { return explaining_; }
     // Stores every hint as seen (a start with no hints).
     static void MarkAllSeen(engine::Prefs& prefs);
 
@@ -61,7 +71,16 @@ class Hints final : public engine::Component {
     };
     Marks Now() const;
 
+    void ShowText(std::string_view key);
+    void HideExplanation();
+    // A panel or card is open over the game (the bubble would lie under it).
+    bool Covered() const;
+
     int showing_ = -1;
+    std::string_view explaining_;
+    double explainUntil_ = 0;
+    long long keys_ = 0;
+    bool wasCovered_ = false;
     int again_ = 0;  // hints asked for again, not yet shown
     long long presses_ = 0;
     double quietUntil_ = 0;

@@ -13,6 +13,13 @@ constexpr std::array<std::string_view, kLanguageCount> kNames = {
     "Tamil",      "Thai",    "Turkish",    "Vietnamese", "Arabic",  "ChineseTW",
 };
 
+// The languages' tags (BCP 47), in the same order: what a speech voice or a page's lang names.
+constexpr std::array<std::string_view, kLanguageCount> kTags = {
+    "en", "fr", "es", "it", "de", "ko", "zh", "ja", "ru", "pt",    "pl", "bn",
+    "bs", "ca", "cs", "cy", "da", "fi", "hi", "hr", "hu", "id",    "nl", "sk",
+    "sq", "sr", "sv", "sw", "ta", "th", "tr", "vi", "ar", "zh-TW",
+};
+
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -37,6 +44,11 @@ const std::array<Language, kLanguageCount>& AllLanguages() {
 std::string_view LanguageName(Language language) {
     int i = static_cast<int>(language);
     return i >= 0 && i < kLanguageCount ? kNames[i] : std::string_view();
+}
+
+std::string_view LanguageTag(Language language) {
+    int i = static_cast<int>(language);
+    return i >= 0 && i < kLanguageCount ? kTags[i] : std::string_view("en");
 }
 
 std::optional<Language> ParseLanguage(std::string_view name) {

@@ -50,6 +50,8 @@ inline constexpr int kLanguageCount = 34;
 const std::array<Language, kLanguageCount>& AllLanguages();
 // The language's name: "English", "ChineseTW".
 std::string_view LanguageName(Language language);
+// The language's tag (BCP 47): "en", "zh-TW".
+std::string_view LanguageTag(Language language);
 // The language of that name in any letter case ("english", "ENGLISH"); none for other names.
 std::optional<Language> ParseLanguage(std::string_view name);
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json_text.h"
+
 namespace Velmora::Tessaly {
 
 namespace {
@@ -30,10 +32,14 @@ bool ReadInt(const Json& j, const char* key, int low, int high, int& out, std::s
         *error = std::string("\"") + key + "\" is missing or not a whole number";
         return false;
     }
-    long long v = it->get<long long>();
-    if (v < low || v > high) {
-        *error = std::string("\"") + key + "\" is " + std::to_string(v) + ", outside " +
-                 std::to_string(low) + " to " + std::to_string(high);
+    // Read as what it is: 18446744073709551615 as a long long would be -1.
+    const bool huge = it->is_number_unsigned() &&
+                      it->get<unsigned long long>() > static_cast<unsigned long long>(high);
+    long long v = huge ? 0 : it->get<long long>();
+    if (huge || v < low || v > high) {
+        *error = std::string("\"") + key + "\" is " +
+                 (huge ? std::to_string(it->get<unsigned long long>()) : std::to_string(v)) +
+                 ", outside " + std::to_string(low) + " to " + std::to_string(high);
         return false;
     }
     out = static_cast<int>(v);
@@ -85,6 +91,8 @@ std::optional<SavedGame> FromText(std::string_view text, std::string* error) {
     Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded() || !j.is_object()) {
         *error = "not a JSON object";
+        if (j.is_discarded())
+            *error += ": " + engine::WhyNotJson(text);  // what is wrong, and where
         return std::nullopt;
     }
     int version = 0;

@@ -2,9 +2,11 @@
 
 #include "core/motion.h"
 #include "core/store_keys.h"
+#include "flow/access_panel.h"
 #include "flow/game_over.h"
 #include "flow/hints.h"
 #include "flow/interface_sound.h"
+#include "flow/rules_screen.h"
 #include "flow/stats_panel.h"
 #include "flow/trans_manager.h"
 #include "platform/audio.h"
@@ -70,11 +72,11 @@ void Setting::TurnReducedMotion() {
 
 void Setting::HowToPlay() {
     UIHide();
-    PlayInterfaceSound(SoundManager::ITEM_SELECT);
-    if (Hints* hints = engine::Instance<Hints>())
-        hints->ShowAgain();
+    // The rules screen; closing it lets the one-line hints show once more.
+    if (RulesScreen* rules = engine::Instance<RulesScreen>())
+        rules->UIShow();
     else
-        engine::Log::Error("Setting: the scene has no hints");
+        engine::Log::Error("Setting: the scene has no rules screen");
 }
 
 void Setting::OpenStats() {
@@ -84,6 +86,15 @@ void Setting::OpenStats() {
         panel->UIShow();
     else
         engine::Log::Error("Setting: the scene has no statistics panel");
+}
+
+void Setting::OpenAccess() {
+    UIHide();
+    PlayInterfaceSound(SoundManager::ITEM_SELECT);
+    if (AccessPanel* panel = engine::Instance<AccessPanel>())
+        panel->UIShow();
+    else
+        engine::Log::Error("Setting: the scene has no accessibility panel");
 }
 
 void Setting::UIHide() {

@@ -54,6 +54,8 @@ class Setting final : public engine::Component {
     void TurnReducedMotion();
     // Closes this panel, plays "MenuButton" and opens the statistics panel.
     void OpenStats();
+    // Closes this panel, plays "MenuButton" and opens the accessibility panel.
+    void OpenAccess();
     // Closes this panel, plays "MenuButton" and lets every first-game hint show again.
     void HowToPlay();
     // Ends the game in progress as a game over (best score, start-count event) without the

@@ -37,7 +37,7 @@ int Added(int a, int b) {
     return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
 }
 
-std::vector<int> ParseScores(const std::string& text) {
+std::vector<int> ParseScores(const std::string& text, std::string* damagedText) {
     std::vector<int> scores;
     bool damaged = false;
     size_t start = 0;
@@ -53,7 +53,9 @@ std::vector<int> ParseScores(const std::string& text) {
             damaged = true;
         start = end + 1;
     }
-    if (damaged)
+    if (damagedText)
+        *damagedText = damaged ? text : std::string();
+    else if (damaged)
         engine::Log::Error("Statistics: left out damaged entries of the recent scores: " + text);
     if (scores.size() > PlayStatistics::kRecentGames)
         scores.erase(scores.begin(),
@@ -63,7 +65,7 @@ std::vector<int> ParseScores(const std::string& text) {
 
 }  // namespace
 
-PlayStatistics PlayStatistics::Load(const engine::Prefs& prefs) {
+PlayStatistics PlayStatistics::Load(const engine::Prefs& prefs, std::string* damaged) {
     DeclareGrowingFigures();
     auto read = [&](std::string_view key) { return std::max(0, prefs.GetInt(key, 0)); };
     PlayStatistics s;
@@ -75,7 +77,7 @@ PlayStatistics PlayStatistics::Load(const engine::Prefs& prefs) {
     s.bombsUsed = read(kBombs);
     s.powerupsUsed = read(kPowerups);
     s.secondsPlayed = read(kSeconds);
-    s.recentScores = ParseScores(prefs.GetString(kRecent, ""));
+    s.recentScores = ParseScores(prefs.GetString(kRecent, ""), damaged);
     return s;
 }
 

@@ -27,8 +27,10 @@ struct PlayStatistics {
     int secondsPlayed = 0;
     std::vector<int> recentScores;  // oldest first, at most kRecentGames
 
-    // The figures in prefs; a damaged entry of the recent scores is left out with one error line.
-    static PlayStatistics Load(const engine::Prefs& prefs);
+    // The figures in prefs; a damaged entry of the recent scores is left out with one error line,
+    // or, when damaged is given, without a line: *damaged then gets the damaged text ("" when
+    // none), for a caller that says it once however often it reads.
+    static PlayStatistics Load(const engine::Prefs& prefs, std::string* damaged = nullptr);
     // Writes every figure to prefs (without saving the store).
     void Store(engine::Prefs& prefs) const;
     // Adds a finished game: its score, highest level number and record.

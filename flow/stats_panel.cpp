@@ -12,6 +12,7 @@
 #include "pieces/game_piece.h"
 #include "platform/engine.h"
 #include "platform/instance.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/system_services.h"
 
@@ -79,8 +80,17 @@ void StatsPanel::WriteTime() {
     unwrittenSeconds_ -= whole;
 }
 
+PlayStatistics StatsPanel::Load() const {
+    std::string damaged;
+    PlayStatistics s = PlayStatistics::Load(engine::PlayerPrefs(), &damaged);
+    if (!damaged.empty() && damaged != saidDamaged_)
+        engine::Log::Error("Statistics: left out damaged entries of the recent scores: " + damaged);
+    saidDamaged_ = damaged;
+    return s;
+}
+
 PlayStatistics StatsPanel::Current() const {
-    PlayStatistics s = PlayStatistics::Load(engine::PlayerPrefs());
+    PlayStatistics s = Load();
     if (held_)
         s.AddGame(held_->score, held_->level, held_->record);
     s.secondsPlayed += static_cast<int>(std::floor(unwrittenSeconds_));
@@ -91,7 +101,7 @@ void StatsPanel::GameEnded(int score) {
     CountHeldGame();
     engine::Prefs& prefs = engine::PlayerPrefs();
     WriteTime();
-    PlayStatistics s = PlayStatistics::Load(prefs);
+    PlayStatistics s = Load();
     s.AddGame(score, HighestLevelOfTheGame(), GameStats::Instance().record);
     s.Store(prefs);
     prefs.Save();
@@ -114,7 +124,7 @@ void StatsPanel::CountHeldGame() {
     if (!held_)
         return;
     engine::Prefs& prefs = engine::PlayerPrefs();
-    PlayStatistics s = PlayStatistics::Load(prefs);
+    PlayStatistics s = Load();
     s.AddGame(held_->score, held_->level, held_->record);
     held_.reset();
     s.Store(prefs);

@@ -69,6 +69,10 @@ class StatsPanel final : public engine::Component {
 
   private:
     void Refresh();
+    // The figures as stored; damaged recent scores are said once for each damaged text, however
+    // often the figures are read (the page's state hook reads them at every call).
+    PlayStatistics Load() const;
+    mutable std::string saidDamaged_;
     double unwrittenSeconds_ = 0;
     PlayClock clock_;
     struct EndedGame {

@@ -71,7 +71,8 @@ void UIManager::SetTopScore() {
     if (!TopScoreText)
         return;
     int top = engine::PlayerPrefs().GetInt(StoreKeys::TopScore, 0);
-    TopScoreText->text = top == 0 ? std::string() : std::to_string(top);
+    // No best yet shows nothing (a best below 0 is none either: no game scores less than 0).
+    TopScoreText->text = top <= 0 ? std::string() : std::to_string(top);
 }
 
 void UIManager::ShowOneBox() {

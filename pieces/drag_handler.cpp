@@ -67,6 +67,7 @@ void DragHandler::OnBeginDrag(engine::PointerEventData& data) {
         engine::GameObject& holder = *gameObject().parent();
         startPosition = holder.transform().position();
         startParent = holder.parent();
+        RememberStart();
         gameObjectToMove = &holder;
         engine::Vec2 pivot;
         if (two->piece1 == &gameObject())
@@ -88,6 +89,7 @@ void DragHandler::OnBeginDrag(engine::PointerEventData& data) {
     }
     startPosition = transform().position();
     startParent = gameObject().parent();
+    RememberStart();
     gameObjectToMove = &gameObject();
     SetHits(gameObject(), false);
     data.dropOffset = lift_;
@@ -119,10 +121,10 @@ void DragHandler::OnEndDrag(engine::PointerEventData& /*data*/) {
     SetHits(moved, true);
     if (moved.parent() == startParent.get()) {
         SetPivotAndAnchors(moved.transform(), centerPivot);
-        moved.transform().SetPosition(startPosition);
+        moved.transform().SetPosition(StartNow());
         shaken_ = &moved;
-        shakeHome_ = startPosition;
         shakeLeft_ = kShakeSeconds;
+        engine::Emit(GameEvents::DropRefused{});
     }
     gameObjectToMove = nullptr;
 }
@@ -143,14 +145,35 @@ void DragHandler::Update() {
     // Three swings that die away, ending where the piece belongs.
     const float t = 1 - shakeLeft_ / kShakeSeconds;
     const float dx = kShakeAmplitude * (1 - t) * std::sin(t * 6 * 3.14159265f);
-    shaken_->transform().SetPosition(shakeHome_ + engine::Vec3{dx, 0, 0});
+    shaken_->transform().SetPosition(StartNow() + engine::Vec3{dx, 0, 0});
 }
 
 void DragHandler::StopShake() {
     if (shaken_ && shaken_->parent() == startParent.get())
-        shaken_->transform().SetPosition(shakeHome_);
+        shaken_->transform().SetPosition(StartNow());
     shakeLeft_ = 0;
     shaken_ = nullptr;
+}
+
+void DragHandler::RememberStart() {
+    startLocal_ = {startPosition.x, startPosition.y};
+    startParentMap_ = {};
+    if (startParent) {
+        startParentMap_ = startParent->transform().LocalToWorld();
+        startLocal_ = startParentMap_.Inverse().Apply(startLocal_);
+    }
+}
+
+engine::Vec3 DragHandler::StartNow() const {
+    if (!startParent)
+        return startPosition;
+    const engine::Affine now = startParent->transform().LocalToWorld();
+    const engine::Affine& then = startParentMap_;
+    if (now.a == then.a && now.b == then.b && now.c == then.c && now.d == then.d &&
+        now.tx == then.tx && now.ty == then.ty)
+        return startPosition;
+    const engine::Vec2 at = now.Apply(startLocal_);
+    return {at.x, at.y, startPosition.z};
 }
 
 void DragHandler::OnPointerClick(engine::PointerEventData& /*data*/) {

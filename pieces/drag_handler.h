@@ -26,7 +26,9 @@ class DragHandler final : public engine::Component,
     // outside a game scene.
     static engine::Ref<engine::GameObject> gameObjectBeingDragged();
 
-    // World position and parent of the moved object when the drag began.
+    // World position and parent of the moved object when the drag began. A piece that goes back
+    // returns to that point as it lies in the parent now: the screen may have changed its size or
+    // turned meanwhile, and the old world position could lie off the screen.
     engine::Vec3 startPosition{0, 0, 0};
     engine::Ref<engine::GameObject> startParent;
     // What follows the pointer: this object, or the holder of a two-cell piece.
@@ -69,11 +71,19 @@ class DragHandler final : public engine::Component,
     // True when the event is to be ignored: a piece (not a power-up) that may not be dragged.
     bool Ignored() const;
     void StopShake();
+    // Keeps startPosition in the start parent's own space.
+    void RememberStart();
+    // Where startPosition lies on screen now: itself while the start parent has not moved,
+    // turned or changed its size, else the same point of the parent where it is now.
+    engine::Vec3 StartNow() const;
 
     // From the pointer to where the grabbed piece is held (above a finger, else nothing).
     engine::Vec2 lift_{0, 0};
+    // startPosition in the start parent's own space, and the parent's map to the screen, taken
+    // when the drag began.
+    engine::Vec2 startLocal_{0, 0};
+    engine::Affine startParentMap_{};
     engine::Ref<engine::GameObject> shaken_;
-    engine::Vec3 shakeHome_{0, 0, 0};
     float shakeLeft_ = 0;
 };
 

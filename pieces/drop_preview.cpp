@@ -170,7 +170,8 @@ void DropPreview::Hide() {
 
 void DropPreview::Mark(BoardCoord at, const char* picture, size_t& used) {
     const GameBoard* board = engine::Instance<GameBoard>();
-    // A place off the board lies where its tile would be, one pitch beyond the edge.
+    // A place off the board (a pair's cell overhanging the edge) is drawn inside the board, never
+    // clipped by the window: a smaller cross on the cell that fits, against the board's edge.
     const int r = std::clamp(at.row, 0, kLine - 1), c = std::clamp(at.column, 0, kLine - 1);
     Tile* near = board->GetTileAt(r, c);
     Tile* across = board->GetTileAt(r == 0 ? 1 : r - 1, c == 0 ? 1 : c - 1);
@@ -179,7 +180,14 @@ void DropPreview::Mark(BoardCoord at, const char* picture, size_t& used) {
     engine::Vec3 base = near->transform().position();
     engine::Vec3 step = across->transform().position() - base;
     const float pitchX = std::abs(step.x), pitchY = std::abs(step.y);
-    engine::Vec3 where = base + engine::Vec3{(at.column - c) * pitchX, -(at.row - r) * pitchY, 0};
+    const float dx = static_cast<float>(std::clamp(at.column - c, -1, 1));
+    const float dy = static_cast<float>(std::clamp(at.row - r, -1, 1));
+    const bool off = dx != 0 || dy != 0;
+    constexpr float kOffScale = 0.6f;
+    // From the cell's centre to its outer half: the cross's edge meets the board's edge.
+    const float reachX = pitchX * (0.5f - kOffScale * 0.5f),
+                reachY = pitchY * (0.5f - kOffScale * 0.5f);
+    engine::Vec3 where = base + engine::Vec3{dx * reachX, -dy * reachY, 0};
     if (used >= marks_.size() || !marks_[used])
         return;
     engine::GameObject& mark = *marks_[used++];
@@ -188,6 +196,8 @@ void DropPreview::Mark(BoardCoord at, const char* picture, size_t& used) {
     if (auto* layer = mark.GetComponent<engine::Canvas>())
         layer->overrideSorting = std::string_view(picture) == kRefuse;
     mark.transform().SetPosition(where);
+    const float scale = off ? kOffScale : 1;
+    mark.transform().localScale = {scale, scale, 1};
 }
 
 }  // namespace Velmora::Tessaly

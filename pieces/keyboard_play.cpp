@@ -23,8 +23,9 @@ namespace Velmora::Tessaly {
 namespace {
 
 // The control that closes each panel that can be closed (the game-over panel cannot).
-constexpr std::array<const char*, 6> kClosers = {"options-close", "language-close", "rate-later",
-                                                 "review-close",  "ad-close",       "stats-close"};
+constexpr std::array<const char*, 8> kClosers = {"options-close", "language-close", "rate-later",
+                                                 "review-close",  "ad-close",       "stats-close",
+                                                 "rules-close",   "access-close"};
 
 engine::Vec2 Centre(const engine::GameObject& obj) {
     const auto c = obj.transform().GetWorldCorners();
@@ -170,6 +171,24 @@ void KeyboardPlay::OnKey(const engine::KeyEventData& key) {
         if (generator && generator->powerupTile && generator->powerupTile->childCount() > 0)
             DropOnFocus(generator->powerupTile->GetChild(0));
     }
+    Refresh();
+}
+
+void KeyboardPlay::FocusTile(BoardCoord at) {
+    control_ = nullptr;
+    onTile_ = true;
+    tile_ = {std::clamp(at.row, 0, NUM_OF_TILES_PER_LINE - 1),
+             std::clamp(at.column, 0, NUM_OF_TILES_PER_LINE - 1)};
+    pressesSeen_ = engine().input().presses();
+    hidden_ = false;
+    Refresh();
+}
+
+void KeyboardPlay::FocusControl(engine::GameObject& control) {
+    control_ = &control;
+    onTile_ = false;
+    pressesSeen_ = engine().input().presses();
+    hidden_ = false;
     Refresh();
 }
 

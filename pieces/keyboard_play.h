@@ -48,6 +48,14 @@ class KeyboardPlay final : public engine::Component, public engine::IKeyHandler 
     BoardCoord focusedTile() const { return tile_; }
     // The focused control, when the focus is on one.
     engine::GameObject* focusedControl() const { return control_.get(); }
+    // Put the focus on the tile (row and column clamped to the board) or on a control, as keys
+    // would have, and show the mark: the page's mirror for screen readers moves the game's focus
+    // where the reader's focus went. The next Enter then acts there.
+    void FocusTile(BoardCoord at);
+    void FocusControl(engine::GameObject& control);
+    // What Tab goes through now: the controls of the topmost open panel, or with none open the
+    // game's own, in drawing order.
+    std::vector<engine::GameObject*> Controls() const;
 
   private:
     void MoveFocus(int dr, int dc);
@@ -58,8 +66,6 @@ class KeyboardPlay final : public engine::Component, public engine::IKeyHandler 
     Tile* FocusedTile() const;
     // The root of the topmost open panel, or null.
     engine::GameObject* TopPanel() const;
-    // What Tab goes through now.
-    std::vector<engine::GameObject*> Controls() const;
     // The cell or piece a drop on the focused tile takes from the offer (pair: piece1).
     engine::GameObject* OfferGrabbed() const;
     void Refresh();

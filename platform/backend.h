@@ -1,6 +1,8 @@
 // What the engine needs of the program around it: a screen, drawing and sound.
 #pragma once
 
+#include <string_view>
+
 #include "platform/audio.h"
 #include "platform/math.h"
 
@@ -24,6 +26,12 @@ class Backend {
     virtual AudioOutput& Audio() = 0;
     // Pixels the pointer must travel before a press becomes a drag (scaled by screen density).
     virtual float DragThreshold() const { return 10; }
+    // False when the text's letters cannot be drawn as such: the desktop has no font for its
+    // script (Chinese, Japanese and Korean need fonts-noto-cjk).
+    virtual bool CanShowText(std::string_view utf8) const {
+        (void)utf8;
+        return true;
+    }
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <thread>
@@ -12,9 +14,11 @@
 namespace engine {
 namespace {
 
-constexpr int kBusyTimeoutMs = 2000;
-constexpr int kBusyRetries = 20;
-constexpr int kBusyRetryMs = 25;
+constexpr auto kBusyRetryPause = std::chrono::milliseconds(25);
+
+int Milliseconds(std::chrono::milliseconds wait) {
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count()));
+}
 
 // Only these say the file itself is bad; anything else (busy, locked, no permission, I/O) may
 // pass, and moving a healthy store aside over it would lose the player's data.
@@ -156,7 +160,13 @@ std::string Statement::Text(int column) const {
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
-std::shared_ptr<Database> Database::Open(const std::filesystem::path& file) {
+std::shared_ptr<Database> Database::Open(const std::filesystem::path& file,
+                                         std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    auto left = [deadline] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+    };
     std::shared_ptr<Database> db(new Database(file));
     std::error_code ec;
     if (file.has_parent_path()) {
@@ -167,13 +177,13 @@ std::shared_ptr<Database> Database::Open(const std::filesystem::path& file) {
             return db;
         }
     }
-    Check check = db->OpenAndCheck();
+    Check check = db->OpenAndCheck(left());
     // Programs that make a new file at the same moment refuse each other the switch to WAL at
-    // once, without waiting (SQLite's way out of a deadlock): the open starts again.
-    for (int attempt = 0; check == Check::Failed && db->busy_ && attempt < kBusyRetries;
-         ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kBusyRetryMs));
-        check = db->OpenAndCheck();
+    // once, without waiting (SQLite's way out of a deadlock): the open starts again, until the
+    // time it may take is up. A file another program holds fails the same way once it is.
+    while (check == Check::Failed && db->busy_ && left() > kBusyRetryPause) {
+        std::this_thread::sleep_for(kBusyRetryPause);
+        check = db->OpenAndCheck(left());
     }
     if (check != Check::Unusable) {
         return db;
@@ -191,7 +201,7 @@ std::shared_ptr<Database> Database::Open(const std::filesystem::path& file) {
         return db;
     }
     db->movedAside_ = aside;
-    const bool fresh = db->OpenAndCheck() == Check::Healthy;
+    const bool fresh = db->OpenAndCheck(std::max(left(), kFrameWait)) == Check::Healthy;
     Log::Error("The store " + file.string() + " was unusable (" + reason + "); moved it to " +
                aside.string() + (fresh ? " and started a fresh one" : ""));
     return db;
@@ -237,7 +247,7 @@ std::shared_ptr<Database> Database::OpenToRead(const std::filesystem::path& file
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db->db_, 1);
             // Open has waited for the lock already; the file as it stands will do.
-            sqlite3_busy_timeout(db->db_, kBusyTimeoutMs / 10);
+            sqlite3_busy_timeout(db->db_, Milliseconds(kFrameWait));
             Statement probe = db->Prepare("SELECT count(*) FROM sqlite_master");
             if (probe.Ok() && probe.Next() == Statement::Step::Row) {
                 db->error_.clear();
@@ -259,7 +269,8 @@ Database::~Database() {
     Close();
 }
 
-Database::Check Database::OpenAndCheck() {
+Database::Check Database::OpenAndCheck(std::chrono::milliseconds wait) {
+    busy_ = false;
     int rc = sqlite3_open_v2(file_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                              nullptr);
@@ -269,7 +280,7 @@ Database::Check Database::OpenAndCheck() {
         return MeansUnusable(rc) ? Check::Unusable : Check::Failed;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, Milliseconds(wait));
     // Closing would otherwise fold the journal into a damaged file before it is moved aside.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -304,13 +315,35 @@ Database::Check Database::OpenAndCheck() {
     }
     if (result == Check::Healthy) {
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_busy_timeout(db_, Milliseconds(kFrameWait));
         error_.clear();
+        errorCode_ = 0;
     } else {
         const int primary = db_ ? sqlite3_extended_errcode(db_) & 0xff : SQLITE_OK;
         busy_ = result == Check::Failed && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+        errorCode_ = db_ ? sqlite3_extended_errcode(db_) : errorCode_;
         Close();
     }
     return result;
+}
+
+bool Database::HoldsDatabaseHeader() const {
+    sqlite3_file* file = nullptr;
+    if (!db_ || sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file || !file->pMethods) {
+        return true;  // nothing to read it with: not a reason to set the store aside
+    }
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size == 0) {
+        return true;
+    }
+    static constexpr char kHeader[16] = "SQLite format 3";  // with its NUL: 16 bytes
+    char head[sizeof kHeader] = {};
+    const int rc = file->pMethods->xRead(file, head, sizeof head, 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
+        return true;  // a read that failed says nothing about what the file holds
+    }
+    return rc == SQLITE_OK && std::memcmp(head, kHeader, sizeof head) == 0;
 }
 
 void Database::Close() {
@@ -322,6 +355,42 @@ void Database::Close() {
 
 void Database::NoteError() {
     error_ = db_ ? sqlite3_errmsg(db_) : "the database is not open";
+    errorCode_ = db_ ? sqlite3_extended_errcode(db_) : SQLITE_MISUSE;
+}
+
+bool Database::Busy() const {
+    const int primary = errorCode_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void Database::SetWait(std::chrono::milliseconds wait) {
+    if (db_) {
+        sqlite3_busy_timeout(db_, Milliseconds(wait));
+    }
+}
+
+bool Database::HeldElsewhere(bool now) {
+    if (!Busy()) {
+        return false;
+    }
+    const auto time = std::chrono::steady_clock::now();
+    if (!held_) {
+        held_ = true;
+        heldSince_ = time;
+    }
+    if (!heldSaid_ && (now || time - heldSince_ >= kQuietHeld)) {
+        heldSaid_ = true;
+        Log::Error("The store " + file_.string() + " is held by another program (" + error_ +
+                   "); what the game writes to it is kept in memory and written once it is free");
+    }
+    return true;
+}
+
+void Database::WroteAgain() {
+    if (heldSaid_) {
+        Log::Info("The store " + file_.string() + " is free again");
+    }
+    held_ = heldSaid_ = false;
 }
 
 Statement Database::Prepare(std::string_view sql) {

@@ -668,11 +668,11 @@ void Engine::SetApplicationPaused(bool paused) {
         if (c->awoken_ && c->lifeToken()->alive)
             c->OnApplicationPause(paused);
     if (paused)
-        prefs_->Save();
+        prefs_->Save(Prefs::Moment::Pausing);
 }
 
 void Engine::Quit() {
-    prefs_->Save();
+    prefs_->Save(Prefs::Moment::Quitting);
 }
 
 bool Engine::HasPendingWork() const {

@@ -19,6 +19,7 @@
 #include "platform/routine.h"
 #include "platform/services.h"
 #include "platform/signal.h"
+#include "platform/theme.h"
 #include "platform/tween.h"
 
 namespace engine {
@@ -168,6 +169,10 @@ class Engine {
     Camera& mainCamera() { return camera_; }
     // Replaces the store (for start-up once the data folder is known).
     void SetPrefs(std::unique_ptr<Prefs> prefs);
+    // The look every widget is drawn in (platform/theme.h); the standard one until set. A new
+    // theme shows from the next frame drawn.
+    const Theme& theme() const { return theme_; }
+    void SetTheme(Theme theme) { theme_ = std::move(theme); }
 
     // --- the game's events
     // One signal per event type (docs/engine.md, Events): Emit sends, Component::Subscribe
@@ -274,6 +279,7 @@ class Engine {
     std::unique_ptr<Prefs> prefs_;
     Random random_;
     Services services_;
+    Theme theme_;
     EventBus signals_;
     Camera camera_{*this};
     std::map<std::string, SceneSetup, std::less<>> scenes_;

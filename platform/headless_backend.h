@@ -59,6 +59,12 @@ class HeadlessBackend final : public Backend {
     AudioOutput& Audio() override { return audio_; }
     RecordingAudio& recordedAudio() { return audio_; }
     int framesRendered() const { return frames_; }
+    // Tests: which texts this screen can draw (unset: every one), as a desktop without a font
+    // for some script.
+    std::function<bool(std::string_view)> canShowText;
+    bool CanShowText(std::string_view utf8) const override {
+        return !canShowText || canShowText(utf8);
+    }
 
   private:
     int width_, height_;

@@ -91,6 +91,8 @@ void LocalizedText::Refresh() {
         return;
     }
     text->text = service->GetText(key);
+    if (auto at = text->text.find("{0}"); at != std::string::npos && !arg.empty())
+        text->text.replace(at, 3, arg);
 }
 
 }  // namespace engine

@@ -77,6 +77,9 @@ class Localization {
 class LocalizedText final : public Component {
   public:
     std::string key;
+    // Replaces "{0}" in the key's text (a number the text speaks of); empty leaves it as it is.
+    // Set it, then Refresh.
+    std::string arg;
 
     void Awake() override;
     void Start() override;

@@ -27,6 +27,7 @@ struct LogState {
     std::shared_ptr<spdlog::sinks::sink> stderrSink;
     std::shared_ptr<spdlog::sinks::sink> fileSink;
     bool stderrEnabled = true;
+    LogLevel stderrLevel = LogLevel::Info;
     int nextId = 1;
     std::vector<std::pair<int, ListenerPtr>> listeners;
 };
@@ -51,7 +52,7 @@ void Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(state.mutex);
     spdlog::details::log_msg msg(spdlog::source_loc{}, "tessaly", ToSpdlog(level),
                                  spdlog::string_view_t(text.data(), text.size()));
-    if (state.stderrEnabled) {
+    if (state.stderrEnabled && (level == LogLevel::Error || state.stderrLevel == LogLevel::Info)) {
         try {
             state.stderrSink->log(msg);
             state.stderrSink->flush();
@@ -166,6 +167,12 @@ void Log::SetStderr(bool enabled) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.stderrEnabled = enabled;
+}
+
+void Log::SetStderrLevel(LogLevel level) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.stderrLevel = level;
 }
 
 // Registered in the body, once lines_ exists, since another thread may write at any moment.

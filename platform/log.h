@@ -46,6 +46,9 @@ class Log {
     static void CloseFile();
     // Turns the copy of every line to stderr on or off (on by default).
     static void SetStderr(bool enabled);
+    // Lines below level no longer go to stderr (Info by default: every line); the log file and
+    // the listeners still get every line.
+    static void SetStderrLevel(LogLevel level);
 };
 
 // Records every line written while it lives; for tests and the simulator. Read its lines while

@@ -1,12 +1,9 @@
 #include "platform/prefs.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <climits>
-#include <cstring>
 #include <ctime>
 #include <optional>
 #include <utility>
@@ -28,28 +25,16 @@ bool CreateTable(Database& db) {
 
 struct FileId {
     uint64_t device = 0, inode = 0;
-    bool sqlite = true;  // its first bytes are an SQLite file's (or it is still empty)
 };
 
-// The file's identity; nullopt when it is gone.
+// The identity of the file at a path; nullopt when it is gone. Only stat: the file is never
+// opened here (closing a descriptor of the store would drop SQLite's locks on it).
 std::optional<FileId> IdentityOf(const std::filesystem::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
-    FileId id{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino), true};
-    if (info.st_size > 0) {
-        static constexpr char kHeader[16] = "SQLite format 3";  // with its NUL: 16 bytes
-        char head[sizeof kHeader] = {};
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        const ssize_t got = fd >= 0 ? ::pread(fd, head, sizeof head, 0) : -1;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        id.sqlite = got < 0 || (got == static_cast<ssize_t>(sizeof head) &&
-                                std::memcmp(head, kHeader, sizeof head) == 0);
-    }
-    return id;
+    return FileId{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
 // The entries a prefs table of another shape holds, as far as its columns tell them.
@@ -219,16 +204,16 @@ Prefs::Prefs(const std::filesystem::path& file) : file_(file) {
     failing_ = true;
 }
 
-bool Prefs::Reopen() {
+bool Prefs::Reopen(std::chrono::milliseconds wait, bool leaving) {
     const auto now = std::chrono::steady_clock::now();
-    if (!reopen_ || now < nextReopen_) {
+    if (!reopen_ || (now < nextReopen_ && !leaving)) {
         return false;
     }
-    std::shared_ptr<Database> db = Database::Open(file_);
+    std::shared_ptr<Database> db = Database::Open(file_, wait);
     if (!db->Ok() || !PrepareTable(*db)) {
-        // A full or read-only disk refuses at once; a locked file makes Open wait for it, and
-        // trying that at every save would stall every one.
-        if (std::chrono::steady_clock::now() - now > std::chrono::milliseconds(100)) {
+        // A full or read-only disk refuses at once; a file another program holds makes Open wait
+        // for it, and trying that at every save would stall every one.
+        if (db->Busy()) {
             nextReopen_ = now + kReopenInterval;
         }
         return false;
@@ -250,7 +235,7 @@ bool Prefs::Reopen() {
 bool Prefs::Replaced() {
     const auto id = IdentityOf(file_);
     const bool same = id && id->device == fileDevice_ && id->inode == fileInode_;
-    if (same && id->sqlite) {
+    if (same && db_->HoldsDatabaseHeader()) {
         return false;
     }
     // Everything this session holds goes into the store at the path now.
@@ -298,12 +283,20 @@ bool Prefs::ReadFrom(Database& db) {
         return false;  // a file of another program, or one this store never wrote
     }
     int skipped = 0;
+    std::vector<std::string> outOfRange;
     Statement::Step step;
     while ((step = select.Next()) == Statement::Step::Row) {
         const int64_t type = select.Int(1);
         const int64_t number = select.Int(2);
-        if (type == kTypeInt && number >= INT_MIN && number <= INT_MAX) {
+        // A record (a growing key) starts at 0 and only grows.
+        const bool record = IsGrowing(select.Text(0));
+        if (type == kTypeInt && number >= (record ? 0 : INT_MIN) && number <= INT_MAX) {
             values_[select.Text(0)] = static_cast<int>(number);
+        } else if (type == kTypeInt) {
+            // No game wrote it: the next save puts the game's own value in its place (for a
+            // growing key, this session's), or removes it.
+            changed_.insert(select.Text(0));
+            outOfRange.push_back(select.Text(0) + " " + std::to_string(number));
         } else if (type == kTypeString) {
             values_[select.Text(0)] = select.Text(3);
         } else {
@@ -317,6 +310,14 @@ bool Prefs::ReadFrom(Database& db) {
     if (skipped > 0) {
         Log::Error("Ignored " + std::to_string(skipped) + " unreadable entries in " +
                    file_.string());
+    }
+    if (!outOfRange.empty()) {
+        std::string list;
+        for (const std::string& entry : outOfRange) {
+            list += (list.empty() ? "" : ", ") + entry;
+        }
+        Log::Error("The store " + file_.string() + " held numbers the game never writes (" + list +
+                   "); the game's own values take their place at the next save");
     }
     return true;
 }
@@ -375,22 +376,26 @@ void Prefs::DeleteKey(std::string_view key) {
     changed_.emplace(key);
 }
 
-bool Prefs::Save() {
+bool Prefs::Save(Moment moment) {
     if (changed_.empty()) {
         return true;
     }
+    const std::chrono::milliseconds wait =
+        moment == Moment::Quitting ? Database::kQuitWait : Database::kFrameWait;
     if (!db_) {
         if (file_.empty()) {
             changed_.clear();
             return true;
         }
         // The store could not be opened; that was said once, when it happened.
-        if (!Reopen()) {
+        if (!Reopen(wait, moment != Moment::Playing)) {
             return false;
         }
     } else if (Replaced() && !db_) {
         return false;
     }
+    // Waits for another program's lock no longer than the moment allows.
+    db_->SetWait(wait);
 
     const std::vector<std::string> keys(changed_.begin(), changed_.end());
     if (saveListener_) {
@@ -413,7 +418,10 @@ bool Prefs::Save() {
             ok = stored.Bind(1, *key);
             const Statement::Step step = stored.Next();
             ok = ok && step != Statement::Step::Error;
-            if (!ok || step != Statement::Step::Row || stored.Int(0) > INT_MAX) {
+            // A stored number below 0 or beyond the game's range is no record: this session's
+            // value wins.
+            if (!ok || step != Statement::Step::Row || stored.Int(0) > INT_MAX ||
+                stored.Int(0) < 0) {
                 continue;
             }
             const auto it = values_.find(*key);
@@ -447,7 +455,12 @@ bool Prefs::Save() {
         }
         ok = ok && transaction.Commit();
     }
+    db_->SetWait(Database::kFrameWait);
     if (!ok) {
+        // Held by another program: the database says so once, for every user of the file.
+        if (db_->HeldElsewhere(moment != Moment::Playing)) {
+            return false;
+        }
         // A disk that is full or read-only refuses every save alike: said once, until one works.
         if (!failing_) {
             Log::Error("Could not save preferences to " + file_.string() + ": " + db_->LastError());
@@ -459,6 +472,7 @@ bool Prefs::Save() {
         Log::Info("Saved preferences to " + file_.string() + " again");
         failing_ = false;
     }
+    db_->WroteAgain();
     changed_.clear();
     if (saveListener_) {
         saveListener_(SaveStep::Written, keys);

@@ -62,16 +62,24 @@ class Prefs {
         return GrowingKeys().find(key) != GrowingKeys().end();
     }
 
+    // When a save happens, which decides how long it may wait for another program that holds
+    // the file, and when a file held that way is said. Playing: a frame's worth at most, and
+    // said once it has been held for a second (another copy of the game in the middle of its own
+    // save is no news). Pausing: the same wait, said at once (the system may end a paused game).
+    // Quitting: up to a second, said at once.
+    enum class Moment { Playing, Pausing, Quitting };
+
     // Writes every key changed since the last successful save in one transaction; the keys this
     // process did not change are left as stored (another copy may have written them). Returns true
     // when they are on disk (or when there is nothing to write / no file). On failure nothing of
     // this save is written, one error line names the file and the reason (once, for a run of
     // failures: the first save that works again says so in an information line), and the keys
-    // stay changed so that the next Save tries again. A store whose file could not be opened
-    // returns false without further lines (the open said so once); when that file was read whole
-    // at the start, a save tries to open it again (see Reopen) and, once it
-    // opens, writes what changed, with the information line.
-    bool Save();
+    // stay changed so that the next Save tries again. A file another program holds makes a save
+    // give up within the wait its moment allows, never longer. A store whose file could not be
+    // opened returns false without further lines (the open said so once); when that file was
+    // read whole at the start, a save tries to open it again (see Reopen) and, once it opens,
+    // writes what changed, with the information line.
+    bool Save(Moment moment = Moment::Playing);
     // True while keys have changed since the last successful save.
     bool Dirty() const { return !changed_.empty(); }
     // The file behind the store; empty for a store with no file.
@@ -99,16 +107,17 @@ class Prefs {
     // not be read.
     bool ReadFrom(Database& db);
     // For a store whose file could not be opened at the start but was read whole: opens it
-    // again (after an attempt that had to wait for a lock, not before kReopenInterval); true when
-    // saves can go to it now.
-    bool Reopen();
+    // again, waiting at most wait for another program's lock (after an attempt that failed on
+    // one, not before kReopenInterval unless the game is leaving); true when saves can go to it
+    // now.
+    bool Reopen(std::chrono::milliseconds wait, bool leaving);
     // The desktop's: true when the file at the store's path is no longer the one opened (deleted,
     // or replaced by another file); says so in one line and opens a new store there, into which
     // the next write puts every value of this session.
     bool Replaced();
     // The desktop's: makes the prefs table of db right, moving one of another shape aside.
     bool PrepareTable(Database& db);
-    static constexpr std::chrono::seconds kReopenInterval{30};
+    static constexpr std::chrono::seconds kReopenInterval{1};
 
     std::filesystem::path file_;
     std::shared_ptr<Database> db_;
@@ -120,6 +129,9 @@ class Prefs {
     SaveListener saveListener_;
     // The desktop's: the device and inode of the file opened, to tell when it is replaced.
     uint64_t fileDevice_ = 0, fileInode_ = 0;
+    // The browser's: the item was there at the start or has been written since, so that an item
+    // gone at a save was cleared under the game.
+    bool itemSeen_ = false;
 };
 
 }  // namespace engine

@@ -1,33 +1,58 @@
 #include "platform/read_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace engine {
 
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& file, std::string* error) {
-    auto fail = [error](int code) -> std::optional<std::string> {
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& file, std::string* error,
+                                         std::uintmax_t maxBytes) {
+    auto fail = [error](const std::string& why) -> std::optional<std::string> {
         if (error)
-            *error = code ? std::strerror(code) : "read error";
+            *error = why;
         return std::nullopt;
     };
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return fail(EISDIR);
+    auto failCode = [&fail](int code) { return fail(code ? std::strerror(code) : "read error"); };
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
     errno = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
-    if (!in)
-        return fail(errno);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failCode(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return failCode(errno);
+    if (S_ISDIR(info.st_mode))
+        return failCode(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return fail("not a regular file");
+    const auto larger = [&fail, maxBytes] {
+        return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        return larger();
     std::string bytes;
+    bytes.reserve(static_cast<size_t>(info.st_size));
     char chunk[16384];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0)
-        bytes.append(chunk, n);
-    if (std::ferror(in.get()))
-        return fail(errno);
-    return bytes;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return failCode(errno);
+        if (n == 0)
+            return bytes;
+        bytes.append(chunk, static_cast<size_t>(n));
+        if (bytes.size() > maxBytes)  // a file that grows while it is read
+            return larger();
+    }
 }
 
 }  // namespace engine

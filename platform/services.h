@@ -9,6 +9,7 @@ class Localization;
 class NotificationService;
 class ReviewService;
 class ShareService;
+class Speech;
 class SystemServices;
 
 // Non-owning: the program (desktop, simulator or test fixture) owns the services and outlives
@@ -21,6 +22,7 @@ struct Services {
     NotificationService* notifications = nullptr;
     ReviewService* review = nullptr;
     ShareService* share = nullptr;
+    Speech* speech = nullptr;
     SystemServices* system = nullptr;
 };
 

@@ -20,6 +20,7 @@ inline constexpr std::string_view kStoreWebPageLink = "storeWebPageLink";
 inline constexpr std::string_view kGooglePlayUrl = "googlePlayUrl";
 inline constexpr std::string_view kAppStoreUrl = "appStoreUrl";
 inline constexpr std::string_view kAppStoreId = "appStoreId";
+inline constexpr std::string_view kWebGameUrl = "webGameUrl";
 inline constexpr std::string_view kAdApplicationId = "adApplicationId";
 inline constexpr std::string_view kAdUnitIdHigh = "adUnitIdHigh";
 inline constexpr std::string_view kAdUnitIdMiddle = "adUnitIdMiddle";

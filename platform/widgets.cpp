@@ -69,7 +69,8 @@ void CanvasScaler::Fit() {
         w = std::min(w, h * referenceResolution.x / referenceResolution.y);
     float logW = std::log2(w / referenceResolution.x);
     float logH = std::log2(h / referenceResolution.y);
-    scale_ = std::exp2(logW + (logH - logW) * match_);
+    scale_ = fitWhole ? std::min(w / referenceResolution.x, h / referenceResolution.y)
+                      : std::exp2(logW + (logH - logW) * match_);
     RectTransform& rect = transform();
     rect.anchorMin = rect.anchorMax = {0, 0};
     rect.pivot = {0.5f, 0.5f};

@@ -131,6 +131,10 @@ class CanvasScaler final : public Component {
     // it covers a centred column of the reference shape, the whole height (other canvases may
     // fill the sides); a narrower screen is covered whole, as without it.
     bool keepReferenceShape = false;
+    // When set, the whole reference resolution is always on the screen, whatever the weight: the
+    // scale is the smaller of the width's and the height's, and the canvas grows along the other
+    // side.
+    bool fitWhole = false;
 
     float matchWidthOrHeight() const { return match_; }
     // Sets the weight and refits the canvas at once.

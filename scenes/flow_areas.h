@@ -7,12 +7,19 @@
 
 namespace Velmora::Tessaly {
 
+class Setting;
+
 // "Score" and "Best" captions by the score lines of the top bar.
 void BuildScoreCaptions(engine::Engine& e, GameSceneParts& parts);
 // The options button in the top bar (opens the settings panel).
 void BuildOptionsButton(engine::Engine& e, GameSceneParts& parts);
 // The settings panel ("SettingsPanel", with Setting), closed at start.
 void BuildSettingsPanel(engine::Engine& e, GameSceneParts& parts);
+// The accessibility panel ("AccessPanel", with AccessPanel), closed at start.
+void BuildAccessPanel(engine::Engine& e, GameSceneParts& parts);
+// Its entry in the settings panel's window (of windowSize): the control "access".
+void BuildAccessEntry(engine::Engine& e, engine::GameObject& settingsWindow,
+                      engine::Vec2 windowSize, Setting& setting);
 // The language panel ("LanguagePanel", with TransManager) under canvas: one language button per
 // language that has texts. Closed at start; restores or picks the language when it starts.
 void BuildLanguagePanel(engine::Engine& e, engine::GameObject& canvas);
@@ -29,6 +36,8 @@ void BuildGameOverRecord(engine::Engine& e, GameSceneParts& parts);
 void BuildHintBubble(engine::Engine& e, GameSceneParts& parts);
 // The "MainMenu" scene: title, help, the play button, the language panel and the audio component.
 void BuildMainMenu(engine::Engine& e);
+// "How to play": the rules screen's panel, hidden until opened (settings, main menu).
+void BuildRulesPanel(engine::Engine& e, engine::GameObject& canvas);
 
 // Names the local review card's controls and panel for the simulator; the program hands it to
 // the review service (LocalReviewService::onCardShown).

@@ -30,11 +30,11 @@ void BuildGameOverControls(engine::Engine& e, GameSceneParts& parts) {
     anime.MainUIBG = &shade;
     anime.WindowUI = window;
 
-    ui::Label(e, *window, "GameOverTitle", TextKeys::TxtGameOver, {0, 330}, {760, 110}, 80).bold =
+    ui::Label(e, *window, "GameOverTitle", TextKeys::TxtGameOver, {0, 390}, {760, 110}, 80).bold =
         true;
-    ui::Label(e, *window, "GameOverCaption", TextKeys::TxtScore, {0, 225}, {600, 60}, 44).color =
+    ui::Label(e, *window, "GameOverCaption", TextKeys::TxtScore, {0, 285}, {600, 60}, 44).color =
         ui::kInkSoft;
-    ui::TextButton(e, *window, "GameOverRestart", "restart", TextKeys::BtnRestart, {0, -265},
+    ui::TextButton(e, *window, "GameOverRestart", "restart", TextKeys::BtnRestart, {0, -300},
                    {640, 140}, ui::Call(*gameOver, &GameOver::Restart), ui::Style::Go);
 }
 

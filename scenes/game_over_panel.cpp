@@ -17,11 +17,11 @@ void BuildGameOverPanel(engine::Engine& e, GameSceneParts& parts) {
     auto& gameOver = root.AddComponent<GameOver>();
 
     engine::GameObject& window = e.CreateObject("GameOverWindow", &root);
-    layout::PlaceOnCanvas(window.transform(), {540, 1000}, {860, 1240});
+    layout::PlaceOnCanvas(window.transform(), {540, 1000}, {860, 1360});
     window.AddComponent<engine::Image>().sprite = "panel";
 
     engine::GameObject& score = e.CreateObject("GameOverScore", &window);
-    layout::PlaceCentred(score.transform(), {0, 120}, {700, 150});
+    layout::PlaceCentred(score.transform(), {0, 180}, {700, 150});
     auto& scoreText = score.AddComponent<engine::Text>();
     scoreText.fontSize = 110;
     scoreText.bold = true;

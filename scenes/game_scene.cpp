@@ -1,6 +1,9 @@
 // The game scene: the canvas and its areas, plus the objects that outlive it.
 #include "core/game_session.h"
+#include "core/theme_choice.h"
 #include "flow/game_keeper.h"
+#include "flow/move_feedback.h"
+#include "flow/move_narrator.h"
 #include "flow/ui_manager.h"
 #include "pieces/keyboard_play.h"
 #include "platform/rect_transform.h"
@@ -14,6 +17,9 @@
 namespace Velmora::Tessaly {
 
 void BuildBackdrop(engine::Engine& e) {
+    // Both scenes start on it: the look the player chose (or the system prefers) from the first
+    // frame.
+    ApplyTheme();
     engine::GameObject& backdrop = e.CreateObject("Backdrop");
     backdrop.AddComponent<engine::Canvas>();
     backdrop.AddComponent<engine::CanvasScaler>().referenceResolution = layout::kCanvasSize;
@@ -45,6 +51,10 @@ GameSceneParts BuildCanvas(engine::Engine& e) {
     scaler.referenceResolution = layout::kCanvasSize;
     // A window wider than the game shows it as a centred portrait column over the backdrop.
     scaler.keepReferenceShape = true;
+    // The whole game stays on the screen whatever the window's shape becomes: the weight chosen
+    // at start (by height on a wide window) would cut a window's sides off once it is resized
+    // tall, and the side-by-side arrangement must fit both its width and its height.
+    scaler.fitWhole = true;
     parts.canvas = &canvas;
     parts.ui = &canvas.AddComponent<UIManager>();
     // The game in progress: its score, dealt cells and dragged object start afresh with the scene.
@@ -74,10 +84,17 @@ void BuildGameScene(engine::Engine& e) {
     BuildGameOverRecord(e, parts);
     BuildSettingsPanel(e, parts);
     BuildStatsPanel(e, parts);
+    BuildAccessPanel(e, parts);
     BuildLanguagePanel(e, *parts.canvas);
+    BuildRulesPanel(e, *parts.canvas);
     BuildRatePanel(e, parts);
     BuildServices(e, parts);
+    BuildLandscapeLayout(parts);
     BuildSurvivors(e);
+    // What each move did, in words: the page's live region and the desktop's spoken moves.
+    engine::GameObject& narrator = e.CreateObject("MoveNarrator");
+    narrator.AddComponent<MoveNarrator>();
+    narrator.AddComponent<MoveFeedback>();
     // Last, so that it resumes a saved game once every other part has started.
     auto& keeper = e.CreateObject("GameKeeper").AddComponent<GameKeeper>();
     keeper.undoControl = &undo;

@@ -49,6 +49,9 @@ void BuildAds(engine::Engine& e);
 void BuildGameOverPanel(engine::Engine& e, GameSceneParts& parts);
 // The undo control, "UndoButton" (simulator control "undo").
 engine::GameObject& BuildUndoControl(engine::Engine& e, GameSceneParts& parts);
+// LandscapeLayout on "Canvas", with where each part goes when the window is wider than tall; after
+// every other part of the canvas is built.
+void BuildLandscapeLayout(GameSceneParts& parts);
 // The objects that survive scene loads: "SoundManager" and "TakeShot".
 void BuildSurvivors(engine::Engine& e);
 

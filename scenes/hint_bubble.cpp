@@ -18,7 +18,7 @@ void BuildHintBubble(engine::Engine& e, GameSceneParts& parts) {
     root.AddComponent<ToolPulse>();
 
     engine::GameObject& bubble = e.CreateObject("HintBubble", &root);
-    layout::PlaceOnCanvas(bubble.transform(), {540, 492}, {1000, 150});
+    layout::PlaceOnCanvas(bubble.transform(), {540, 555}, {1000, 124});
     auto& image = bubble.AddComponent<engine::Image>();
     image.sprite = "panel";
     image.raycastTarget = false;
@@ -26,7 +26,7 @@ void BuildHintBubble(engine::Engine& e, GameSceneParts& parts) {
     bubble.AddComponent<ControlId>().id = "hint-dismiss";
     // Bound to the hint's text key when one shows, so it follows a change of language.
     engine::Text& text =
-        ui::Label(e, bubble, "HintText", TextKeys::HintDrag, {0, 0}, {940, 130}, 42);
+        ui::Label(e, bubble, "HintText", TextKeys::HintDrag, {0, 0}, {940, 108}, 40);
     text.raycastTarget = false;
     text.color = ui::kInk;
     hints.bubble = &bubble;

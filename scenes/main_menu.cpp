@@ -2,6 +2,7 @@
 #include <string>
 
 #include "flow/interface_sound.h"
+#include "flow/rules_screen.h"
 #include "flow/text_keys.h"
 #include "flow/trans_manager.h"
 #include "platform/instance.h"
@@ -55,8 +56,17 @@ void BuildMainMenu(engine::Engine& e) {
                 languages->UIShow();
         },
         ui::Style::Secondary);
+    ui::TextButton(
+        e, background, "MenuHowToPlayButton", "how-to-play", TextKeys::BtnHowToPlay, {0, -660},
+        {560, 130},
+        [] {
+            if (RulesScreen* rules = engine::Instance<RulesScreen>())
+                rules->UIShow();
+        },
+        ui::Style::Secondary);
 
     BuildLanguagePanel(e, canvas);
+    BuildRulesPanel(e, canvas);
     // Tab and Enter reach the play button and the language panel from the keyboard.
     BuildKeyFocus(e, canvas);
     // The reminders are scheduled when the game goes to the background from the menu as well.

@@ -11,7 +11,8 @@
 namespace Velmora::Tessaly {
 
 void ShowWhileFilled::Update() {
-    float alpha = watched && !watched->text.empty() ? 1.0f : 0.0f;
+    const bool filled = watched && !watched->text.empty();
+    float alpha = filled != whileEmpty ? 1.0f : 0.0f;
     for (auto& graphic : shown)
         if (graphic)
             graphic->canvasAlpha = alpha;

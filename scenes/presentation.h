@@ -12,13 +12,13 @@
 
 namespace Velmora::Tessaly {
 
-// Shows its graphics only while the watched text has something to show: a caption and its
-// backing disappear with the value they frame (the best score, which is empty until there is
-// one).
+// Shows its graphics only while the watched text has something to show (or, with whileEmpty,
+// only while it is empty: a stand-in for a value that is not there yet).
 class ShowWhileFilled final : public engine::Component {
   public:
     engine::Ref<engine::Text> watched;
     std::vector<engine::Ref<engine::Graphic>> shown;
+    bool whileEmpty = false;
 
     void Start() override { Update(); }
     void Update() override;

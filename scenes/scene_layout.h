@@ -14,7 +14,7 @@
 namespace Velmora::Tessaly::layout {
 
 inline constexpr engine::Vec2 kCanvasSize{1080, 1920};
-inline constexpr engine::Vec2 kBoardCentre{540, 1060};
+inline constexpr engine::Vec2 kBoardCentre{540, 1100};
 inline constexpr float kBoardSize = 960;
 inline constexpr float kTileSize = 180;
 inline constexpr float kTilePitch = 190;

@@ -1,6 +1,7 @@
 // The captions of the score lines: "Best" beside the best score in its badge, "Score" above the
-// running score. The badge and its caption show only while there is a best score: the best-score
-// line stays empty until the first game that scores ends.
+// running score. The badge shows from the first game on: while the best-score line is empty (no
+// game has scored yet, the store holds 0) a "0" stands in for it, so the player sees what there is
+// to beat.
 #include "flow/text_keys.h"
 #include "flow/ui_manager.h"
 #include "platform/log.h"
@@ -30,11 +31,20 @@ void BuildScoreCaptions(engine::Engine& e, GameSceneParts& parts) {
     layout::PlaceFromTop(score.transform(), layout::kScoreCaptionCentre, {400, 56});
     score.color = {1, 1, 1, 0.75f};
 
+    engine::GameObject* top = badge->FindChild("TopScoreText");
+    if (!top || !parts.ui->TopScoreText)
+        return;
+    engine::Text& zero = ui::PlainLabel(e, *badge, "BestZeroText", "0", {0, 0}, {0, 0},
+                                        parts.ui->TopScoreText->fontSize);
+    zero.transform().PlaceAt({0.5f, 0.5f}, top->transform().size(),
+                             top->transform().anchoredPosition);
+    zero.bold = true;
+    zero.alignment = engine::TextAlign::Left;
+    zero.color = ui::kWhite;
     auto& show = bar->AddComponent<ShowWhileFilled>();
     show.watched = parts.ui->TopScoreText;
-    show.shown = {badge->GetComponent<engine::Image>(), &best};
-    if (engine::GameObject* crown = badge->FindChild("BestCrown"))
-        show.shown.push_back(crown->GetComponent<engine::Image>());
+    show.shown = {&zero};
+    show.whileEmpty = true;
 }
 
 }  // namespace Velmora::Tessaly

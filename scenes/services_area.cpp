@@ -3,6 +3,8 @@
 #include "scenes/services_area.h"
 
 #include "core/sim_tags.h"
+#include "flow/passing_notice.h"
+#include "flow/text_keys.h"
 #include "platform/card_names.h"
 #include "platform/log.h"
 #include "platform/rect_transform.h"
@@ -54,11 +56,37 @@ void BuildShareButtons(engine::Engine& e, GameSceneParts& parts, Plus::ShareMana
         return;
     }
     // One row: the picture's round button, then the invitation.
-    ui::RoundButton(e, *window, "ShareImageButton", "share-image", "icon_share", {-255, -70}, 130,
+    ui::RoundButton(e, *window, "ShareImageButton", "share-image", "icon_share", {-255, -110}, 130,
                     ui::kSecondaryFace, ui::kPrimary,
                     ui::Call(share, &Plus::ShareManager::ShareImg));
-    ui::TextButton(e, *window, "ShareTextButton", "share-text", "TxtInvite", {65, -70}, {480, 130},
+    ui::TextButton(e, *window, "ShareTextButton", "share-text", "TxtInvite", {65, -110}, {480, 130},
                    ui::Call(share, &Plus::ShareManager::ShareString), ui::Style::Secondary);
+
+    // What a share did, over the row for a moment, where no share sheet of the system's own
+    // shows it: the picture saved as a file (downloaded, in a browser), the text copied.
+    engine::GameObject& notice = e.CreateObject("ShareNotice", window);
+    layout::PlaceCentred(notice.transform(), {0, -110}, {640, 110});
+    auto& pill = notice.AddComponent<engine::Image>();
+    pill.color = {0.09f, 0.08f, 0.24f, 0.94f};
+    pill.cornerRadius = 55;
+    pill.raycastTarget = false;
+    engine::Text& label =
+        ui::Label(e, notice, "ShareNoticeText", TextKeys::TxtCopied, {0, 0}, {580, 90}, 44);
+    label.bold = true;
+    label.color = ui::kWhite;
+    label.wrap = false;
+    auto& passing = notice.AddComponent<PassingNotice>();
+    passing.text = label.GetComponent<engine::LocalizedText>();
+    notice.SetActive(false);
+    engine::Ref<PassingNotice> shown = &passing;
+    share.onShared = [shown](engine::ShareOutcome outcome) {
+        if (!shown)
+            return;
+        if (outcome == engine::ShareOutcome::Saved)
+            shown->Show(TextKeys::TxtPictureSaved);
+        else if (outcome == engine::ShareOutcome::Copied)
+            shown->Show(TextKeys::TxtCopied);
+    };
 }
 
 }  // namespace
@@ -82,6 +110,7 @@ void BuildServices(engine::Engine& e, GameSceneParts& parts) {
     share.GAppID = settings.Get(key::kAndroidPackage);
     share.Aurl = settings.Get(key::kAppStoreUrl);
     share.AAppID = settings.Get(key::kAppStoreId);
+    share.WebUrl = settings.Get(key::kWebGameUrl);
     BuildShareButtons(e, parts, share);
 
     parts.canvas->AddComponent<Plus::CanvasFit>();

@@ -1,4 +1,5 @@
 // The options button and the settings panel it opens.
+#include <tuple>
 #include "flow/setting.h"
 #include "flow/text_keys.h"
 #include "flow/ui_manager.h"
@@ -36,10 +37,10 @@ engine::GameObject& Switch(engine::Engine& e, engine::GameObject& window, const 
 // The statistics and how-to-play entries above the switches, and the reduced-motion switch at the
 // bottom: a wide button with a dot that is green while it is on.
 void BuildSettingsExtras(engine::Engine& e, engine::GameObject& w, Setting& setting) {
-    ui::TextButton(e, w, "StatsButton", "stats", TextKeys::TxtStats, {185, 600}, {340, 110},
+    ui::TextButton(e, w, "StatsButton", "stats", TextKeys::TxtStats, {195, 600}, {370, 110},
                    ui::Call(setting, &Setting::OpenStats), ui::Style::Secondary);
-    ui::TextButton(e, w, "HowToPlayButton", "how-to-play", TextKeys::BtnHowToPlay, {-185, 600},
-                   {340, 110}, ui::Call(setting, &Setting::HowToPlay), ui::Style::Secondary);
+    ui::TextButton(e, w, "HowToPlayButton", "how-to-play", TextKeys::BtnHowToPlay, {-195, 600},
+                   {370, 110}, ui::Call(setting, &Setting::HowToPlay), ui::Style::Secondary);
     engine::GameObject& motion = ui::TextButton(
         e, w, "ReducedMotionButton", "reduced-motion", TextKeys::TxtReducedMotion, {0, -745},
         {700, 110}, ui::Call(setting, &Setting::TurnReducedMotion), ui::Style::Secondary);
@@ -83,6 +84,7 @@ void BuildSettingsPanel(engine::Engine& e, GameSceneParts& parts) {
     ui::Title(e, w, "SettingsTitle", TextKeys::TxtSetting, {0, 765}, 600);
     ui::CloseButton(e, w, "SettingsClose", "options-close", kWindow,
                     ui::Call(*parts.ui, &UIManager::HideInGameOptionsMenu));
+    BuildAccessEntry(e, w, kWindow, setting);
 
     Switch(e, w, "Music", "music", "icon_music", {-140, 375},
            ui::Call(setting, &Setting::TurnMusic), setting.musicOn, setting.musicOff);
@@ -110,10 +112,18 @@ void BuildSettingsPanel(engine::Engine& e, GameSceneParts& parts) {
     ui::RoundButton(e, w, "TwitterButton", "twitter", "icon_twitter", {290, -400}, 120,
                     engine::Color::Hex(0x2aa3ef), ui::kWhite, ui::Call(setting, &Setting::Twitter));
 
-    ui::RoundButton(e, w, "MainMenuButton", "main-menu", "icon_home", {-140, -570}, 140,
+    // The two round icons say what they do below them: leave for the main menu (the game is
+    // kept), and reload, which starts a new game (beside "Restart", which ends this one first).
+    ui::RoundButton(e, w, "MainMenuButton", "main-menu", "icon_home", {-170, -560}, 140,
                     ui::kPrimary, ui::kWhite, ui::Call(*parts.ui, &UIManager::BackToMainMenu));
-    ui::RoundButton(e, w, "ReloadButton", "reload", "icon_reload", {140, -570}, 140, ui::kPrimary,
+    ui::RoundButton(e, w, "ReloadButton", "reload", "icon_reload", {170, -560}, 140, ui::kPrimary,
                     ui::kWhite, ui::Call(*parts.ui, &UIManager::Reload));
+    for (auto [name, key, x] : {std::tuple{"MainMenuCaption", TextKeys::BtnMainMenu, -170.0f},
+                                std::tuple{"ReloadCaption", TextKeys::BtnReload, 170.0f}}) {
+        engine::Text& caption = ui::Label(e, w, name, key, {x, -680}, {320, 64}, 36);
+        caption.color = ui::kInkSoft;
+        caption.wrap = false;
+    }
     BuildSettingsExtras(e, w, setting);
     p.root->SetActive(false);
 }

@@ -70,11 +70,24 @@ void BuildGameOverRecord(engine::Engine& e, GameSceneParts& parts) {
     }
     gameOver->window = window;
     engine::Text& best =
-        ui::Label(e, *window, "GameOverNewBest", TextKeys::TxtNewBest, {0, 470}, {700, 90}, 60);
+        ui::Label(e, *window, "GameOverNewBest", TextKeys::TxtNewBest, {0, 565}, {700, 80}, 56);
     best.bold = true;
     best.color = engine::Color::Hex(0xe0a100);
     gameOver->newBest = &best.gameObject();
     best.gameObject().SetActive(false);
+    // The best it beat, below it: "Previous best: 880".
+    engine::Text& previous = ui::Label(e, *window, "GameOverPreviousBest",
+                                       TextKeys::TxtPreviousBest, {0, 500}, {700, 56}, 36);
+    previous.color = ui::kInkSoft;
+    previous.wrap = false;
+    gameOver->previousBest = previous.GetComponent<engine::LocalizedText>();
+    previous.gameObject().SetActive(false);
+    // Why a waiting bomb or power-up did not help: each needs an empty tile.
+    engine::Text& note = ui::Label(e, *window, "GameOverToolsNote", TextKeys::TxtToolsNeedRoom,
+                                   {0, 40}, {760, 100}, 34);
+    note.color = ui::kInkSoft;
+    gameOver->toolsNote = &note.gameObject();
+    note.gameObject().SetActive(false);
 
     const std::string_view captions[] = {TextKeys::TxtHighestLevel, TextKeys::TxtMerges,
                                          TextKeys::TxtLongestChain};
@@ -83,14 +96,14 @@ void BuildGameOverRecord(engine::Engine& e, GameSceneParts& parts) {
     for (int i = 0; i < 3; ++i) {
         float x = (i - 1) * 270.0f;
         engine::Text& caption = ui::Label(e, *window, "GameOverRecordCaption" + std::to_string(i),
-                                          captions[i], {x, -385}, {260, 70}, 32);
+                                          captions[i], {x, -425}, {260, 90}, 32);
         caption.color = ui::kInkSoft;
         engine::Text& value = ui::PlainLabel(e, *window, "GameOverRecordValue" + std::to_string(i),
-                                             "0", {x, -445}, {260, 70}, 54);
+                                             "0", {x, -505}, {260, 70}, 54);
         value.bold = true;
         *values[i] = &value;
     }
-    ui::TextButton(e, *window, "GameOverLook", "gameover-look", TextKeys::BtnLookBoard, {0, -545},
+    ui::TextButton(e, *window, "GameOverLook", "gameover-look", TextKeys::BtnLookBoard, {0, -610},
                    {520, 90}, ui::Call(*gameOver, &GameOver::LookAtBoard), ui::Style::Secondary);
 
     // While the window is aside, a tap anywhere brings it back.

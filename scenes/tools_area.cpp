@@ -2,8 +2,10 @@
 // the trash on its left; the bomb holder and its count are on the right. All three sit in boxes
 // of one size on one line, with their captions below.
 #include "core/sim_tags.h"
+#include "flow/hints.h"
 #include "flow/text_keys.h"
 #include "pieces/extra_manager.h"
+#include "platform/instance.h"
 #include "platform/particles.h"
 #include "platform/rect_transform.h"
 #include "platform/widgets.h"
@@ -58,7 +60,8 @@ engine::GameObject& Badge(engine::Engine& e, const char* name, engine::GameObjec
     return obj;
 }
 
-constexpr engine::Color kBadgeColour = engine::Color::Hex(0xff7a45);
+// Dark enough for its white count (4.5:1).
+constexpr engine::Color kBadgeColour = engine::Color::Hex(0xc2410c);
 
 void BuildBombTool(engine::Engine& e, engine::GameObject& tools, ExtraManager& extra) {
     engine::GameObject& area = e.CreateObject("BombTool", &tools);
@@ -72,7 +75,15 @@ void BuildBombTool(engine::Engine& e, engine::GameObject& tools, ExtraManager& e
     // badge on the corner.
     engine::GameObject& button = e.CreateObject("BombButton", &area);
     ToolBox(button);
-    button.AddComponent<engine::Button>().AddListener([&extra] { extra.NewBomb(); });
+    auto& bombButton = button.AddComponent<engine::Button>();
+    bombButton.AddListener([&extra] { extra.NewBomb(); });
+    // Faded, the offer does nothing (the video comes only while the trash is empty): a tap on it
+    // says so, since a new player cannot work it out.
+    bombButton.AddListener([&extra] {
+        if (extra.trashNum != 0 && extra.bombNum == 0)
+            if (Hints* hints = engine::Instance<Hints>())
+                hints->Explain(TextKeys::HintBombDim);
+    });
     button.AddComponent<ControlId>().id = "bomb";
     // Faded: the bomb is not the player's until the video has been watched.
     engine::Image& bomb =

@@ -43,6 +43,8 @@ void BuildTopBar(engine::Engine& e, GameSceneParts& parts) {
     scoreText.text = "0";
     scoreText.fontSize = 124;
     scoreText.bold = true;
+    // One line, shrunk rather than broken where the column beside the board is narrow.
+    scoreText.wrap = false;
 
     parts.ui->scoreText = &scoreText;
     parts.ui->TopScoreText = &topText;

@@ -14,14 +14,16 @@
 namespace Velmora::Tessaly::ui {
 
 // The palette. Dark text sits on the light panels and faces; white text and icons on the blue
-// faces and on the game's dark backdrop.
+// faces and on the game's dark backdrop. Every text reaches 4.5:1 against what lies under it (the
+// contrast test of tests/sdl measures it in every theme); the dark and high-contrast themes draw
+// these colours in their own (data/themes/, scripts/artlib/themes.py).
 inline constexpr engine::Color kInk = engine::Color::Hex(0x2b2d42);
 inline constexpr engine::Color kInkSoft = engine::Color::Hex(0x5c6079);
-inline constexpr engine::Color kPrimary = engine::Color::Hex(0x4f7cff);
+inline constexpr engine::Color kPrimary = engine::Color::Hex(0x3d63dd);
 // The way into a game: play, restart after a game over.
-inline constexpr engine::Color kGo = engine::Color::Hex(0x34b866);
+inline constexpr engine::Color kGo = engine::Color::Hex(0x1b7f45);
 inline constexpr engine::Color kSecondaryFace = engine::Color::Hex(0xe3e8f4);
-inline constexpr engine::Color kMutedFace = engine::Color::Hex(0xa3a9b8);
+inline constexpr engine::Color kMutedFace = engine::Color::Hex(0x6b7185);
 inline constexpr engine::Color kGold = engine::Color::Hex(0xffd66b);
 inline constexpr engine::Color kWhite{1, 1, 1, 1};
 // The panels' backdrop: how much it darkens the game.

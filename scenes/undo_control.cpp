@@ -11,7 +11,7 @@
 namespace Velmora::Tessaly {
 
 namespace {
-constexpr engine::Vec2 kUndoCentre{470, 96};  // the arrow and its label centred together
+constexpr engine::Vec2 kUndoCentre{470, 68};  // the arrow and its label centred together
 constexpr float kUndoSize = 110;
 }  // namespace
 

@@ -92,19 +92,59 @@ self.TessalyLoad = (function () {
     });
   }
 
-  // The first sheet: what the first screen draws. The names of the later sheets' pictures are
-  // pending until they arrive (drawn as nothing meanwhile, never as a missing picture).
+  // The folders of the themes' own pictures by the stored "Theme" (core/theme_choice.h: 0 the
+  // standard theme, which has none, 1 dark, 2 high contrast).
+  const THEME_FOLDERS = [null, "dark", "contrast"];
+
+  // The theme the game starts in, as the game chooses it: the player's (the store's "Theme"),
+  // else the system's preference; null for the standard one.
+  function startingTheme() {
+    try {
+      const chosen = JSON.parse(localStorage.getItem("tessaly.prefs") || "{}").Theme;
+      if (chosen === 0 || chosen === 1 || chosen === 2)
+        return THEME_FOLDERS[chosen];
+    } catch (e) { /* no store, or a damaged one: the game says so when it starts */ }
+    const media = (q) => !!(self.matchMedia && matchMedia(q).matches);
+    if (media("(prefers-contrast: more)") || media("(forced-colors: active)"))
+      return "contrast";
+    return media("(prefers-color-scheme: dark)") ? "dark" : null;
+  }
+
+  // A theme's own pictures (its sheet, atlas-<folder>), fetched once, the first time the game
+  // draws in that theme (it draws the standard pictures meanwhile); the game draws again when
+  // they are cut.
+  function themePictures(tessaly, assets, folder) {
+    tessaly.themeSheets = tessaly.themeSheets || {};
+    if (!tessaly.themeSheets[folder]) {
+      const sheet = (assets.atlas || []).find((s) => s.theme === folder);
+      tessaly.themeSheets[folder] = !sheet ? Promise.resolve()
+        : loadPictures(tessaly, sheet).then(function () {
+          tessaly.picturesVersion += 1;
+          if (self.Module && Module._tessaly_wake)
+            Module._tessaly_wake();
+        });
+    }
+    return tessaly.themeSheets[folder];
+  }
+
+  // The first sheet: what the first screen draws, with the starting theme's own pictures. The
+  // names of the later sheets' pictures are pending until they arrive (drawn as nothing
+  // meanwhile, never as a missing picture).
   function pictures(tessaly, assets) {
-    const sheets = assets.atlas || [];
+    const sheets = (assets.atlas || []).filter((s) => !s.theme);
     sheets.slice(1).forEach(function (sheet) {
       Object.keys(sheet.pictures).forEach(function (name) { tessaly.pendingImages[name] = true; });
     });
-    return sheets.length ? loadPictures(tessaly, sheets[0]) : Promise.resolve();
+    tessaly.useTheme = (folder) => themePictures(tessaly, assets, folder);
+    const theme = startingTheme();
+    document.documentElement.dataset.theme = theme || "";  // the page's colours (page.css)
+    return Promise.all([sheets.length ? loadPictures(tessaly, sheets[0]) : null,
+                        theme ? themePictures(tessaly, assets, theme) : null]);
   }
 
   // The other sheets, after the first frame; the game draws again as each one arrives.
   function morePictures(tessaly, assets) {
-    (assets.atlas || []).slice(1).forEach(function (sheet) {
+    (assets.atlas || []).slice(1).filter((s) => !s.theme).forEach(function (sheet) {
       loadPictures(tessaly, sheet).then(function () {
         Object.keys(sheet.pictures).forEach(function (name) {
           delete tessaly.pendingImages[name];
@@ -142,6 +182,22 @@ self.TessalyLoad = (function () {
     }).catch((e) => console.error("art/slices.txt: " + e));
   }
 
+  // A language's words of the board and the moves (platform/web/split_texts.cmake): the text of
+  // i18n/<name>.txt into tessaly.words[name], and the game told (it puts them back into the
+  // language's texts); resolves either way (without them that language says those in English).
+  function words(tessaly, name) {
+    tessaly.words = tessaly.words || {};
+    return fetch("i18n/" + name + ".txt")
+      .then((r) => { if (!r.ok) throw new Error("HTTP " + r.status); return r.text(); })
+      .then(function (text) {
+        tessaly.words[name] = text;
+        // Once the program runs; before, it takes them itself as it starts.
+        if (tessaly.started && Module._tessaly_words)
+          Module._tessaly_words();
+      })
+      .catch((e) => console.error("Texts: i18n/" + name + ".txt: " + e));
+  }
+
   // The sound files are MP3, which every current browser decodes; a browser that cannot gets a
   // silent game (the program says so once).
   function canDecodeSounds() {
@@ -175,5 +231,5 @@ self.TessalyLoad = (function () {
   }
 
   return { pictures: pictures, morePictures: morePictures, slices: slices, sounds: sounds,
-           canDecodeSounds: canDecodeSounds };
+           words: words, canDecodeSounds: canDecodeSounds };
 })();

@@ -22,8 +22,11 @@
     const tables = assets.texts || {};
     try {
       const chosen = JSON.parse(localStorage.getItem("tessaly.prefs") || "{}").userlanguage;
-      if (typeof chosen === "string" && tables[chosen])
-        return chosen;
+      // The game reads a stored name in any letter case.
+      const named = typeof chosen === "string" &&
+        Object.keys(tables).find((n) => n.toLowerCase() === chosen.toLowerCase());
+      if (named)
+        return named;
     } catch (e) { /* no store, or a damaged one: the game says so when it starts */ }
     const tag = ((navigator.languages && navigator.languages[0]) || navigator.language || "")
       .toLowerCase().replace(/_/g, "-");
@@ -84,6 +87,8 @@
         status.textContent = "";
         setTimeout(afterFirstFrame, 0);
       }
+      if (tessaly.onMirrorFrame)
+        tessaly.onMirrorFrame();  // the screen reader's mirror follows (web/mirror.js)
     },
   };
 
@@ -101,13 +106,30 @@
   // AudioContext waits for the end of the first touch or the first key (startAudio): a
   // browser's first one costs tens of milliseconds, and none plays before a gesture anyway.
   function afterFirstFrame() {
-    const steps = [() => load.morePictures(tessaly, assets), () => load.sounds(tessaly),
-                   registerWorker];
+    const steps = [() => load.morePictures(tessaly, assets), startMirror, otherWords,
+                   () => load.sounds(tessaly), registerWorker];
     (function next() {
       steps.shift()();
       if (steps.length)
         setTimeout(next, 0);
     })();
+  }
+
+  function otherWords() {
+    for (const name in assets.texts || {})
+      if (name !== "English" && name !== startLanguage)
+        load.words(tessaly, name);
+  }
+
+  // The game for screen readers (web/mirror.js): fetched after the first frame, and built then.
+  function startMirror() {
+    const script = document.createElement("script");
+    script.src = "mirror.js";
+    script.onload = function () { self.TessalyMirror.start(tessaly, canvas); };
+    script.onerror = function () {
+      console.error("Screen readers: mirror.js could not be loaded; the board is not mirrored");
+    };
+    document.body.appendChild(script);
   }
 
   function startAudio() {
@@ -128,9 +150,11 @@
     const padY = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
     const availW = Math.max(1, stage.width - padX);
     const availH = Math.max(1, stage.height - padY);
-    // A phone in portrait uses all of its screen; a wider window shows a portrait column of the
-    // desktop window's shape (9:16) at most.
-    const cssW = Math.min(availW, availH * 9 / 16);
+    // A phone in portrait uses all of its screen, a taller window a portrait column of the
+    // desktop window's shape (9:16) at most. A window wider than tall (a phone on its side) gets
+    // the game's side-by-side arrangement, 16:9 at most.
+    const cssW = availW > availH ? Math.min(availW, availH * 16 / 9)
+                                 : Math.min(availW, availH * 9 / 16);
     const cssH = availH;
     const ratio = window.devicePixelRatio || 1;
     canvas.style.width = cssW + "px";
@@ -166,7 +190,8 @@
   }
   function pointer(action) {
     return function (event) {
-      if (!Module._tessaly_pointer)
+      // No input reaches a game while another tab plays (the notice covers it, and keys pass it).
+      if (!Module._tessaly_pointer || tessaly.playingElsewhere)
         return;
       event.preventDefault();
       if (action === 0) {
@@ -201,8 +226,8 @@
   const GAME_KEYS = new Set(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Enter", " ",
                              "Tab", "Escape", "r", "R", "t", "T", "b", "B", "p", "P"]);
   document.addEventListener("keydown", (event) => {
-    if (!Module._tessaly_key || !GAME_KEYS.has(event.key) || event.ctrlKey || event.metaKey ||
-        event.altKey)
+    if (!Module._tessaly_key || tessaly.playingElsewhere || !GAME_KEYS.has(event.key) ||
+        event.ctrlKey || event.metaKey || event.altKey)
       return;
     event.preventDefault();
     tessaly.gestureAt = performance.now();
@@ -216,8 +241,24 @@
       tessaly.audio.resume();
   });
   // One finger drags the game's pieces and never scrolls the page; two pinch-zoom it.
-  document.addEventListener("touchmove", (e) => { if (e.touches.length < 2) e.preventDefault(); },
-                            { passive: false });
+  // (A touchmove the browser has made uncancelable, once it scrolls or zooms, is left alone:
+  // cancelling it only makes the browser write an error line.)
+  document.addEventListener("touchmove", (e) => {
+    if (e.cancelable && e.touches.length < 2)
+      e.preventDefault();
+  }, { passive: false });
+
+  // --- the look: the system's colour scheme and contrast, which the game follows until the
+  // player chooses a theme (core/theme_choice.h).
+  for (const query of ["(prefers-color-scheme: dark)", "(prefers-contrast: more)",
+                       "(forced-colors: active)"]) {
+    const media = window.matchMedia && window.matchMedia(query);
+    if (media && media.addEventListener)
+      media.addEventListener("change", function () {
+        if (Module._tessaly_look_changed)
+          Module._tessaly_look_changed();
+      });
+  }
 
   // --- the application's pause: hidden page, and the save when it goes away.
   document.addEventListener("visibilitychange", function () {
@@ -234,7 +275,22 @@
   function registerWorker() {
     if (!("serviceWorker" in navigator) || location.protocol === "file:")
       return;
-    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(function (e) {
+    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).then(function (r) {
+      // An install that fails (no room for the offline copy) says nothing by itself.
+      const watched = new Set();
+      const watch = function (worker) {
+        if (!worker || watched.has(worker))
+          return;
+        watched.add(worker);
+        worker.addEventListener("statechange", function () {
+          if (worker.state === "redundant" && !r.active)
+            console.error("Offline play: the game could not be kept for offline play (is the " +
+                          "browser's storage full?); it plays online only");
+        });
+      };
+      watch(r.installing);
+      r.addEventListener("updatefound", function () { watch(r.installing); });
+    }).catch(function (e) {
       console.error("Offline play: the service worker could not be registered: " + e);
     });
   }
@@ -242,11 +298,24 @@
   // The program loads and compiles while the pictures arrive; it starts once they are all here
   // (so the first frame shows the finished board). Sounds are fetched after the first frame.
   tessaly.soundNames = tessaly.hasAudio && tessaly.decodesSounds ? assets.sounds.slice() : [];
-  const pictures = Promise.all([load.pictures(tessaly, assets), load.slices(tessaly, assets)]);
+  // The words of the board and the moves in the language the game starts in come with the
+  // program (English's are inside it); the other languages' after the first frame.
+  const startLanguage = pageLanguage();
+  const pictures = Promise.all([load.pictures(tessaly, assets), load.slices(tessaly, assets),
+                                startLanguage !== "English" ? load.words(tessaly, startLanguage)
+                                                            : null]);
   Module.preRun = [function () {
     addRunDependency("tessaly-pictures");
     pictures.then(function () { removeRunDependency("tessaly-pictures"); });
   }];
+  // The store's durable copy (web/store.js) is read while the program downloads; the store reads
+  // it when the program starts.
+  const durable = self.TessalyStore ? self.TessalyStore.read() : Promise.resolve();
+  Module.preRun.push(function () {
+    addRunDependency("tessaly-durable");
+    durable.then(function () { removeRunDependency("tessaly-durable"); });
+  });
+  tessaly.store = self.TessalyStore || null;
   // The program (tessaly.js) comes right after this script in the page.
   if (typeof WebAssembly !== "object") {
     showStatus("TxtNoWebAssembly");

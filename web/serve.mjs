@@ -3,7 +3,7 @@
 // --host 0.0.0.0 lets a phone on the same network open the game (see docs/web.md).
 // It sends the build's precompressed copy of a file (name.br, name.gz) to a browser that accepts
 // that encoding, with an ETag and Last-Modified, and answers a request whose copy is current with
-// 304 Not Modified.
+// 304 Not Modified; it answers only GET and HEAD (405 with an Allow header otherwise).
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
@@ -60,6 +60,12 @@ const SUFFIX = { br: ".br", gzip: ".gz" };
 export function serve({ dir, host = "127.0.0.1", port = 8080, quiet = false, onSent = null }) {
   const root = resolve(dir);
   const server = createServer(async (req, res) => {
+    // A static site: only reading. Anything else gets 405 with the methods it may use.
+    if (req.method !== "GET" && req.method !== "HEAD") {
+      res.writeHead(405, { "Allow": "GET, HEAD", "Content-Type": "text/plain" })
+        .end("method not allowed");
+      return;
+    }
     try {
       const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
       let file = normalize(join(root, path));

@@ -22,6 +22,10 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim()));
 });
 
+// A theme's own sheet of pictures (art/atlas-dark.webp, ...) is not fetched ahead: only a page
+// that draws in that theme asks for it, and from then on it is kept with this build's files.
+const THEME_SHEET = /\/art\/atlas-(?!more\.)[a-z]+\.(webp|png)$/;
+
 // Cache first for this build's files; anything else goes to the network. The page is kept once,
 // as its folder ("./"), which index.html is too.
 self.addEventListener("fetch", (event) => {
@@ -30,7 +34,12 @@ self.addEventListener("fetch", (event) => {
   if (request.method !== "GET" || url.origin !== self.location.origin)
     return;
   const key = url.pathname.endsWith("/index.html") ? new URL("./", url).href : request;
+  const keep = THEME_SHEET.test(url.pathname);
   event.respondWith(
     caches.open(CACHE).then((cache) =>
-      cache.match(key, { ignoreSearch: true }).then((hit) => hit || fetch(request))));
+      cache.match(key, { ignoreSearch: true }).then((hit) => hit || fetch(request).then((r) => {
+        if (keep && r.ok)
+          cache.put(request, r.clone());
+        return r;
+      }))));
 });

@@ -209,7 +209,8 @@ bool TapShown(SimSession& s, const char* id) {
 void CloseCovers(SimSession& s) {
     for (int i = 0; i < 20; ++i) {
         bool closed = false;
-        for (const char* id : {"review-close", "rate-later", "language-close", "options-close"})
+        for (const char* id :
+             {"review-close", "rate-later", "rules-close", "language-close", "options-close"})
             if (TapShown(s, id)) {
                 closed = true;
                 break;
@@ -250,9 +251,9 @@ GameResult PlayGame(SimSession& s, Bot& bot, uint64_t seed, const SimOptions& op
     T::GameKeeper* keeper = engine::Instance<T::GameKeeper>();
     bool resumedGame = resume && keeper && keeper->resumed();
     if (resumed)
-        *resumed << Json{{"resumed",
-                          resumedGame ? Json::parse(T::ToText(keeper->Capture())) : Json(nullptr)}}
-                        .dump()
+        *resumed << Printable(
+                        Json{{"resumed", resumedGame ? Json::parse(T::ToText(keeper->Capture()))
+                                                     : Json(nullptr)}})
                  << std::endl;
     if (!resumedGame)  // a resumed game goes on with its own random source
         s.engine().random().Seed(seed);
@@ -329,11 +330,11 @@ int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std
     if (options.printSaves) {
         // What the store read at the start, before the game runs: a crash test compares it
         // with what the file held.
-        out << Json{{"loaded", valuesOf(app.engine().prefs().Keys())}}.dump() << std::endl;
+        out << Printable(Json{{"loaded", valuesOf(app.engine().prefs().Keys())}}) << std::endl;
         app.engine().prefs().SetSaveListener(
             [valuesOf, &out](engine::Prefs::SaveStep step, const std::vector<std::string>& keys) {
                 const char* what = step == engine::Prefs::SaveStep::Writing ? "saving" : "saved";
-                out << Json{{what, valuesOf(keys)}}.dump() << std::endl;
+                out << Printable(Json{{what, valuesOf(keys)}}) << std::endl;
             });
     }
     double totalScore = 0, gameSeconds = 0;
@@ -368,7 +369,7 @@ int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std
             line["heap"] = HeapInUse();
             line["storeHeap"] = StoreHeapInUse();
         }
-        out << line.dump() << std::endl;
+        out << Printable(line) << std::endl;
     }
     // What a save could not write (another copy held the store too long) goes now, as when the
     // desktop game quits.
@@ -381,7 +382,7 @@ int RunBots(const SimOptions& options, const std::filesystem::path& dataDir, std
                  {"best", best},
                  {"wall", std::round(wall * 1000) / 1000},
                  {"speed", wall > 0 ? std::round(gameSeconds / wall * 10) / 10 : 0.0}};
-    out << Json{{"summary", summary}}.dump() << std::endl;
+    out << Printable(Json{{"summary", summary}}) << std::endl;
     return 0;
 }
 

@@ -215,10 +215,10 @@ void Click(SimSession& s, const Json& line) {
     std::string id = StringField(line, "on");
     engine::GameObject* control = s.Control(id);
     if (!control)
-        throw SimError("no control \"" + id + "\" in the scene");
+        throw SimError("no control " + Quoted(id) + " in the scene");
     if (!control->activeInHierarchy()) {
         // A player cannot tap what is not shown; the run goes on, as after any refused move.
-        engine::Log::Error("sim: the control \"" + id + "\" is not shown");
+        engine::Log::Error("sim: the control " + Quoted(id) + " is not shown");
         s.Frame();
         return;
     }

@@ -15,6 +15,7 @@
 #include "flow/hints.h"
 #include "platform/database.h"
 #include "platform/headless_backend.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 
 namespace tessaly_app {
@@ -133,14 +134,16 @@ int sim::RunScenario(std::istream& in, sim::SimSession& session) {
             counter.keys > kMostKeys)
             return Malformed(lineNo, "more than " + std::to_string(kMostKeys) + " keys");
         sim::Json line = sim::Json::parse(text, nullptr, false);
-        if (line.is_discarded() || !line.is_object())
+        if (line.is_discarded())
+            return Malformed(lineNo, "not a JSON object: " + engine::WhyNotJson(text));
+        if (!line.is_object())
             return Malformed(lineNo, "not a JSON object");
         auto cmd = line.find("cmd");
         if (cmd == line.end() || !cmd->is_string())
             return Malformed(lineNo, "no \"cmd\"");
         const sim::Command* command = sim::FindCommand(cmd->get<std::string>());
         if (!command)
-            return Malformed(lineNo, "unknown command \"" + cmd->get<std::string>() + "\"");
+            return Malformed(lineNo, "unknown command " + sim::Quoted(cmd->get<std::string>()));
         try {
             command->run(session, line);
         } catch (const sim::SimError& e) {

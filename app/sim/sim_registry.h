@@ -16,6 +16,17 @@ namespace tessaly_app::sim {
 using Json = nlohmann::ordered_json;
 class SimSession;
 
+// The text of a line the simulator prints. Bytes that are not UTF-8 (stored text may hold any:
+// a damaged saved game, a key set aside as it was) become U+FFFD, so a line always prints.
+inline std::string Printable(const Json& line) {
+    return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+// A text of the scenario as a message shows it: in quotes, escaped as JSON writes it, so that a
+// NUL (\u0000) or a control character neither cuts the message short nor hides in it.
+inline std::string Quoted(const std::string& text) {
+    return Printable(Json(text));
+}
+
 // A scenario line the simulator cannot run: malformed fields or an unknown name. Stops the run
 // with exit code 2.
 class SimError : public std::runtime_error {

@@ -31,8 +31,7 @@ void ReportViolation(const InvariantViolation& v, const std::string& context, st
     err << "tessaly sim: invariant \"" << v.invariant << "\" broken"
         << (context.empty() ? "" : " " + context) << " at frame " << v.frame << " (t " << v.t
         << " s): " << v.detail << "\n"
-        << "tessaly sim: state at that frame: "
-        << v.state.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;
+        << "tessaly sim: state at that frame: " << Printable(v.state) << std::endl;
 }
 
 SimSession::SimSession(engine::HeadlessBackend& backend, GameApp& app, std::ostream* out)
@@ -162,7 +161,7 @@ void SimSession::Emit(const Json& obj) {
     for (auto it = obj.begin(); it != obj.end(); ++it)
         line[it.key()] = it.value();
     // One line per object, flushed at once, so another program can drive us line by line.
-    *out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;
+    *out_ << Printable(line) << std::endl;
 }
 
 void SimSession::WatchPanels(bool report) {
@@ -245,7 +244,7 @@ engine::GameObject* SimSession::Grabbable(const std::string& what) {
         return extra().holder ? extra().holder->GetChild(0) : nullptr;
     if (what == "powerup")
         return generator().powerupTile ? generator().powerupTile->GetChild(0) : nullptr;
-    throw SimError("\"" + what + "\" is not offer, offer1, offer2, bomb or powerup");
+    throw SimError(Quoted(what) + " is not offer, offer1, offer2, bomb or powerup");
 }
 
 engine::GameObject* SimSession::Control(const std::string& id) {

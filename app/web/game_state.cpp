@@ -9,6 +9,7 @@
 #include "core/motion.h"
 #include "core/powerup_type.h"
 #include "core/store_keys.h"
+#include "core/theme_choice.h"
 #include "flow/hints.h"
 #include "flow/interface_state.h"
 #include "flow/stats_panel.h"
@@ -66,6 +67,7 @@ void DescribeGame(nlohmann::json& state) {
     state["language"] = InterfaceLanguage(*engine);
     state["score"] = GameStats::Instance().GetPlayerScore();
     state["reducedMotion"] = ReducedMotion();
+    state["theme"] = std::string(ThemeName(ChosenTheme()));
     const Hints* hints = engine::Instance<Hints>();
     const char* hint = hints ? hints->ShowingName() : nullptr;
     state["hint"] = hint ? nlohmann::json(hint) : nlohmann::json(nullptr);

@@ -101,7 +101,9 @@ extern "C" {
 
 // The state as JSON text; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* tessaly_state() {
-    return Velmora::Tessaly::web::Hold(Velmora::Tessaly::web::PageState().dump());
+    // Stored text may hold bytes that are not UTF-8: they read as U+FFFD, never as an exception.
+    return Velmora::Tessaly::web::Hold(Velmora::Tessaly::web::PageState().dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 // The rectangle of the first object of that name (active or not) as JSON, or "null".

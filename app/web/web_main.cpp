@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -27,6 +28,8 @@
 
 #include "app/web/demo_scene.h"
 #include "app/web/game_state.h"
+#include "app/web/page_mirror.h"
+#include "flow/language.h"
 #include "flow/text_keys.h"
 
 namespace {
@@ -90,6 +93,8 @@ Step StartLoop(Page* page) {
                                                Velmora::Tessaly::web::DescribeGame(state);
                                                Velmora::Tessaly::webdemo::DescribeDemo(state);
                                            });
+    // The mirror for screen readers listens from the first frame; the page builds it after.
+    Velmora::Tessaly::web::StartPageMirror(*page->engine);
     page->loop->Start();
     engine::Log::Info("Start: the game runs in the page");
     return Step::Next;
@@ -142,9 +147,53 @@ Step StartServices(Page* page) {
     return Step::Next;
 }
 
+// The words of the board and the moves of one language that the page has fetched and not yet
+// handed over (platform/web/split_texts.cmake): its name, a line break, its lines; null when none
+// waits.
+// clang-format off
+EM_JS(char*, tw_take_words, (), {
+    var words = Module.tessaly.words || {};
+    var taken = Module.tessaly.wordsTaken = Module.tessaly.wordsTaken || {};
+    for (var name in words)
+        if (!taken[name]) {
+            taken[name] = true;
+            var text = name + "\n" + words[name];
+            var size = lengthBytesUTF8(text) + 1;
+            var p = _malloc(size);
+            stringToUTF8(text, p, size);
+            return p;
+        }
+    return 0;
+});
+// clang-format on
+
+// Puts the words the page fetched back at the end of their language's file, which the game reads
+// when it first shows that language (a language it shows already keeps its English words).
+void TakeWords() {
+    while (char* raw = tw_take_words()) {
+        std::string taken(raw);
+        std::free(raw);
+        const size_t cut = taken.find('\n');
+        const std::string name = taken.substr(0, cut);
+        std::optional<Velmora::Tessaly::Language> language = Velmora::Tessaly::ParseLanguage(name);
+        if (cut == std::string::npos || !language ||
+            Velmora::Tessaly::LanguageName(*language) != name)
+            continue;  // only the game's own language names make a file name
+        const std::string path = (engine::AssetDir() / "i18n" / (name + ".txt")).string();
+        if (FILE* file = std::fopen(path.c_str(), "ab")) {
+            // From the line break on: the words start on a line of their own.
+            std::fwrite(taken.data() + cut, 1, taken.size() - cut, file);
+            std::fclose(file);
+        } else {
+            engine::Log::Error("Texts: " + path + " could not take its words of the board");
+        }
+    }
+}
+
 // Only the fallback's texts and those of the language shown are parsed: the others when the
 // player switches to them.
 Step StartTexts(Page* page) {
+    TakeWords();
     engine::LocalizationOptions texts;
     texts.readAllAtStart = false;
     texts.dir = engine::AssetDir() / "i18n";
@@ -176,6 +225,11 @@ EM_JS(void, tw_next_task, (), {
 // clang-format on
 
 }  // namespace
+
+// The page fetched a language's words of the board and the moves.
+extern "C" EMSCRIPTEN_KEEPALIVE void tessaly_words() {
+    TakeWords();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tessaly_start_step() {
     if (!g_page || g_nextStep >= std::size(kStartSteps))

@@ -19,11 +19,14 @@
 #endif
 
 #include "platform/engine.h"
+#include "platform/frame_clock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/sdl/png_file.h"
+#include "platform/sdl/raise_call.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_system.h"
+#include "platform/sdl/window_place.h"
 #include "platform/texture.h"
 
 namespace engine::sdl {
@@ -65,9 +68,15 @@ class Loop {
     Loop(const DesktopOptions& options, SdlBackend& backend, Engine& engine)
         : options_(options), backend_(backend), engine_(engine) {}
     int Run();
+    // Where the window is now, to open it there next time.
+    WindowPlace Place() const { return PlaceOf(backend_.window(), normal_); }
 
   private:
     void HandleEvent(const SDL_Event& event);
+    // Remembers the window's own place while it is neither maximised nor minimised.
+    void NotePlace();
+    // A second copy asked: the window comes to the front (restored when minimised).
+    void BringToFront();
     void SetPaused(bool paused);
     void RunFrame(Clock::time_point now, bool activity);
     bool Busy() const;
@@ -83,7 +92,23 @@ class Loop {
     Clock::time_point busyUntil_ = Clock::now();
     Clock::time_point dueAt_ = Clock::now();
     double interval_ = 1.0 / 60;
+    WindowPlace normal_;
+    std::unique_ptr<RaiseListener> raise_;
 };
+
+void Loop::NotePlace() {
+    if (IsNormal(backend_.window()))
+        normal_ = PlaceOf(backend_.window(), normal_);
+}
+
+void Loop::BringToFront() {
+    SDL_Window* window = backend_.window();
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+    Log::Info("Another copy was started on this data folder: the window comes to the front");
+    redraw_ = true;
+}
 
 void Loop::SetPaused(bool paused) {
     if (paused == paused_)
@@ -145,8 +170,12 @@ void Loop::HandleEvent(const SDL_Event& event) {
                         SetPaused(false);
                     redraw_ = true;
                     break;
+                case SDL_WINDOWEVENT_MOVED:
+                    NotePlace();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    NotePlace();
                     backend_.UpdateSizes();
                     engine_.input().dragThreshold = backend_.DragThreshold();
                     redraw_ = true;
@@ -173,19 +202,20 @@ bool Loop::Busy() const {
 // for the grace period; such a frame starts a grace period, as does one that leaves work going.
 void Loop::RunFrame(Clock::time_point now, bool activity) {
     const double gap = Seconds(now - lastFrame_);
-    double dt = std::min(gap, kMaxCatchUp);
-    // The part of a long idle gap that the game's clock does not catch up still passed with the
-    // window in front (time away in the background never reaches here: a return starts the
-    // gap afresh); the first frame carries it as real time.
-    double unplayed = gap - dt;
+    // Work was due within the gap when the loop slept until it (or a frame ran late); a wake-up
+    // by the player after an idle sleep plays one frame, so that a video or a merge started now
+    // runs from its start on the real clock rather than being caught up by the idle time.
+    const bool workCameDue = now + std::chrono::milliseconds(2) >= dueAt_ || now < busyUntil_;
+    FrameTimes times =
+        PlanFrameTimes(gap, workCameDue, std::max(interval_, 1.0 / 60), kStep, kMaxCatchUp);
+    double unplayed = times.realOnly;
     lastFrame_ = now;
-    // A long sleep ended by due work: the clock catches up in whole engine steps, undrawn.
     backend_.SetPresenting(false);
-    while (dt > kStep + 1e-6) {
-        engine_.Frame(static_cast<float>(kStep), kStep + unplayed);
+    for (int i = 0; i < times.catchUpFrames; ++i) {
+        engine_.Frame(static_cast<float>(times.catchUpStep), times.catchUpStep + unplayed);
         unplayed = 0;
-        dt -= kStep;
     }
+    const double dt = times.drawn;
     backend_.SetPresenting(true);
     if (options_.beforeFrame)
         options_.beforeFrame(engine_, backend_);
@@ -207,11 +237,20 @@ int Loop::Run() {
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30)
         interval_ = 1.0 / mode.refresh_rate;
     bool firstShown = false;
+    NotePlace();
+    if (!options_.raiseFolder.empty()) {
+        // Wayland gives the focus only to a window the player or an activation token asks for.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        raise_ = RaiseListener::Listen(options_.raiseFolder,
+                                       !driver || std::string(driver) != "wayland");
+    }
     lastFrame_ = Clock::now();
     while (!quit_) {
         SDL_Event event;
         while (SDL_PollEvent(&event))
             HandleEvent(event);
+        if (raise_ && raise_->TakeAsk())
+            BringToFront();
         if (quit_)
             break;
         Clock::time_point now = Clock::now();
@@ -298,6 +337,8 @@ std::unique_ptr<SdlBackend> OpenWindow(const DesktopOptions& options) {
     backendOptions.assetDir = options.assetDir;
     backendOptions.vsync = options.vsync;
     backendOptions.renderer = options.renderer;
+    if (!options.placeFile.empty())
+        backendOptions.place = ReadWindowPlace(options.placeFile);
     std::string error;
     auto backend = SdlBackend::Create(backendOptions, error);
     if (!backend) {
@@ -316,6 +357,8 @@ int RunLoop(Engine& engine, SdlBackend& backend, const DesktopOptions& options) 
     Clock::time_point wallStart = Clock::now();
     Loop loop(options, backend, engine);
     int result = loop.Run();
+    if (!options.placeFile.empty())
+        WriteWindowPlace(options.placeFile, loop.Place());
     if (!options.screenshot.empty()) {
         RenderTexture shot(backend.ScreenWidth(), backend.ScreenHeight(), 24);
         backend.RenderTo(engine, shot);

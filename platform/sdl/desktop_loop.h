@@ -32,6 +32,12 @@ struct DesktopOptions {
     std::string renderer;  // an SDL render driver to insist on; empty: the best available
     // When set, the last frame is also drawn off-screen and written there as a PNG file.
     std::filesystem::path screenshot;
+    // The file that keeps the window's size and position across starts (window_place.h): read by
+    // OpenWindow, written when RunLoop ends. Empty: the size above, centred, nothing kept.
+    std::filesystem::path placeFile;
+    // The data folder in which RunLoop listens for a second copy's call to bring the window to
+    // the front (raise_call.h); empty: no listening.
+    std::filesystem::path raiseFolder;
     // RunDesktop: registers the scenes and wires the services; runs once the engine exists,
     // before the first scene loads. The system service it sets gets the desktop's clipboard
     // (SdlSystem); without one the game has none.

@@ -52,6 +52,8 @@ void Painter::Collect(const Engine& engine, int screenW, int screenH, int target
     targetW_ = targetW;
     targetH_ = targetH;
     particlesPlaying_ = false;
+    theme_ = &engine.theme();
+    drawnTexts_.clear();
     list_.items().clear();
     VisitDrawOrder(engine, [this](GameObject& obj) { return Visit(obj); });
     texts_.EndFrame();
@@ -220,7 +222,7 @@ void Painter::Fitted(const void* id, const Source& source, uint64_t content, int
 }
 
 void Painter::DrawImage(const Image& image, const Affine& m, Color tint) {
-    Color c = Multiply(image.color, tint);
+    Color c = Multiply(theme_->ImageColor(image.color), tint);
     c.a = image.DrawAlpha() * tint.a;
     if (c.a <= 0)
         return;
@@ -231,7 +233,14 @@ void Painter::DrawImage(const Image& image, const Affine& m, Color tint) {
     if (size.x <= 0 || size.y <= 0)
         return;
     float x0 = lo.x, y0 = lo.y, x1 = lo.x + size.x, y1 = lo.y + size.y;
-    const Picture* picture = image.sprite.empty() ? nullptr : &pictures_.Get(image.sprite);
+    const Picture* picture = nullptr;
+    if (!image.sprite.empty()) {
+        // The theme's own copy of the picture, else the standard one.
+        const std::string& themed = theme_->Picture(image.sprite);
+        picture = &pictures_.Get(themed);
+        if (!picture->exists && &themed != &image.sprite)
+            picture = &pictures_.Get(image.sprite);
+    }
     if (picture && picture->exists) {
         const Slice& s = picture->slice;
         float border[4] = {s.left * s.units, s.bottom * s.units, s.right * s.units,
@@ -259,7 +268,7 @@ void Painter::DrawImage(const Image& image, const Affine& m, Color tint) {
 void Painter::DrawText(const Text& text, const Affine& m, Color tint) {
     if (text.text.empty())
         return;
-    Color c = Multiply(text.color, tint);
+    Color c = Multiply(theme_->TextColor(text.color), tint);
     c.a = text.DrawAlpha() * tint.a;
     if (c.a <= 0)
         return;
@@ -285,6 +294,7 @@ void Painter::DrawText(const Text& text, const Affine& m, Color tint) {
         fit = size.y / h;
     w *= fit;
     h *= fit;
+    drawnTexts_.push_back({&text, text.fontSize * fit, fit < 0.999f});
     float x0 = align < 0 ? lo.x : align > 0 ? lo.x + size.x - w : lo.x + (size.x - w) / 2;
     float y0 = lo.y + (size.y - h) / 2;
     const float none[4] = {0, 0, 0, 0};

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/math.h"
 
@@ -12,6 +13,7 @@ struct SDL_Texture;
 
 namespace engine {
 class Engine;
+class Theme;
 class GameObject;
 class Image;
 class ParticleSystem;
@@ -30,6 +32,14 @@ class TextCache;
 
 // Walks the interface in drawing order and fills the display list. Every widget goes through its
 // full transform, so turns, pivots, mirrored and uneven scales all show as the layout says.
+// One text as the last collected frame drew it: the size it showed at (its font size times the
+// shrink that fitted it into its rectangle, in the text's own units) and whether it had to shrink.
+struct DrawnText {
+    const Text* text = nullptr;
+    float shownSize = 0;
+    bool shrunk = false;
+};
+
 class Painter {
   public:
     Painter(SDL_Renderer* renderer, Pictures& pictures, TextCache& texts, FlatTextures& flats,
@@ -41,6 +51,8 @@ class Painter {
     // Fills the list for a target of target pixels that shows the whole screen of screen pixels
     // (stretched when the sizes differ).
     void Collect(const Engine& engine, int screenW, int screenH, int targetW, int targetH);
+    // Every text the last collected frame drew, in drawing order.
+    const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
     // True when the last collected frame held a particle effect that is still playing.
     bool particlesPlaying() const { return particlesPlaying_; }
     // Textures uploaded for raw images so far.
@@ -92,11 +104,13 @@ class Painter {
     FlatTextures& flats_;
     DisplayList& list_;
     Affine worldToTarget_;
+    const Theme* theme_ = nullptr;  // the engine's, while a frame is collected
     int targetW_ = 0, targetH_ = 0;
     bool particlesPlaying_ = false;
     bool software_ = false;
     int created_ = 0;
     std::map<const Texture*, Uploaded> uploaded_;
+    std::vector<DrawnText> drawnTexts_;
 };
 
 }  // namespace engine::sdl

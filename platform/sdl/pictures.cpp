@@ -156,7 +156,9 @@ const Picture& Pictures::Get(std::string_view name) {
         else
             Log::Error("Picture not found: " + file.string() + " (drawn as a plain rounded shape)");
     }
-    if (auto s = slices_.find(name); s != slices_.end())
+    // A theme's copy ("dark/panel") keeps the borders of the picture it stands for.
+    std::string_view base = name.substr(name.rfind('/') + 1);
+    if (auto s = slices_.find(base); s != slices_.end())
         picture.slice = s->second;
     return picture;
 }

@@ -99,8 +99,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& given, std:
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, w, h, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.place && !options.hidden) {
+        WindowPlace place = FitToDisplays(*options.place, UsableDisplays());
+        x = place.x;
+        y = place.y;
+        w = place.width;
+        h = place.height;
+        if (place.maximised)
+            flags |= SDL_WINDOW_MAXIMIZED;
+    }
+    backend->window_ = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!backend->window_) {
         error = SDL_GetError();
         return nullptr;
@@ -178,6 +187,11 @@ SdlBackend::~SdlBackend() {
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+}
+
+bool SdlBackend::CanShowText(std::string_view utf8) const {
+    const Script script = ScriptOf(utf8);
+    return script == Script::Latin || !fonts_ || fonts_->Has(script);
 }
 
 void SdlBackend::UpdateSizes() {
@@ -379,6 +393,14 @@ std::string SdlBackend::rendererName() const {
     if (SDL_GetRendererInfo(renderer_, &info) != 0)
         return "unknown";
     return info.name;
+}
+
+}  // namespace engine::sdl
+
+namespace engine::sdl {
+
+const std::vector<DrawnText>& SdlBackend::drawnTexts() const {
+    return painter_->drawnTexts();
 }
 
 }  // namespace engine::sdl

@@ -1,10 +1,15 @@
 // The desktop backend: an SDL2 window and renderer that draw the engine's scene, with sound.
 #pragma once
 
+#include "platform/sdl/painter.h"
+
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/window_place.h"
 
 #include "platform/backend.h"
 #include "platform/sdl/pointer_input.h"
@@ -33,6 +38,9 @@ struct BackendOptions {
     bool vsync = true;
     bool hidden = false;   // a window that is never shown (tests)
     std::string renderer;  // an SDL render driver to use ("software"); empty: chosen to suit
+    // Where the window was last time (fitted to the displays there are now, see
+    // FitToDisplays); none: the size above, centred.
+    std::optional<WindowPlace> place;
 };
 
 // Draws every widget in drawing order into the window, presents it, and plays the engine's
@@ -61,6 +69,9 @@ class SdlBackend final : public Backend {
     // 10 pixels at ordinary density, more on dense screens, so a drag starts at the same
     // distance under the finger everywhere.
     float DragThreshold() const override { return dragThreshold_; }
+    // Latin, Greek and Cyrillic always (their font falls back on the CJK one at worst); Chinese,
+    // Japanese and Korean while the CJK font is there.
+    bool CanShowText(std::string_view utf8) const override;
 
     // Reads the window's size and density again (after a resize or a move to another display);
     // the next frame is drawn in full.
@@ -73,6 +84,8 @@ class SdlBackend final : public Backend {
     // Releases a held pointer (focus lost mid-drag); true when one was held.
     bool CancelPointer(Engine& engine);
     bool pointerHeld() const { return pointer_.held(); }
+    // Every text the last drawn frame (Render or RenderTo) showed, with the size it showed at.
+    const std::vector<DrawnText>& drawnTexts() const;
     // The translation of mouse and touch input, sized to the window.
     PointerInput& pointer() { return pointer_; }
 

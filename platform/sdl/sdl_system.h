@@ -20,6 +20,7 @@ class SdlSystem final : public SystemServices {
     // Puts the text on the desktop's clipboard; when SDL cannot, the inner service tries.
     bool SetClipboardText(const std::string& text) override;
     std::string NumberGroupSeparator() const override { return inner_.NumberGroupSeparator(); }
+    bool ScreenReaderRunning() const override { return inner_.ScreenReaderRunning(); }
 
   private:
     SystemServices& inner_;

@@ -184,6 +184,10 @@ Fonts::Face& Fonts::Open(Script script, bool bold) {
     return face;
 }
 
+bool Fonts::Has(Script script) {
+    return Open(script, false).font != nullptr;
+}
+
 TTF_Font* Fonts::Get(Script script, bool bold, int pixelSize) {
     Face* face = &Open(script, bold);
     if (!face->font)

@@ -20,7 +20,7 @@ GameObject& AddControl(Engine& engine, GameObject& parent, std::string_view name
                        std::string caption, Vec2 anchor, std::function<void()> action) {
     GameObject& obj = AddCardControl(engine, parent, name, std::move(caption),
                                      {0.25f, 0.25f, 0.28f, 1}, "", std::move(action));
-    obj.transform().PlaceAt(anchor, {260, 110});
+    obj.transform().PlaceAt(anchor, {340, 110});
     return obj;
 }
 
@@ -41,17 +41,19 @@ AdCard& AdCard::Create(Engine& engine, const std::string& adUnitId, float second
     screen.color = {0.12f, 0.2f, 0.35f, 1};
     screen.cornerRadius = 16;
     screen.raycastTarget = false;
-    AddCardText(engine, video, "AdTitle", "Rewarded video", 64, {0.5f, 0.6f}, {900, 100}, kText)
+    AddCardText(engine, video, "AdTitle", CardText(engine, "TxtAdTitle", "Rewarded video"), 64,
+                {0.5f, 0.55f}, {900, 100}, kText)
         .bold = true;
-    AddCardText(engine, video, "AdUnit", adUnitId, 28, {0.5f, 0.35f}, {900, 60}, kText);
+    // The ad unit is the card's own business: kept on the card for the simulator, never shown.
+    card.adUnitId_ = adUnitId;
 
     card.countdown_ = &AddCardText(engine, root, std::string(kCountdownName), "", 48, {0.5f, 0.22f},
                                    {900, 80}, kText);
     AdCard* self = &card;
-    card.skip_ =
-        &AddControl(engine, root, kSkipName, "Skip", {0.85f, 0.93f}, [self] { self->Leave(); });
-    card.close_ =
-        &AddControl(engine, root, kCloseName, "Close", {0.85f, 0.93f}, [self] { self->Leave(); });
+    card.skip_ = &AddControl(engine, root, kSkipName, CardText(engine, "BtnSkip", "Skip"),
+                             {0.8f, 0.93f}, [self] { self->Leave(); });
+    card.close_ = &AddControl(engine, root, kCloseName, CardText(engine, "Txtclose", "Close"),
+                              {0.8f, 0.93f}, [self] { self->Leave(); });
     card.close_->SetActive(false);
     card.ShowCountdown();
     engine.Schedule(
@@ -81,10 +83,11 @@ void AdCard::Tick() {
 
 void AdCard::ShowCountdown() {
     if (rewarded_)
-        countdown_->text = "Reward earned";
+        countdown_->text = CardText(engine(), "TxtRewardEarned", "Reward earned");
     else
         countdown_->text =
-            "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft_ - 1e-4f))) + " s";
+            CardText(engine(), "TxtRewardIn", "Reward in {0} s",
+                     std::to_string(static_cast<int>(std::ceil(secondsLeft_ - 1e-4f))));
 }
 
 void AdCard::Leave() {

@@ -35,6 +35,8 @@ class AdCard final : public Component {
     std::function<void(bool rewarded)> onLeave;
 
     float secondsLeft() const { return secondsLeft_; }
+    // The ad unit the card plays (not shown to the player).
+    const std::string& adUnitId() const { return adUnitId_; }
     bool rewarded() const { return rewarded_; }
     // Leaves the card, as its skip or close control does.
     void Leave();
@@ -44,6 +46,7 @@ class AdCard final : public Component {
     void ShowCountdown();
 
     float secondsLeft_ = 0;
+    std::string adUnitId_;
     bool rewarded_ = false;
     bool left_ = false;
     Text* countdown_ = nullptr;

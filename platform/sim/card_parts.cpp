@@ -1,5 +1,7 @@
 #include "platform/sim/card_parts.h"
 
+#include "platform/localization.h"
+
 #include "platform/engine.h"
 #include "platform/rect_transform.h"
 
@@ -14,6 +16,19 @@ GameObject& AddCardRoot(Engine& engine, std::string_view name, int sortingOrder,
     cover.transform().Stretch();
     cover.AddComponent<Image>().color = backdrop;
     return root;
+}
+
+std::string CardText(Engine& engine, std::string_view key, std::string_view fallback,
+                     std::string_view arg) {
+    std::string text(fallback);
+    if (Localization* texts = engine.services().localization) {
+        std::string found = texts->GetText(key);
+        if (!found.empty() && found != key)
+            text = std::move(found);
+    }
+    if (auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, arg);
+    return text;
 }
 
 Text& AddCardText(Engine& engine, GameObject& parent, std::string name, std::string text,
@@ -43,6 +58,8 @@ GameObject& AddCardControl(Engine& engine, GameObject& parent, std::string_view 
     text.text = std::move(caption);
     text.fontSize = 44;
     text.bold = true;
+    // A label never breaks inside a word ("Überspringen"); the controls are wide enough.
+    text.wrap = false;
     return obj;
 }
 

@@ -18,6 +18,12 @@ class Engine;
 GameObject& AddCardRoot(Engine& engine, std::string_view name, int sortingOrder,
                         std::string backdropName, Color backdrop);
 
+// The text of key in the interface's current language, with {0} replaced by arg; fallback (the
+// English text, with its own {0}) when there is no localization service or it has no such key.
+// The cards stand in for the platform's own, which speak the device's language.
+std::string CardText(Engine& engine, std::string_view key, std::string_view fallback,
+                     std::string_view arg = {});
+
 // A text object named name under parent, placed at anchor in a box of the given size.
 Text& AddCardText(Engine& engine, GameObject& parent, std::string name, std::string text,
                   float size, Vec2 anchor, Vec2 box, Color color);

@@ -60,11 +60,41 @@ void LocalAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
 void LocalAnalytics::Remember(const std::string& name, const std::string& value) {
     if (!db_)
         return;
-    Statement put = db_->Prepare(
-        "INSERT INTO analytics_user (name, value) VALUES (?1, ?2) "
-        "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
-    if (!put.Bind(1, name) || !put.Bind(2, value) || !put.Run())
-        throw ServiceError("analytics: " + name + " not stored: " + db_->LastError());
+    waiting_.push_back({false, {name, "", 0, value}});
+    Flush();
+}
+
+bool LocalAnalytics::Write(const Row& row) {
+    if (!row.event) {
+        Statement put = db_->Prepare(
+            "INSERT INTO analytics_user (name, value) VALUES (?1, ?2) "
+            "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
+        return put.Bind(1, row.data.name) && put.Bind(2, row.data.userId) && put.Run();
+    }
+    // The value travels as its shortest exact text; the REAL column stores it as a number.
+    Statement insert = db_->Prepare(
+        "INSERT INTO analytics_events (name, parameter, value, user_id) VALUES (?1, ?2, ?3, ?4)");
+    return insert.Bind(1, row.data.name) && insert.Bind(2, row.data.parameter) &&
+           insert.Bind(3, fmt::format("{}", row.data.value)) && insert.Bind(4, row.data.userId) &&
+           insert.Run();
+}
+
+void LocalAnalytics::Flush() {
+    while (!waiting_.empty()) {
+        if (!Write(waiting_.front())) {
+            if (db_->HeldElsewhere())
+                return;  // kept, in order, for a later call
+            const Row failed = waiting_.front();
+            waiting_.erase(waiting_.begin());
+            if (!failed.event)
+                throw ServiceError("analytics: " + failed.data.name +
+                                   " not stored: " + db_->LastError());
+            throw ServiceError("analytics: event " + failed.data.name +
+                               " not recorded: " + db_->LastError());
+        }
+        waiting_.erase(waiting_.begin());
+        db_->WroteAgain();
+    }
 }
 
 void LocalAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
@@ -89,13 +119,8 @@ void LocalAnalytics::LogEvent(std::string_view name, std::string_view parameter,
         memory_.push_back({std::string(name), std::string(parameter), value, userId_});
         return;
     }
-    // The value travels as its shortest exact text; the REAL column stores it as a number.
-    Statement insert = db_->Prepare(
-        "INSERT INTO analytics_events (name, parameter, value, user_id) VALUES (?1, ?2, ?3, ?4)");
-    if (!insert.Bind(1, name) || !insert.Bind(2, parameter) ||
-        !insert.Bind(3, fmt::format("{}", value)) || !insert.Bind(4, userId_) || !insert.Run())
-        throw ServiceError("analytics: event " + std::string(name) +
-                           " not recorded: " + db_->LastError());
+    waiting_.push_back({true, {std::string(name), std::string(parameter), value, userId_}});
+    Flush();
 }
 
 std::string LocalAnalytics::userProperty(std::string_view name) const {
@@ -112,6 +137,9 @@ std::vector<AnalyticsEvent> LocalAnalytics::Events() const {
     while (read.Next() == Statement::Step::Row)
         out.push_back(
             {read.Text(0), read.Text(1), std::strtod(read.Text(2).c_str(), nullptr), read.Text(3)});
+    for (const Row& row : waiting_)
+        if (row.event)
+            out.push_back(row.data);
     return out;
 }
 

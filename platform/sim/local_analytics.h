@@ -42,7 +42,9 @@ class LocalAnalytics final : public AnalyticsService {
     void SetUserProperty(std::string_view name, std::string_view value) override;
     void SetUserId(std::string_view id) override;
     // Appends the event at once (durable when the call returns) while collection is enabled;
-    // drops it otherwise. Throws ServiceError when it cannot be written.
+    // drops it otherwise. While another program holds the file (Database::HeldElsewhere) the
+    // event, like a user property or id, is kept in memory and appended, in order, by a later
+    // call. Throws ServiceError when it cannot be written for any other reason.
     void LogEvent(std::string_view name, std::string_view parameter, double value) override;
 
     AnalyticsOptions& options() { return options_; }
@@ -50,14 +52,24 @@ class LocalAnalytics final : public AnalyticsService {
     const std::string& userId() const { return userId_; }
     // The user property's value; empty when never set.
     std::string userProperty(std::string_view name) const;
-    // Every recorded event, oldest first (read back from the table when there is one).
+    // Every recorded event, oldest first (read back from the table when there is one, with those
+    // still waiting to be appended after them).
     std::vector<AnalyticsEvent> Events() const;
     // Events dropped while collection was off.
     int dropped() const { return dropped_; }
 
   private:
+    // A row waiting for the table: an event, or (with no parameter) a user row name = value.
+    struct Row {
+        bool event = true;
+        AnalyticsEvent data;
+    };
     void FailIfAsked(const char* call) const;
     void Remember(const std::string& name, const std::string& value);
+    // Writes the rows waiting, in order; stops, keeping them, while another program holds the
+    // file; throws ServiceError (dropping that row) when one cannot be written otherwise.
+    void Flush();
+    bool Write(const Row& row);
 
     Engine& engine_;
     std::shared_ptr<Database> db_;
@@ -66,6 +78,7 @@ class LocalAnalytics final : public AnalyticsService {
     std::string userId_;
     std::map<std::string, std::string, std::less<>> properties_;
     std::vector<AnalyticsEvent> memory_;
+    std::vector<Row> waiting_;
     int dropped_ = 0;
 };
 

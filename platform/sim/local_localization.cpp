@@ -20,6 +20,22 @@ LocalLocalization::LocalLocalization(LocalizationOptions options) : options_(std
         for (auto& entry : std::filesystem::directory_iterator(options_.dir, ec))
             if (entry.path().extension() == ".txt")
                 files.push_back(entry.path());
+        // Only regular files of a sane size: a FIFO would hold the start up, a device never end.
+        std::sort(files.begin(), files.end());
+        std::erase_if(files, [this](const std::filesystem::path& f) {
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(f, error)) {
+                Problem("Texts: " + f.string() +
+                        " is not a regular file; the language is left out");
+                return true;
+            }
+            if (std::filesystem::file_size(f, error) > kMaxTextFileBytes) {
+                Problem("Texts: " + f.string() + " is larger than " +
+                        std::to_string(kMaxTextFileBytes) + " bytes; the language is left out");
+                return true;
+            }
+            return false;
+        });
         std::sort(files.begin(), files.end());  // the same order of lines on every machine
         for (auto& f : files)
             if (options_.readAllAtStart || f.stem() == options_.fallback)
@@ -45,10 +61,12 @@ void LocalLocalization::Problem(std::string text) {
 }
 
 void LocalLocalization::LoadFile(const std::filesystem::path& file) {
-    std::optional<std::string> contents = ReadFileBytes(file);
+    std::string why;
+    std::optional<std::string> contents = ReadFileBytes(file, &why, kMaxTextFileBytes);
     if (!contents || contents->empty()) {
         // An unreadable file and an empty one both mean the language has no texts.
-        Problem("Texts: " + file.string() + ": cannot be read or is empty");
+        Problem("Texts: " + file.string() +
+                (contents ? ": cannot be read or is empty" : ": cannot be read (" + why + ")"));
         return;
     }
     std::vector<std::string> lines;
@@ -122,7 +140,8 @@ bool LocalLocalization::HasLanguage(std::string_view name) const {
 std::string LocalLocalization::NativeName(std::string_view language) const {
     if (auto file = unread_.find(language); file != unread_.end()) {
         // Only the "@native" line of a file not read yet, parsed as the whole file would be.
-        std::optional<std::string> contents = ReadFileBytes(file->second);
+        std::optional<std::string> contents =
+            ReadFileBytes(file->second, nullptr, kMaxTextFileBytes);
         std::string_view rest = contents ? std::string_view(*contents) : std::string_view();
         if (rest.substr(0, 3) == "\xEF\xBB\xBF")
             rest.remove_prefix(3);

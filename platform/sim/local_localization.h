@@ -2,6 +2,7 @@
 // from data/i18n/<Language>.txt (docs/i18n.md).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -31,6 +32,10 @@ struct LocalizationOptions {
 
 class LocalLocalization final : public Localization {
   public:
+    // The largest text file read (a language's texts take a few kilobytes); a larger file, or
+    // one that is not a regular file (a FIFO, a device), is left out with one line.
+    static constexpr std::uintmax_t kMaxTextFileBytes = 1u << 20;
+
     // Reads every text file of options.dir at once (the fallback's alone unless
     // options.readAllAtStart). Each problem (a malformed line, missing or unknown keys, an
     // unreadable file, a missing fallback) is written as one error line naming the file (and

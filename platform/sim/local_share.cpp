@@ -35,21 +35,21 @@ LocalShare::LocalShare(std::filesystem::path folder, SystemServices* system, Clo
         clock_ = [] { return std::chrono::system_clock::now(); };
 }
 
-void LocalShare::ShareImage(const Texture& image) {
+ShareOutcome LocalShare::ShareImage(const Texture& image) {
     std::vector<uint8_t> png = EncodePng(image);
     if (png.empty()) {
         Log::Error("Could not share the picture: it holds no pixels");
-        return;
+        return ShareOutcome::NotShared;
     }
     if (folder_.empty()) {
         Log::Info("The picture is not saved: this run keeps no files");
-        return;
+        return ShareOutcome::NotShared;
     }
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) {
         Log::Error("Could not save the picture in " + folder_.string() + ": " + ec.message());
-        return;
+        return ShareOutcome::NotShared;
     }
     std::string base = "Tessaly-" + Stamp(clock_());
     std::filesystem::path file = folder_ / (base + ".png");
@@ -68,7 +68,7 @@ void LocalShare::ShareImage(const Texture& image) {
             std::filesystem::remove(partial, ec);
             Log::Error("Could not save the picture in " + folder_.string() +
                        ": the file cannot be written");
-            return;
+            return ShareOutcome::NotShared;
         }
     }
     std::filesystem::rename(partial, file, ec);
@@ -76,18 +76,21 @@ void LocalShare::ShareImage(const Texture& image) {
         std::error_code ignored;
         std::filesystem::remove(partial, ignored);
         Log::Error("Could not save the picture in " + folder_.string() + ": " + ec.message());
-        return;
+        return ShareOutcome::NotShared;
     }
     lastPicture_ = file;
     Log::Info("Picture saved to " + file.string());
+    return ShareOutcome::Saved;
 }
 
-void LocalShare::ShareText(const std::string& text) {
+ShareOutcome LocalShare::ShareText(const std::string& text) {
     lastText_ = text;
-    if (system_ && system_->SetClipboardText(text))
+    if (system_ && system_->SetClipboardText(text)) {
         Log::Info("Text copied to the clipboard: " + text);
-    else
-        Log::Info("Text to share (no clipboard): " + text);
+        return ShareOutcome::Copied;
+    }
+    Log::Info("Text to share (no clipboard): " + text);
+    return ShareOutcome::NotShared;
 }
 
 }  // namespace engine

@@ -22,11 +22,11 @@ class LocalShare final : public ShareService {
     LocalShare(std::filesystem::path folder, SystemServices* system, Clock clock = {});
 
     // Writes the picture as "Tessaly-<date>-<time>.png" (a number added when that name is taken)
-    // and logs its path; a folder or file that cannot be written gives one error line. Without a
-    // folder nothing is written and an information line says so.
-    void ShareImage(const Texture& image) override;
-    // Puts the text on the clipboard when there is one, and logs it.
-    void ShareText(const std::string& text) override;
+    // and logs its path (Saved); a folder or file that cannot be written gives one error line.
+    // Without a folder nothing is written and an information line says so (NotShared).
+    ShareOutcome ShareImage(const Texture& image) override;
+    // Puts the text on the clipboard when there is one (Copied), and logs it.
+    ShareOutcome ShareText(const std::string& text) override;
 
     const std::filesystem::path& folder() const { return folder_; }
     void SetFolder(std::filesystem::path folder) { folder_ = std::move(folder); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -227,6 +228,31 @@ std::string LocalSystemServices::Locale(const char* category) const {
 
 std::string LocalSystemServices::DeviceLanguage() const {
     return LanguageOfLocale(Locale("LC_MESSAGES"));
+}
+
+bool LocalSystemServices::ScreenReaderRunning() const {
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (screenReaderCheckedAt_ >= 0 && now - screenReaderCheckedAt_ < kScreenReaderRecheck)
+        return screenReader_;
+    screenReaderCheckedAt_ = now;
+    screenReader_ = false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(options_.procDir, ec)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), ::isdigit))
+            continue;
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) != 0 || info.st_uid != ::getuid())
+            continue;
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == "orca") {
+            screenReader_ = true;
+            break;
+        }
+    }
+    return screenReader_;
 }
 
 std::string LocalSystemServices::NumberGroupSeparator() const {

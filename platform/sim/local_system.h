@@ -23,6 +23,8 @@ struct SystemOptions {
     bool waitForOpener = false;
     // Reads an environment variable; null reads the process environment.
     std::function<const char*(const char*)> getenv;
+    // Where the running processes are listed (one folder per process, with its name in "comm").
+    std::filesystem::path procDir = "/proc";
 };
 
 // The English name of the language of a locale name: "fr_FR.UTF-8" gives "French", "zh_CN"
@@ -54,6 +56,10 @@ class LocalSystemServices final : public SystemServices {
     bool SetClipboardText(const std::string& text) override;
     // From LC_ALL, else LC_NUMERIC, else LANG.
     std::string NumberGroupSeparator() const override;
+    // True while a process named "orca" (the screen reader of Linux desktops) of this user runs;
+    // looked at again at most every kScreenReaderRecheck seconds.
+    bool ScreenReaderRunning() const override;
+    static constexpr double kScreenReaderRecheck = 10;
 
     const std::vector<std::string>& openedUrls() const { return opened_; }
     const std::string& clipboard() const { return clipboard_; }
@@ -67,6 +73,8 @@ class LocalSystemServices final : public SystemServices {
     std::string identifier_;
     std::vector<std::string> opened_;
     std::string clipboard_;
+    mutable bool screenReader_ = false;
+    mutable double screenReaderCheckedAt_ = -1;
 };
 
 }  // namespace engine

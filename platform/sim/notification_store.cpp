@@ -25,6 +25,11 @@ bool MemoryNotificationStore::RemoveAll() {
     return true;
 }
 
+void MemoryNotificationStore::Keep(const StoredNotification& stored) {
+    items_.push_back(stored);
+    next_ = std::max(next_, stored.id + 1);
+}
+
 std::vector<StoredNotification> MemoryNotificationStore::All() const {
     std::vector<StoredNotification> out = items_;
     std::stable_sort(out.begin(), out.end(),
@@ -82,7 +87,18 @@ void SqliteNotificationStore::Failed(const char* what) const {
     failing_ = true;
 }
 
+bool SqliteNotificationStore::KeepInMemory() {
+    if (!db_->HeldElsewhere())
+        return false;
+    memory_ = std::make_unique<MemoryNotificationStore>();
+    for (const StoredNotification& stored : ReadAll())  // reads pass while a writer holds it
+        memory_->Keep(stored);
+    return true;
+}
+
 int64_t SqliteNotificationStore::Add(double due, const LocalNotification& n) {
+    if (memory_)
+        return memory_->Add(due, n);
     Statement insert = db_->Prepare(
         "INSERT INTO notifications (due, delay, title, message, r, g, b, a, icon) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
@@ -93,6 +109,8 @@ int64_t SqliteNotificationStore::Add(double due, const LocalNotification& n) {
                  insert.Bind(7, Number(n.smallIconColor.b)) &&
                  insert.Bind(8, Number(n.smallIconColor.a)) && insert.Bind(9, n.smallIcon);
     if (!bound || !insert.Run()) {
+        if (KeepInMemory())
+            return memory_->Add(due, n);
         Failed("keep a notification");
         return 0;
     }
@@ -101,8 +119,12 @@ int64_t SqliteNotificationStore::Add(double due, const LocalNotification& n) {
 }
 
 bool SqliteNotificationStore::Remove(int64_t id) {
+    if (memory_)
+        return memory_->Remove(id);
     Statement remove = db_->Prepare("DELETE FROM notifications WHERE id = ?1");
     if (!remove.Bind(1, id) || !remove.Run()) {
+        if (KeepInMemory())
+            return memory_->Remove(id);
         Failed("drop a notification");
         return false;
     }
@@ -111,7 +133,11 @@ bool SqliteNotificationStore::Remove(int64_t id) {
 }
 
 bool SqliteNotificationStore::RemoveAll() {
+    if (memory_)
+        return memory_->RemoveAll();
     if (!db_->Exec("DELETE FROM notifications")) {
+        if (KeepInMemory())
+            return memory_->RemoveAll();
         Failed("cancel the notifications");
         return false;
     }
@@ -120,6 +146,12 @@ bool SqliteNotificationStore::RemoveAll() {
 }
 
 std::vector<StoredNotification> SqliteNotificationStore::All() const {
+    if (memory_)
+        return memory_->All();
+    return ReadAll();
+}
+
+std::vector<StoredNotification> SqliteNotificationStore::ReadAll() const {
     Statement select =
         db_->Prepare("SELECT id, due, delay, title, message, r, g, b, a, icon FROM notifications");
     std::vector<StoredNotification> out;

@@ -38,6 +38,9 @@ class MemoryNotificationStore final : public NotificationStore {
     bool Remove(int64_t id) override;
     bool RemoveAll() override;
     std::vector<StoredNotification> All() const override;
+    // Keeps a notification under the id it already has (one read from the table); later Adds
+    // give ids above it.
+    void Keep(const StoredNotification& stored);
 
   private:
     int64_t next_ = 1;
@@ -62,8 +65,14 @@ class SqliteNotificationStore final : public NotificationStore {
     // a write that works ends the run.
     void Failed(const char* what) const;
     void Worked() const { failing_ = false; }
+    // After a write that failed: true when another program holds the file (the database says
+    // so once), and the rest of the session then keeps the notifications in memory, starting
+    // from what the table held.
+    bool KeepInMemory();
+    std::vector<StoredNotification> ReadAll() const;
 
     std::shared_ptr<Database> db_;
+    std::unique_ptr<MemoryNotificationStore> memory_;  // set once the file was held elsewhere
     mutable bool failing_ = false;
 };
 

@@ -40,25 +40,29 @@ ReviewCard& ReviewCard::Create(Engine& engine, int sortingOrder) {
     panel.sprite = "panel";
     panel.color = {0.97f, 0.97f, 0.98f, 1};
     panel.cornerRadius = 32;
-    AddCardText(engine, window, "ReviewTitle", "Enjoying the game?", 60, {0.5f, 0.84f}, {820, 90},
+    AddCardText(engine, window, "ReviewTitle",
+                CardText(engine, "TxtReviewAsk", "Enjoying the game?"), 60, {0.5f, 0.8f}, {820, 90},
                 kText)
         .bold = true;
-    AddCardText(engine, window, "ReviewHint", "Tap a star to change your rating.", 36, {0.5f, 0.7f},
-                {820, 60}, kText);
     for (int i = 1; i <= 5; ++i) {
         GameObject& star = engine.CreateObject(std::string(kStarName) + std::to_string(i), &window);
         star.transform().PlaceAt({0.5f, 0.5f}, {120, 120}, {(i - 3) * 145.0f, 10});
         Image& picture = star.AddComponent<Image>();
         picture.sprite = "star";
-        picture.color = kStarLit;
+        picture.color = kStarDim;
         star.AddComponent<Button>().AddListener([self, i] { self->SetRating(i); });
         card.stars_.push_back(&picture);
     }
     // Side by side with a gap between them, clear of the window's rounded edge.
-    AddControl(engine, window, kCloseName, "Not now", {-185, -220}, {0.6f, 0.6f, 0.65f, 1},
-               [self] { self->Close(); });
-    AddControl(engine, window, kSubmitName, "Submit", {185, -220}, {0.2f, 0.55f, 0.95f, 1},
-               [self] { self->Submit(); });
+    // Faces dark enough for their white labels (4.5:1 at least).
+    AddControl(engine, window, kCloseName, CardText(engine, "BtnNotNow", "Not now"), {-185, -220},
+               {0.36f, 0.38f, 0.45f, 1}, [self] { self->Close(); });
+    // Nothing to send until a star is chosen: the stars start unselected.
+    GameObject& submit =
+        AddControl(engine, window, kSubmitName, CardText(engine, "BtnSubmit", "Submit"),
+                   {185, -220}, {0.16f, 0.4f, 0.82f, 1}, [self] { self->Submit(); });
+    card.submit_ = submit.GetComponent<Button>();
+    card.submit_->interactable = false;
     return card;
 }
 
@@ -66,9 +70,13 @@ void ReviewCard::SetRating(int stars) {
     rating_ = std::clamp(stars, 1, 5);
     for (int i = 0; i < static_cast<int>(stars_.size()); ++i)
         stars_[i]->color = i < rating_ ? kStarLit : kStarDim;
+    if (submit_)
+        submit_->interactable = true;
 }
 
 void ReviewCard::Submit() {
+    if (rating_ == 0)
+        return;  // no star chosen yet: nothing to send
     Leave(true);
 }
 

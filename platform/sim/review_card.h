@@ -10,11 +10,13 @@
 
 namespace engine {
 
+class Button;
 class Image;
 
 // Sits on the root of the card: a canvas above the game with five stars, a submit control and a
-// close control. The card opens with all five stars lit; tapping a star lights it and those
-// before it. The backdrop catches every tap, so the game cannot be played under the card.
+// close control. The card opens with no star chosen and its submit control faded; tapping a star
+// lights it and those before it, and lets the rating be sent. The backdrop catches every tap, so
+// the game cannot be played under the card.
 class ReviewCard final : public Component {
   public:
     // Object names of the card and its controls.
@@ -32,7 +34,8 @@ class ReviewCard final : public Component {
     // Lights stars 1 to stars (clamped to 1..5), as tapping the star of that number does.
     void SetRating(int stars);
     int rating() const { return rating_; }
-    // Sends the rating and removes the card, as the submit control does.
+    // Sends the rating and removes the card, as the submit control does; does nothing while no
+    // star is chosen.
     void Submit();
     // Removes the card without a rating, as the close control does.
     void Close();
@@ -40,7 +43,8 @@ class ReviewCard final : public Component {
   private:
     void Leave(bool submitted);
 
-    int rating_ = 5;
+    int rating_ = 0;
+    Button* submit_ = nullptr;
     bool left_ = false;
     std::vector<Image*> stars_;
 };

@@ -52,6 +52,14 @@ const escapeRef = (ref) => ref.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 // the same "<" (or, in a comment, harmless).
 const scriptText = (text) => text.replace(/<(?=\/script|!--)/gi, "\\x3C");
 
+// The page's files travel without their comments and indentation, which a phone would otherwise
+// download before the first frame: a stylesheet's /* */ blocks, a script's lines that are a //
+// comment alone, and every line's leading spaces (none of these files holds such text in a
+// string, nor a string over several lines; the program's script has no such lines).
+const bare = (text, style) => (style ? text.replace(/\/\*[\s\S]*?\*\//g, "") : text)
+  .split("\n").filter((l) => style || !/^\s*\/\/(?!#)/.test(l))
+  .map((l) => l.replace(/^\s+/, "")).join("\n");
+
 let html = read(template).toString("utf8");
 for (const [ref, path] of files) {
   const text = read(path).toString("utf8");
@@ -61,9 +69,9 @@ for (const [ref, path] of files) {
   if (style.test(html)) {
     if (/<\/style/i.test(text))
       fail(`${path} holds "</style" and cannot stand inside the page`);
-    html = html.replace(style, () => `<style>\n${text.trimEnd()}\n</style>`);
+    html = html.replace(style, () => `<style>\n${bare(text, true).trimEnd()}\n</style>`);
   } else if (script.test(html)) {
-    html = html.replace(script, () => `<script>\n${scriptText(text).trimEnd()}\n</script>`);
+    html = html.replace(script, () => `<script>\n${scriptText(bare(text, false)).trimEnd()}\n</script>`);
   } else {
     fail(`${template} has no stylesheet or script "${ref}"`);
   }

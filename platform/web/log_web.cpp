@@ -76,6 +76,9 @@ void Log::SetStderr(bool enabled) {
     State().toConsole = enabled;
 }
 
+// The page's console keeps every line: a developer filters it there.
+void Log::SetStderrLevel(LogLevel) {}
+
 LogCapture::LogCapture() {
     id_ = Log::AddListener([this](LogLevel level, std::string_view text) {
         lines_.push_back({level, std::string(text)});

@@ -9,7 +9,7 @@
 #               -DPYTHON=<python3 with Pillow> -DNODE=<node> -P stage_site.cmake
 
 # The page's own files that travel inside index.html: the site does not hold them.
-set(inlined page.css assets.js load.js page.js)
+set(inlined page.css assets.js load.js store.js page.js)
 
 file(MAKE_DIRECTORY ${SITE_DIR}/art ${SITE_DIR}/sounds ${SITE_DIR}/icons)
 file(GLOB page_files ${SOURCE_DIR}/web/*.js ${SOURCE_DIR}/web/*.css
@@ -25,20 +25,19 @@ file(GLOB sounds RELATIVE ${SOURCE_DIR}/data/sounds ${SOURCE_DIR}/data/sounds/*.
 # Files of earlier builds that are gone from data/ (or that the sheets or the page replaced) must
 # not linger.
 file(GLOB old_art ${SITE_DIR}/art/*)
-list(REMOVE_ITEM old_art ${SITE_DIR}/art/atlas.png ${SITE_DIR}/art/atlas-more.png
-     ${SITE_DIR}/art/atlas-more.webp)
+list(FILTER old_art EXCLUDE REGEX "/art/atlas(-[a-z]+)?\\.(png|webp)$")
 file(GLOB old_sounds ${SITE_DIR}/sounds/*)
 if(old_art OR old_sounds)
   file(REMOVE ${old_art} ${old_sounds})
 endif()
 file(REMOVE ${SITE_DIR}/tessaly.js)
 
-# The pictures the first screen (the game with its first piece on offer, the undo control and the
-# first hint's bubble) draws: they come in the first sheet, which travels inside the page; the
+# The pictures the first screen (the game with its first piece on offer, the best score's badge
+# with its crown, the undo control and the first hint's bubble) draws: they come in the first sheet, which travels inside the page; the
 # other sheet is fetched after the first frame. The browser test checks that the first frame drew
 # nothing of the second.
 set(first_pictures background board tile box piece1 piece2 piece3 icon_settings icon_trash
-    icon_video powerup_Bomb icon_undo panel)
+    icon_video powerup_Bomb icon_undo panel icon_crown)
 string(REPLACE ";" "," first_pictures "${first_pictures}")
 execute_process(COMMAND ${PYTHON} ${SOURCE_DIR}/scripts/pack-atlas ${SOURCE_DIR}/data/art
                         ${ATLAS_DIR} ${first_pictures}
@@ -47,9 +46,18 @@ if(NOT packed EQUAL 0)
   message(FATAL_ERROR "The pictures could not be packed into art/atlas (scripts/pack-atlas)")
 endif()
 file(READ ${ATLAS_DIR}/atlas.json atlas_json)
-# The first sheet's PNG stays a file, for a browser that cannot decode the WebP in the page.
-file(COPY ${ATLAS_DIR}/atlas-more.webp ${ATLAS_DIR}/atlas.png ${ATLAS_DIR}/atlas-more.png
-     DESTINATION ${SITE_DIR}/art)
+# The first sheet's PNG stays a file, for a browser that cannot decode the WebP in the page. The
+# themes' sheets (atlas-dark, atlas-contrast) are fetched when the game is drawn in their theme.
+file(GLOB later_sheets ${ATLAS_DIR}/atlas-*.webp ${ATLAS_DIR}/atlas-*.png)
+file(COPY ${ATLAS_DIR}/atlas.png ${later_sheets} DESTINATION ${SITE_DIR}/art)
+# Sheets of themes no longer in data/art go.
+file(GLOB site_sheets ${SITE_DIR}/art/atlas-*)
+foreach(f ${site_sheets})
+  get_filename_component(n ${f} NAME)
+  if(NOT EXISTS ${ATLAS_DIR}/${n})
+    file(REMOVE ${f})
+  endif()
+endforeach()
 
 set(names_art "")
 set(names_sounds "")
@@ -89,10 +97,25 @@ if(EXISTS ${SITE_DIR}/icons/icon-192.png)
     message(FATAL_ERROR "icons/icon-32.png could not be made")
   endif()
 endif()
-# The icons are not kept: the browser fetches them itself (the page's icon, and the install icons
-# when it installs the game). The page is kept once, as "./" (the service worker answers
-# index.html with it).
-list(APPEND files manifest.webmanifest tessaly.wasm)
+# The tab's icon is kept (1 KB; offline, the browser's fetch of it would fail with an error line);
+# the install icons are not: the browser fetches them itself when it installs the game. The page
+# is kept once, as "./" (the service worker answers index.html with it).
+if(EXISTS ${SITE_DIR}/icons/icon-32.png)
+  list(APPEND files icons/icon-32.png)
+endif()
+# The mirror for screen readers (web/mirror.js) is fetched after the first frame, and so are the
+# other languages' words of the board and the moves (split_texts.cmake).
+list(APPEND files manifest.webmanifest tessaly.wasm mirror.js)
+file(REMOVE_RECURSE ${SITE_DIR}/i18n)
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${SOURCE_DIR}/data/i18n
+                        -DSITE_TEXTS=${SITE_DIR}/i18n
+                        -P ${CMAKE_CURRENT_LIST_DIR}/split_texts.cmake
+                RESULT_VARIABLE split)
+if(NOT split EQUAL 0)
+  message(FATAL_ERROR "The texts could not be split (split_texts.cmake)")
+endif()
+file(GLOB words RELATIVE ${SITE_DIR} ${SITE_DIR}/i18n/*.txt)
+list(APPEND files ${words})
 
 # The version: a digest of everything the page is made of and loads.
 set(inputs ${SOURCE_DIR}/web/index.html ${PROGRAM_DIR}/tessaly.js ${ATLAS_DIR}/atlas.webp

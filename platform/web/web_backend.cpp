@@ -241,6 +241,7 @@ void WebBackend::RenderTo(Engine& engine, RenderTexture& target) {
 
 void WebBackend::Record(const Engine& engine, const Affine& base, int targetHeight,
                         std::vector<DrawCall>& out) {
+    theme_ = &engine.theme();
     VisitDrawOrder(engine, [&](GameObject& obj) {
         RecordObject(obj, base, targetHeight, out);
         return true;
@@ -339,7 +340,9 @@ void WebBackend::RecordObject(const GameObject& obj, const Affine& base, int tar
         auto* graphic = dynamic_cast<const Graphic*>(component.get());
         if (!graphic)
             continue;
-        const Color c = Multiply(graphic->color, tint);
+        const bool isText = dynamic_cast<const Text*>(graphic) != nullptr;
+        const Color c = Multiply(
+            isText ? theme_->TextColor(graphic->color) : theme_->ImageColor(graphic->color), tint);
         float alpha = graphic->DrawAlpha() * tint.a;
         if (alpha <= 0)
             continue;
@@ -353,7 +356,9 @@ void WebBackend::RecordObject(const GameObject& obj, const Affine& base, int tar
             if (!image->sprite.empty() && radius <= 0)
                 radius = 0.12f * std::min(size.x, size.y);
             auto kind = image->sprite.empty() ? DrawCall::Kind::Rect : DrawCall::Kind::Image;
-            int id = image->sprite.empty() ? 0 : SpriteId(image->sprite);
+            // The theme's own copy of the picture; the page draws the standard one until the
+            // theme's sheet is there (web_canvas.js).
+            int id = image->sprite.empty() ? 0 : SpriteId(theme_->Picture(image->sprite));
             DrawCall& k = call(kind, id, cm, size, c, alpha);
             k.radius = radius;
             if (kind == DrawCall::Kind::Image)

@@ -17,6 +17,7 @@
 namespace engine {
 class GameObject;
 class Texture;
+class Theme;
 }  // namespace engine
 
 namespace engine::web {
@@ -76,6 +77,7 @@ class WebBackend final : public Backend {
     WebAudio& webAudio() { return audio_; }
 
   private:
+    const Theme* theme_ = nullptr;  // the engine's, while a frame is recorded
     void Record(const Engine& engine, const Affine& base, int targetHeight,
                 std::vector<DrawCall>& out);
     void RecordObject(const GameObject& obj, const Affine& base, int targetHeight,

@@ -35,6 +35,15 @@ mergeInto(LibraryManager.library, {
             ctx.arcTo(0, 0, w, 0, r);
             ctx.closePath();
         },
+        // The id of a picture's name, given it the first time.
+        idOf: function(n) {
+            if (n in TW.spriteIds)
+                return TW.spriteIds[n];
+            var id = TW.sprites.length;
+            TW.sprites.push(n);
+            TW.spriteIds[n] = id;
+            return id;
+        },
         // A picture multiplied by a colour, made once per picture and colour.
         tintOf: function(id, img, r, g, b) {
             var key = id + '|' + Math.round(r * 255) + '|' + Math.round(g * 255) + '|' +
@@ -101,13 +110,7 @@ mergeInto(LibraryManager.library, {
 
     tw_sprite_id__deps: ['$TW'],
     tw_sprite_id: function(name) {
-        var n = UTF8ToString(name);
-        if (n in TW.spriteIds)
-            return TW.spriteIds[n];
-        var id = TW.sprites.length;
-        TW.sprites.push(n);
-        TW.spriteIds[n] = id;
-        return id;
+        return TW.idOf(UTF8ToString(name));
     },
 
     tw_begin__deps: ['$TW'],
@@ -237,6 +240,17 @@ mergeInto(LibraryManager.library, {
     tw_image: function(id, a, b, c, d, e, f, w, h, r, g, bl, alpha) {
         var name = TW.sprites[id];
         var img = Module.tessaly.images[name];
+        // A theme's own picture ("dark/tile") is drawn as the standard one until its theme's
+        // sheet has come (asked for here, the first time), and keeps that one's borders.
+        var slash = name.indexOf('/');
+        var base = slash > 0 ? name.slice(slash + 1) : name;
+        if (!img && slash > 0) {
+            if (Module.tessaly.useTheme)
+                Module.tessaly.useTheme(name.slice(0, slash));
+            name = base;
+            id = TW.idOf(base);
+            img = Module.tessaly.images[base];
+        }
         if (!img) {
             // A picture whose sheet is still on its way is drawn as nothing until it comes.
             var pending = Module.tessaly.pendingImages;
@@ -250,7 +264,7 @@ mergeInto(LibraryManager.library, {
         ctx.globalAlpha = alpha;
         var white = r > 0.996 && g > 0.996 && bl > 0.996;
         var src = white ? img : TW.tintOf(id, img, r, g, bl);
-        var s = Module.tessaly.slices && Module.tessaly.slices[name];
+        var s = Module.tessaly.slices && Module.tessaly.slices[base];
         if (!s) {
             ctx.drawImage(src, 0, 0, w, h);
             return 1;
@@ -387,6 +401,11 @@ mergeInto(LibraryManager.library, {
         var name = TW.sprites[id];
         if (Module.tessaly.images[name])
             return 2;
+        // A theme's picture drawn as the standard one meanwhile (tw_image): painted again once
+        // the theme's own comes.
+        var slash = name.indexOf('/');
+        if (slash > 0 && Module.tessaly.images[name.slice(slash + 1)])
+            return 3;
         return Module.tessaly.pendingImages && Module.tessaly.pendingImages[name] ? 1 : 0;
     },
 

@@ -187,6 +187,7 @@ void WebLoop::OnPointer(int action, float x, float y, int pointerId, bool touch)
     // The page measures from the upper left; the engine's screen starts at the lower left.
     Vec2 screen{x, static_cast<float>(backend_.ScreenHeight()) - y};
     engine_.input().Queue(static_cast<PointerAction>(action), screen, pointerId, touch);
+    quietSince_ = -1;  // input starts the frames after it afresh (see OnKey)
     Wake();
 }
 
@@ -194,6 +195,9 @@ void WebLoop::OnKey(const char* key, bool shift) {
     if (!key || !*key)
         return;
     engine_.input().QueueKey(key, shift);
+    // A drop by key makes the game busy for no frame (no pointer is held): without a fresh
+    // grace the loop could stop before the fixed step that deals the next piece.
+    quietSince_ = -1;
     Wake();
 }
 

@@ -38,6 +38,30 @@ EM_JS(int, tw_prefers_reduced_motion, (), {
 // clang-format on
 
 // clang-format off
+EM_JS(int, tw_media_matches, (const char* query), {
+    try {
+        return window.matchMedia && window.matchMedia(UTF8ToString(query)).matches ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// A short vibration where the browser has one (Android's; none on iOS or the desktop). A page
+// that has not been touched yet may not vibrate: the browser says no, and nothing happens.
+// clang-format off
+EM_JS(int, tw_can_vibrate, (), {
+    return typeof navigator.vibrate === "function" ? 1 : 0;
+});
+EM_JS(void, tw_vibrate, (int ms), {
+    try {
+        navigator.vibrate(ms);
+    } catch (e) {
+    }
+});
+// clang-format on
+
+// clang-format off
 EM_JS(char*, tw_group_separator, (), {
     var sep = ",";
     try {
@@ -127,9 +151,17 @@ EM_JS(int, tw_share_text, (const char* text), {
 // clang-format on
 
 // Turns RGB or RGBA pixels (rows bottom up) into a PNG and shares it as a file, or downloads it
-// where the browser cannot share files.
+// where the browser cannot share files. Returns 1 when it goes to the share sheet, 0 when it is
+// downloaded: asked up front with a file of the same kind, since the picture is made later.
 // clang-format off
-EM_JS(void, tw_share_image, (const uint8_t* pixels, int width, int height, int bpp), {
+EM_JS(int, tw_share_image, (const uint8_t* pixels, int width, int height, int bpp), {
+    var sheet = false;
+    try {
+        sheet = !!(navigator.canShare && navigator.share &&
+                   navigator.canShare({files: [new File([new Uint8Array(8)], "Tessaly.png",
+                                                        {type: "image/png"})]}));
+    } catch (e) {
+    }
     var canvas = document.createElement("canvas");
     canvas.width = width;
     canvas.height = height;
@@ -175,7 +207,7 @@ EM_JS(void, tw_share_image, (const uint8_t* pixels, int width, int height, int b
                 });
             } catch (e) {
             }
-            if (file && navigator.canShare && navigator.canShare({files: [file]})) {
+            if (sheet && file && navigator.canShare({files: [file]})) {
                 navigator.share({files: [file]}).catch(function(e) {
                     if (e && e.name === "AbortError")
                         return;
@@ -187,6 +219,7 @@ EM_JS(void, tw_share_image, (const uint8_t* pixels, int width, int height, int b
             }
         },
         "image/png");
+    return sheet ? 1 : 0;
 });
 // clang-format on
 
@@ -247,12 +280,6 @@ nlohmann::json LoadAnalytics() {
     return doc;
 }
 
-void SaveAnalytics(const nlohmann::json& doc) {
-    if (!StorageSet(kAnalyticsItem,
-                    doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)))
-        Log::Error("Analytics: the event record could not be written to local storage");
-}
-
 }  // namespace
 
 double EpochSeconds() {
@@ -305,6 +332,23 @@ bool WebSystem::PrefersReducedMotion() const {
     return tw_prefers_reduced_motion() != 0;
 }
 
+bool WebSystem::PrefersDarkColours() const {
+    return tw_media_matches("(prefers-color-scheme: dark)") != 0;
+}
+
+bool WebSystem::PrefersMoreContrast() const {
+    return tw_media_matches("(prefers-contrast: more)") != 0 ||
+           tw_media_matches("(forced-colors: active)") != 0;
+}
+
+bool WebSystem::CanVibrate() const {
+    return tw_can_vibrate() != 0;
+}
+
+void WebSystem::Vibrate(int milliseconds) {
+    tw_vibrate(milliseconds);
+}
+
 std::string WebSystem::DeviceUniqueIdentifier() {
     if (std::optional<std::string> id = StorageGet(kDeviceItem); id && !id->empty())
         return *id;
@@ -336,33 +380,41 @@ bool WebSystem::SetClipboardText(const std::string& text) {
 }
 
 std::string WebSystem::NumberGroupSeparator() const {
-    return TakeString(tw_group_separator());
+    // Asked of the browser once: making its number format costs tens of milliseconds on a phone,
+    // and the score line and the announcements write numbers at every move.
+    if (groupSeparator_.empty())
+        groupSeparator_ = TakeString(tw_group_separator());
+    return groupSeparator_;
 }
 
 // ---------------------------------------------------------------- sharing
 
-void WebShare::ShareImage(const Texture& image) {
+ShareOutcome WebShare::ShareImage(const Texture& image) {
     size_t need = static_cast<size_t>(image.width()) * image.height() * image.bytesPerPixel();
     if (image.width() <= 0 || image.height() <= 0 || image.pixels().size() < need) {
         Log::Error("Share: the picture is empty; nothing was shared");
-        return;
+        return ShareOutcome::NotShared;
     }
     ++images_;
     Log::Info("Share: sharing a picture of " + std::to_string(image.width()) + " x " +
               std::to_string(image.height()));
-    tw_share_image(image.pixels().data(), image.width(), image.height(), image.bytesPerPixel());
+    if (tw_share_image(image.pixels().data(), image.width(), image.height(), image.bytesPerPixel()))
+        return ShareOutcome::Sheet;
+    return ShareOutcome::Saved;
 }
 
-void WebShare::ShareText(const std::string& text) {
+ShareOutcome WebShare::ShareText(const std::string& text) {
     lastText_ = text;
     if (tw_share_text(text.c_str())) {
         Log::Info("Share: text handed to the share sheet: " + text);
-        return;
+        return ShareOutcome::Sheet;
     }
-    if (system_.SetClipboardText(text))
+    if (system_.SetClipboardText(text)) {
         Log::Info("Share: no share sheet in this browser; text copied to the clipboard: " + text);
-    else
-        Log::Error("Share: no share sheet and no clipboard in this browser; text: " + text);
+        return ShareOutcome::Copied;
+    }
+    Log::Error("Share: no share sheet and no clipboard in this browser; text: " + text);
+    return ShareOutcome::NotShared;
 }
 
 // ---------------------------------------------------------------- notifications
@@ -394,40 +446,64 @@ std::vector<LocalNotification> WebNotifications::Pending() const {
 
 // ---------------------------------------------------------------- analytics
 
+// A storage that is full now may have room later: the record is kept whenever local storage can
+// be read at all, and each write tries again.
 AsyncOperation<DependencyStatus> WebAnalytics::CheckAndFixDependencies() {
     AsyncOperation<DependencyStatus> op;
     op.Complete(
-        0, StorageAvailable() ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
+        0, StorageReadable() ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
     return op;
 }
 
-void WebAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
+void WebAnalytics::Write() {
     nlohmann::json doc = LoadAnalytics();
-    doc["userProperties"][std::string(name)] = std::string(value);
-    SaveAnalytics(doc);
+    if (!userId_.empty())
+        doc["userId"] = userId_;
+    for (auto& [name, value] : properties_.items())
+        doc["userProperties"][name] = value;
+    nlohmann::json& events = doc["events"];
+    if (!events.is_array())
+        events = nlohmann::json::array();
+    for (auto& event : unwritten_)
+        events.push_back(event);
+    if (events.size() > static_cast<size_t>(kMaxEvents))
+        events.erase(events.begin(),
+                     events.begin() + static_cast<long>(events.size() - kMaxEvents));
+    const bool written = StorageSet(
+        kAnalyticsItem, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (!written && !failing_)
+        Log::Error(
+            "Analytics: the event record could not be written to local storage (full?); "
+            "it is kept and written with a later event");
+    else if (written && failing_)
+        Log::Info("Analytics: the event record is written to local storage again");
+    failing_ = !written;
+    if (written) {
+        unwritten_ = nlohmann::json::array();
+    } else if (unwritten_.size() > static_cast<size_t>(kMaxEvents)) {
+        unwritten_.erase(unwritten_.begin(),
+                         unwritten_.begin() + static_cast<long>(unwritten_.size() - kMaxEvents));
+    }
+}
+
+void WebAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
+    properties_[std::string(name)] = std::string(value);
+    Write();
 }
 
 void WebAnalytics::SetUserId(std::string_view id) {
-    nlohmann::json doc = LoadAnalytics();
-    doc["userId"] = std::string(id);
-    SaveAnalytics(doc);
+    userId_ = std::string(id);
+    Write();
 }
 
 void WebAnalytics::LogEvent(std::string_view name, std::string_view parameter, double value) {
     if (!enabled_)
         return;
-    nlohmann::json doc = LoadAnalytics();
-    nlohmann::json& events = doc["events"];
-    if (!events.is_array())
-        events = nlohmann::json::array();
-    events.push_back({{"time", EpochSeconds()},
-                      {"name", std::string(name)},
-                      {"parameter", std::string(parameter)},
-                      {"value", value}});
-    if (events.size() > static_cast<size_t>(kMaxEvents))
-        events.erase(events.begin(),
-                     events.begin() + static_cast<long>(events.size() - kMaxEvents));
-    SaveAnalytics(doc);
+    unwritten_.push_back({{"time", EpochSeconds()},
+                          {"name", std::string(name)},
+                          {"parameter", std::string(parameter)},
+                          {"value", value}});
+    Write();
     Log::Info("Analytics: " + std::string(name) + " " + std::string(parameter) + "=" +
               std::to_string(value));
 }

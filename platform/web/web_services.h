@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -30,20 +31,33 @@ class WebSystem final : public SystemServices {
     // Opens http, https and mailto addresses in a new tab; other schemes are refused.
     bool OpenURL(const std::string& url) override;
     bool OpensStoreApp() const override { return false; }
+    bool RunsInBrowser() const override { return true; }
     // The page's prefers-reduced-motion media query.
     bool PrefersReducedMotion() const override;
+    // prefers-color-scheme: dark; prefers-contrast: more (or forced colours, as a system's high
+    // contrast mode sets them).
+    bool PrefersDarkColours() const override;
+    bool PrefersMoreContrast() const override;
+    // navigator.vibrate.
+    bool CanVibrate() const override;
+    void Vibrate(int milliseconds) override;
     // Copies through the asynchronous clipboard, or the older copy command where that is missing.
     bool SetClipboardText(const std::string& text) override;
     std::string NumberGroupSeparator() const override;
+
+  private:
+    mutable std::string groupSeparator_;
 };
 
-// The Web Share API where the browser offers it; otherwise a picture is downloaded as a PNG
-// file and a text goes to the clipboard.
+// The Web Share API where the browser offers it (Sheet); otherwise a picture is downloaded as a
+// PNG file (Saved) and a text goes to the clipboard (Copied). Whether the browser can share a
+// picture as a file is asked before the picture is made, so the outcome is known at once; a sheet
+// that fails later downloads the picture instead, with a console line.
 class WebShare final : public ShareService {
   public:
     explicit WebShare(SystemServices& system) : system_(system) {}
-    void ShareImage(const Texture& image) override;
-    void ShareText(const std::string& text) override;
+    ShareOutcome ShareImage(const Texture& image) override;
+    ShareOutcome ShareText(const std::string& text) override;
     const std::string& lastText() const { return lastText_; }
     int imagesShared() const { return images_; }
 
@@ -85,7 +99,15 @@ class WebAnalytics final : public AnalyticsService {
     bool collectionEnabled() const { return enabled_; }
 
   private:
+    // Writes into the stored record (another tab's events stay) what this page set and the events
+    // not written yet; a run of refused writes (storage full) is said once, what it refused is
+    // kept for the next write, and the first write that works again says so.
+    void Write();
     bool enabled_ = true;
+    bool failing_ = false;
+    std::string userId_;
+    nlohmann::json properties_ = nlohmann::json::object();
+    nlohmann::json unwritten_ = nlohmann::json::array();  // events, oldest first
 };
 
 }  // namespace engine::web

@@ -9,19 +9,6 @@ namespace engine::web {
 namespace {
 
 // clang-format off
-EM_JS(int, tw_storage_available, (), {
-    try {
-        var probe = "tessaly.probe";
-        window.localStorage.setItem(probe, "1");
-        window.localStorage.removeItem(probe);
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-// clang-format on
-
-// clang-format off
 EM_JS(int, tw_storage_readable, (), {
     try {
         return window.localStorage && typeof window.localStorage.length === "number" ? 1 : 0;
@@ -69,11 +56,6 @@ EM_JS(void, tw_storage_remove, (const char* key, int keyLength), {
 // clang-format on
 
 }  // namespace
-
-bool StorageAvailable() {
-    static const bool available = tw_storage_available() != 0;
-    return available;
-}
 
 bool StorageReadable() {
     static const bool readable = tw_storage_readable() != 0;

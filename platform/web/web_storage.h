@@ -7,10 +7,8 @@
 
 namespace engine::web {
 
-// True when the page may use local storage (it can be switched off, or throw in private modes).
-// A storage that is full at the start reads as not available here; it may still be read.
-bool StorageAvailable();
-// True when local storage can be read at all, full or not.
+// True when local storage can be read at all, full or not (it can be switched off, or throw in
+// private modes). Whether a write goes in is known only by trying it (StorageSet).
 bool StorageReadable();
 // The item under key; nothing when it is missing or storage cannot be read.
 std::optional<std::string> StorageGet(std::string_view key);

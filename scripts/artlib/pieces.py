@@ -4,21 +4,23 @@ import math
 
 from . import digits
 from . import raster as r
+from . import themes
 
 SIZE = 192
 C = SIZE / 2
 R = 74  # the silhouette's radius; the rest is room for the shadow
 
-# Each level has its own colour, silhouette and number, so that no level depends on colour.
+# Each level has its own silhouette and number, so that no level depends on colour; its colours
+# come from the theme (artlib.themes).
 LEVELS = [
-    # colour, digit outline, silhouette, digit centre offset (down), digit height
-    ("#ff5a5f", "#9e1f2b", "circle", 0, 86),
-    ("#ff9a1f", "#97480a", "square", 0, 86),
-    ("#ffcc33", "#9a5f00", "triangle", 16, 70),
-    ("#36c96a", "#16693a", "diamond", 0, 72),
-    ("#1cc4d6", "#0b6672", "pentagon", 4, 78),
-    ("#4f6cff", "#1f2f99", "hexagon", 0, 84),
-    ("#b45cff", "#5a1e96", "star", 6, 58),
+    # silhouette, digit centre offset (down), digit height
+    ("circle", 0, 86),
+    ("square", 0, 86),
+    ("triangle", 16, 70),
+    ("diamond", 0, 72),
+    ("pentagon", 4, 78),
+    ("hexagon", 0, 84),
+    ("star", 6, 58),
 ]
 
 
@@ -54,15 +56,35 @@ def gem(pic, shape, color, dark):
     pic.paint(gloss, (1, 1, 1, 0.32), grow=-6, blur=6)
 
 
-def piece(level):
-    color_hex, dark_hex, kind, dy, height = LEVELS[level - 1]
+def flat(pic, shape, color, rim):
+    """A plain body with a light rim round its outline, for the high-contrast look."""
+    pic.paint(shape, (0, 0, 0, 0.6), grow=2, blur=8, offset=(0, 5))
+    pic.paint(shape, r.hex_color(rim))
+    pic.paint(shape, color, grow=-5)
+
+
+def digit_shape(level, extra=0.0):
+    """Where the level's digit lies on its picture: its fill (extra 0) or that grown by extra
+    pixels (its halo). The contrast check (scripts/check-art) reads the digit's colours here."""
+    _, dy, height = LEVELS[level - 1]
+    return digits.digit(level, C, C + dy, height, extra=extra)
+
+
+def piece(level, theme=themes.STANDARD):
+    kind, dy, height = LEVELS[level - 1]
+    color_hex, dark_hex = theme.levels[level - 1]
     color, dark = r.hex_color(color_hex), r.hex_color(dark_hex)
     pic = r.Picture(SIZE, SIZE)
-    gem(pic, silhouette(kind), color, dark)
+    if theme.flat:
+        flat(pic, silhouette(kind), color, theme.rim)
+    else:
+        gem(pic, silhouette(kind), color, dark)
     cx, cy = C, C + dy
     pic.paint(digits.digit(level, cx, cy + 3, height, extra=2), (0, 0, 0, 0.25), blur=5)
-    pic.paint(digits.digit(level, cx, cy, height, extra=5), dark)
-    pic.paint(digits.digit(level, cx, cy, height), r.WHITE)
+    # The halo round the digit is what the digit is read against: wide enough to be the
+    # digit's background, and dark enough for white on it in every theme.
+    pic.paint(digit_shape(level, theme.halo), dark)
+    pic.paint(digit_shape(level), r.WHITE)
     return pic
 
 

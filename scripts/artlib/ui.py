@@ -3,59 +3,71 @@
 import math
 
 from . import raster as r
+from . import themes
 
 
-def background():
+def background(theme=themes.STANDARD):
     w, h = 270, 480
     pic = r.Picture(w, h)
     full = r.box(w / 2, h / 2, w, h)
-    pic.paint(full, r.WHITE,
-              shade=r.vertical(r.hex_color("#2b3680"), r.hex_color("#5c388c"), 0, h))
+    top, bottom = theme.ui["backdrop"]
+    pic.paint(full, r.WHITE, shade=r.vertical(r.hex_color(top), r.hex_color(bottom), 0, h))
     # Soft lights drifting in the backdrop.
-    for (x, y, rad, a) in ((40, 70, 60, 0.07), (230, 150, 80, 0.05), (60, 330, 90, 0.05),
-                           (220, 420, 70, 0.06), (150, 250, 120, 0.03)):
-        pic.radial(x, y, rad, r.hex_color("#b9c4ff"), power=1.5, opacity=a * 1.6)
+    if theme.ui["lights"]:
+        colour, strength = theme.ui["lights"]
+        for (x, y, rad, a) in ((40, 70, 60, 0.07), (230, 150, 80, 0.05), (60, 330, 90, 0.05),
+                               (220, 420, 70, 0.06), (150, 250, 120, 0.03)):
+            pic.radial(x, y, rad, r.hex_color(colour), power=1.5, opacity=a * 1.6 * strength)
     return pic
 
 
-def board():
+def board(theme=themes.STANDARD):
     pic = r.Picture(192, 192)
     shape = r.box(96, 96, 88, 88, 56)
+    fill, alpha = theme.ui["board"]
     pic.paint(shape, (0.03, 0.02, 0.1, 0.35), blur=10, offset=(0, 4))
-    pic.paint(shape, r.hex_color("#151a45", 0.72))
-    pic.paint(r.ring(shape, 3), (1, 1, 1, 0.14), grow=-2)
+    pic.paint(shape, r.hex_color(fill, alpha))
+    rim = theme.ui["board_rim"]
+    pic.paint(r.ring(shape, 3 if rim < 1 else 5), (1, 1, 1, rim), grow=-2)
     return pic
 
 
-def tile():
+def tile(theme=themes.STANDARD):
     pic = r.Picture(192, 192)
     shape = r.box(96, 96, 88, 88, 32)
-    pic.paint(shape, r.hex_color("#5566c4"))
-    pic.paint(shape, r.WHITE, grow=-3,
-              shade=r.vertical(r.hex_color("#2f3a86"), r.hex_color("#3d4aa0"), 8, 184))
+    rim, top, bottom = theme.ui["tile"]
+    pic.paint(shape, r.hex_color(rim))
+    # The high-contrast tile is a dark well inside a light frame of 5 pixels.
+    inset = -5 if theme.flat else -3
+    pic.paint(shape, r.WHITE, grow=inset,
+              shade=r.vertical(r.hex_color(top), r.hex_color(bottom), 8, 184))
     # A recessed cell: a shadow along the top inside edge.
-    lip = r.subtract(shape, r.moved(shape, 0, 10))
-    pic.paint(lip, (0.02, 0.02, 0.1, 0.3), grow=-3, blur=8)
+    if theme.ui["tile_lip"] > 0:
+        lip = r.subtract(shape, r.moved(shape, 0, 10))
+        pic.paint(lip, (0.02, 0.02, 0.1, theme.ui["tile_lip"]), grow=-3, blur=8)
     return pic
 
 
-def box():
+def box(theme=themes.STANDARD):
     pic = r.Picture(192, 192)
     shape = r.box(96, 96, 84, 84, 34)
-    pic.paint(shape, (1, 1, 1, 0.08))
-    pic.paint(r.ring(shape, 7), (0.7, 0.8, 1.0, 0.35), blur=10)
-    pic.paint(r.ring(shape, 5), (1, 1, 1, 0.75))
+    glow, ring, fill = theme.ui["box"]
+    pic.paint(shape, (1, 1, 1, fill))
+    if glow[3] > 0:
+        pic.paint(r.ring(shape, 7), glow, blur=10)
+    pic.paint(r.ring(shape, 5 if not theme.flat else 7), (1, 1, 1, ring))
     return pic
 
 
-def panel():
-    """A light window with a soft rim, for dark text."""
+def panel(theme=themes.STANDARD):
+    """A window with a soft rim: light for dark text in the standard look, dark in the others."""
     pic = r.Picture(192, 192)
     shape = r.box(96, 96, 86, 86, 48)
+    rim, top, bottom = theme.ui["panel"]
     pic.paint(shape, (0.02, 0.0, 0.08, 0.45), blur=12, offset=(0, 6))
-    pic.paint(shape, r.hex_color("#b9b3ea"))
-    pic.paint(shape, r.WHITE, grow=-4,
-              shade=r.vertical(r.hex_color("#ffffff"), r.hex_color("#e9ebf5"), 10, 182))
+    pic.paint(shape, r.hex_color(rim))
+    pic.paint(shape, r.WHITE, grow=-7 if theme.flat else -4,
+              shade=r.vertical(r.hex_color(top), r.hex_color(bottom), 10, 182))
     return pic
 
 
@@ -239,12 +251,22 @@ def _crown():
     return r.union(band, points)
 
 
+def _access():
+    # A figure with open arms in a ring: the sign of accessibility settings.
+    head = r.circle(M, M - 30, 10)
+    arms = r.segment(M - 30, M - 12, M + 30, M - 12, 6)
+    body = r.segment(M, M - 14, M, M + 10, 7)
+    legs = r.union(r.segment(M, M + 8, M - 16, M + 38, 6), r.segment(M, M + 8, M + 16, M + 38, 6))
+    return r.union(r.ring(r.circle(M, M, 52), 7), head, arms, body, legs)
+
+
 ICONS = {
     "settings": _gear, "close": _close, "music": _music, "sound": _sound, "rate": _star,
     "language": _globe, "restart": _restart, "share": _share, "home": _home,
     "reload": _reload, "undo": _undo, "web": _web, "trash": _trash, "video": _video, "bomb": _bomb,
     "play": _play, "facebook": _letter_f, "twitter": _bird,
     "music_off": _struck(_music), "sound_off": _struck(_sound), "crown": _crown,
+    "access": _access,
 }
 
 

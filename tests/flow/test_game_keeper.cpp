@@ -207,23 +207,34 @@ std::string FullBoardText() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedSave,
-    ::testing::Values(Damaged{"NotJson", "{\"version\":1,\"pieces\":[", "not a JSON object"},
-                      Damaged{"UnknownVersion", R"({"version":2})", "unknown version 2"},
-                      Damaged{"TwoPiecesOnATile",
-                              Valid(R"({"row":1,"column":2,"level":3,"stamp":4},)"
-                                    R"({"row":1,"column":2,"level":1,"stamp":5})"),
-                              "two pieces on the tile at row 1, column 2"},
-                      Damaged{"LevelOutOfRange",
-                              Valid(R"({"row":0,"column":0,"level":8,"stamp":1})"),
-                              "\"level\" is 8, outside 1 to 7"},
-                      Damaged{"TrashCountOutOfRange",
-                              R"({"version":1,"pieces":[],"trash":7,"bombs":0,"score":0,)"
-                              R"("highestMergeLevelAchieved":1,"totalPieces":0,"powerup":-1})",
-                              "\"trash\" is 7"},
-                      Damaged{"FullBoard", FullBoardText(), "every tile holds a piece"},
-                      Damaged{"StampAboveTheDealtCount",
-                              Valid(R"({"row":0,"column":0,"level":1,"stamp":10})"),
-                              "\"stamp\" is 10"}),
+    ::testing::Values(
+        Damaged{"NotJson", "{\"version\":1,\"pieces\":[", "not a JSON object"},
+        Damaged{"UnknownVersion", R"({"version":2})", "unknown version 2"},
+        Damaged{"TwoPiecesOnATile",
+                Valid(R"({"row":1,"column":2,"level":3,"stamp":4},)"
+                      R"({"row":1,"column":2,"level":1,"stamp":5})"),
+                "two pieces on the tile at row 1, column 2"},
+        Damaged{"LevelOutOfRange", Valid(R"({"row":0,"column":0,"level":8,"stamp":1})"),
+                "\"level\" is 8, outside 1 to 7"},
+        Damaged{"TrashCountOutOfRange",
+                R"({"version":1,"pieces":[],"trash":7,"bombs":0,"score":0,)"
+                R"("highestMergeLevelAchieved":1,"totalPieces":0,"powerup":-1})",
+                "\"trash\" is 7"},
+        Damaged{"FullBoard", FullBoardText(), "every tile holds a piece"},
+        // Numbers told as they are, with where they stand.
+        Damaged{
+            "ScoreBeyond64Bits",
+            Valid("").replace(Valid("").find("\"score\":40"), 10, "\"score\":18446744073709551615"),
+            "\"score\" is 18446744073709551615, outside"},
+        Damaged{"PowerupBeyond64Bits",
+                Valid("").replace(Valid("").find("\"powerup\":-1"), 12,
+                                  "\"powerup\":18446744073709551615"),
+                "\"powerup\" is 18446744073709551615, outside -1 to 3"},
+        Damaged{"NumberBeyondADouble",
+                Valid("").replace(Valid("").find("\"score\":40"), 10, "\"score\":1e400"),
+                "\"score\": 1e400 is a number beyond what a double holds"},
+        Damaged{"StampAboveTheDealtCount", Valid(R"({"row":0,"column":0,"level":1,"stamp":10})"),
+                "\"stamp\" is 10"}),
     [](const ::testing::TestParamInfo<Damaged>& info) { return std::string(info.param.name); });
 
 // On a screen smaller than the canvas, the pieces a resume or an undo puts back are the size of

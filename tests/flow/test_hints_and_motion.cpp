@@ -58,6 +58,11 @@ TEST_F(FirstGame, ANewInstallShowsOneHintAtATimeThatNeverBlocksInput) {
     // "How to play" brings them back, the first where it applies.
     Click("options");
     Click("how-to-play");
+    EXPECT_EQ(Panels(), std::vector<std::string>{"rules"}) << "the rules screen";
+    Seconds(1);
+    EXPECT_EQ(Hint(), nullptr) << "not under the rules screen";
+    Click("rules-next");
+    Click("rules-close");
     Seconds(1);
     EXPECT_STREQ(Hint(), "drag");
 }
@@ -183,6 +188,77 @@ TEST_F(FirstGame, TheSwitchIsStoredAndPanelsOpenWithoutASlide) {
     Click("rate");
     Frames(1);
     EXPECT_EQ(Object("RatePanelWindow").transform().anchoredPosition.x, 0) << "no slide";
+}
+
+}  // namespace
+}  // namespace Velmora::Tessaly
+
+namespace Velmora::Tessaly {
+namespace {
+
+using HintsAndCovers = GameFixture;
+
+// A hint never lies under a card or panel: it waits hidden while the video plays, and the tap
+// that closes the video does not dismiss it unread.
+TEST_F(HintsAndCovers, AHintWaitsUnderTheVideoCardAndShowsOnceItIsGone) {
+    beforeLoad = [](engine::Engine& e) {
+        e.prefs().SetInt(Hints::kSeenKey, ((1 << Hints::kCount) - 1) & ~(1 << Hints::Bomb));
+    };
+    SetUp();
+    Seconds(1.1);  // the videos have loaded
+    Click("bomb-video");
+    Frames(1);
+    ASSERT_TRUE(ads->showing());
+    Seconds(5.2);  // the video has given its bomb: the bomb hint applies now
+    Hints& hints = *engine::Instance<Hints>();
+    EXPECT_FALSE(Object("HintBubble").activeSelf()) << "no hint under the card";
+    Click("ad-close");
+    Seconds(1);
+    ASSERT_STREQ(hints.ShowingName(), "bomb") << "the close tap was the card's";
+    EXPECT_TRUE(Object("HintBubble").activeSelf());
+}
+
+// Keys dismiss a hint as a tap does, and a game over ends the hint of that game.
+TEST_F(HintsAndCovers, AKeyDismissesTheHintAndAGameOverEndsIt) {
+    SetUp();
+    Seconds(0.5);
+    Hints& hints = *engine::Instance<Hints>();
+    ASSERT_STREQ(hints.ShowingName(), "drag");
+    engine->input().QueueKey("ArrowUp");
+    Frames(2);
+    EXPECT_EQ(hints.ShowingName(), nullptr) << "a key dismissed it";
+
+    PlaceBoard({"1"});
+    Seconds(1);
+    ASSERT_STREQ(hints.ShowingName(), "merge");
+    PlaceBoard({"12121", "21212", "12121", "21212", "12121"});
+    board().MatchAndClear();
+    Frames(2);
+    EXPECT_EQ(hints.ShowingName(), nullptr) << "the game over ended it";
+    EXPECT_FALSE(Object("HintBubble").activeSelf());
+}
+
+// The faded bomb does nothing (the video comes only while the trash is empty); a tap on it says
+// why, once, without storing anything, and the next tap takes the explanation away.
+TEST_F(HintsAndCovers, TheFadedBombSaysWhyWhenTapped) {
+    beforeLoad = [](engine::Engine& e) { Hints::MarkAllSeen(e.prefs()); };
+    SetUp();
+    Seconds(1.1);
+    Click("trash");
+    Frames(2);
+    ASSERT_EQ(extra().trashNum, 5);
+    const int seen = engine->prefs().GetInt(Hints::kSeenKey, 0);
+    Click("bomb");
+    Frames(2);
+    Hints& hints = *engine::Instance<Hints>();
+    EXPECT_EQ(hints.Explaining(), "HintBombDim");
+    EXPECT_TRUE(Object("HintBubble").activeSelf());
+    EXPECT_EQ(Object("HintText").GetComponent<engine::Text>()->text, texts->GetText("HintBombDim"));
+    EXPECT_FALSE(ads->showing()) << "the rule stands: no video";
+    Tap(Object("OptionsButton"));
+    Frames(1);
+    EXPECT_EQ(hints.Explaining(), "") << "the next tap took it away";
+    EXPECT_EQ(engine->prefs().GetInt(Hints::kSeenKey, 0), seen);
 }
 
 }  // namespace

@@ -33,20 +33,66 @@ class InterfaceLook : public GameFixture {
     }
 };
 
-TEST_F(InterfaceLook, TheBestScoreBadgeShowsOnlyOnceThereIsABestScore) {
+TEST_F(InterfaceLook, TheBestScoreShowsFromTheFirstGameOnAndTheGameOverNamesTheBestItBeat) {
     Frames(2);
-    ASSERT_EQ(engine::Instance<UIManager>()->TopScoreText->text, "") << "no best score yet";
-    for (const char* part : {"BestBadge", "BestCrown", "TxtBestCaption"})
-        EXPECT_EQ(Alpha(part), 0) << part << " shows with an empty best-score line";
+    // Before any game has scored the best-score line stays empty, as stored, and "0" stands in.
+    ASSERT_EQ(engine::Instance<UIManager>()->TopScoreText->text, "");
+    for (const char* part : {"BestBadge", "BestCrown", "TxtBestCaption", "BestZeroText"})
+        EXPECT_GT(Alpha(part), 0.3f) << part << " is hidden before the first game ends";
 
-    PlaceBoard({"12121", "21212", "12121", "21212", "12121"});
-    GameStats::Instance().playerScore = 880;
-    board().MatchAndClear();
-    ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver);
-    Frames(2);
-    ASSERT_EQ(engine::Instance<UIManager>()->TopScoreText->text, "880");
-    for (const char* part : {"BestBadge", "BestCrown", "TxtBestCaption"})
-        EXPECT_GT(Alpha(part), 0.3f) << part << " is hidden beside a best score";
+    struct Game {
+        int score;
+        bool newBest;
+        const char* previous;
+    } games[] = {
+        {880, true, "Previous best: 0"}, {500, false, nullptr}, {1200, true, "Previous best: 880"}};
+    for (const Game& g : games) {
+        PlaceBoard({"12121", "21212", "12121", "21212", "12121"});
+        GameStats::Instance().playerScore = g.score;
+        board().MatchAndClear();
+        ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver);
+        Frames(2);
+        EXPECT_EQ(Object("GameOverNewBest").activeSelf(), g.newBest) << g.score;
+        EXPECT_EQ(Object("GameOverPreviousBest").activeSelf(), g.newBest) << g.score;
+        if (g.previous) {
+            EXPECT_EQ(Object("GameOverPreviousBest").GetComponent<engine::Text>()->text,
+                      g.previous);
+        }
+        EXPECT_EQ(Alpha("BestZeroText"), 0) << "a best score shows in its own place";
+        Seconds(0.5);  // the window has slid in
+        Click("restart");
+        Seconds(1);
+    }
+    EXPECT_EQ(engine::Instance<UIManager>()->TopScoreText->text, "1200");
+}
+
+// A game can end with a bomb or a power-up waiting, since each needs an empty tile: the panel
+// says so in one line, and only then.
+TEST_F(InterfaceLook, TheGameOverSaysWhenABombOrPowerupWasLeftWaiting) {
+    struct Case {
+        const char* name;
+        int bombs;
+        bool powerup;
+        bool note;
+    } cases[] = {{"nothing waiting", 0, false, false},
+                 {"a bomb in stock", 2, false, true},
+                 {"a power-up in its tile", 0, true, true}};
+    for (const Case& c : cases) {
+        SetUp();
+        Frames(2);
+        if (c.bombs) {
+            extra().bombNum = c.bombs;
+            extra().SetBomb(c.bombs);
+        }
+        if (c.powerup)
+            generator().GeneratePowerup();
+        Frames(2);
+        PlaceBoard({"12121", "21212", "12121", "21212", "12121"});
+        board().MatchAndClear();
+        Frames(2);
+        ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver) << c.name;
+        EXPECT_EQ(Object("GameOverToolsNote").activeInHierarchy(), c.note) << c.name;
+    }
 }
 
 TEST_F(InterfaceLook, TheBombOfferFadesWhileTheTrashIsNotEmptyAndTheVideoCannotBeHad) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "flow/flag.h"
 #include "flow/interface_state.h"
 #include "flow/language.h"
 #include "flow/trans_manager.h"
@@ -127,6 +128,43 @@ TEST_F(LanguageChoice, ThePanelOffersEveryLanguageThatHasTexts) {
     EXPECT_EQ(offered, expected);
     EXPECT_GE(offered.size(), 13u);
     EXPECT_EQ(Object("Japanese").GetComponentInChildren<engine::Text>()->text, "日本語");
+}
+
+TEST_F(LanguageChoice, WithoutAFontForItsLettersALanguageIsListedAndChoosingItNamesThePackage) {
+    // A desktop without fonts-noto-cjk: no kana, hangul or ideographs (three-byte UTF-8 letters
+    // from U+3000 on).
+    backend.canShowText = [](std::string_view text) {
+        for (unsigned char c : text)
+            if (c >= 0xE3 && c <= 0xED)
+                return false;
+        return true;
+    };
+    Start("de_DE.UTF-8", nullptr);
+    ASSERT_EQ(InterfaceLanguage(*engine), "German");
+    EXPECT_EQ(Object("Japanese").GetComponentInChildren<engine::Text>()->text, "Japanese");
+    EXPECT_EQ(Object("ChineseTW").GetComponentInChildren<engine::Text>()->text,
+              "Chinese (Traditional)");
+    EXPECT_EQ(Object("Russian").GetComponentInChildren<engine::Text>()->text, "Русский");
+    Click("options");
+    Click("language");
+    engine::GameObject& notice = Object("FontNotice");
+    EXPECT_FALSE(notice.activeInHierarchy());
+    const std::string stored = Stored();
+    for (const char* language : {"language:Japanese", "language:Korean", "language:Chinese"}) {
+        Click(language);
+        EXPECT_EQ(InterfaceLanguage(*engine), "German") << language;
+        EXPECT_EQ(Stored(), stored) << language;
+        ASSERT_TRUE(notice.activeInHierarchy()) << language;
+        EXPECT_EQ(Shown("FontNoticeText"), texts->GetText("TxtFontMissing"));
+        EXPECT_NE(Shown("FontNoticeText").find("fonts-noto-cjk"), std::string::npos);
+        EXPECT_EQ(Shown("LanguageTitle"), "Sprache wählen");
+    }
+    Seconds(Flag::kFontNoticeSeconds + 0.1f);
+    EXPECT_FALSE(notice.activeInHierarchy());
+    // Languages in letters there are switch as before.
+    Click("language:French");
+    EXPECT_EQ(InterfaceLanguage(*engine), "French");
+    backend.canShowText = nullptr;
 }
 
 }  // namespace

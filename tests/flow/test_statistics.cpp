@@ -155,6 +155,13 @@ TEST_F(Statistics, TheRecentScoresKeepTwentyAndADamagedListLosesOnlyItsBadEntrie
     EXPECT_EQ(PlayStatistics::Load(prefs).recentScores, (std::vector<int>{10, 30}));
     EXPECT_EQ(Errors("Statistics: left out damaged entries of the recent scores: 10,x,-5,30"), 1);
     EXPECT_EQ(FormatDuration(3 * 3600 + 4 * 60 + 5), "3:04:05");
+
+    // The panel's figures, read again and again (the page's state hook reads them at every
+    // call), say the damage once.
+    engine::PlayerPrefs().SetString("StatsRecentScores", "7,?,8");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Now().recentScores, (std::vector<int>{7, 8}));
+    EXPECT_EQ(Errors("Statistics: left out damaged entries of the recent scores: 7,?,8"), 1);
 }
 
 TEST_F(Statistics, TheGameOverTellsANewBestTheRecordAndShowsTheFinalBoard) {

@@ -1,6 +1,7 @@
 // The game in windows of every shape: a portrait window is covered whole; a wider one shows the
-// game as a centred portrait column with the backdrop beside it; nothing overlaps the board and a
-// drop still lands where the pointer is.
+// game as a centred portrait column with the backdrop beside it, and one wider than tall puts the
+// board beside the controls on a canvas of 16:9 at most; nothing overlaps the board and a drop
+// still lands where the pointer is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,12 +39,17 @@ TEST_F(WindowShapes, EveryShapeShowsTheWholeGameWithNothingOverTheBoard) {
     struct Shape {
         const char* name;
         int w, h;
-        bool column;  // wider than the game: a centred portrait column
+        float shape;  // of a centred canvas, narrower than the window; 0: the whole width
     };
+    constexpr float kColumn = 1080.0f / 1920, kSideBySide = 1920.0f / 1080;
     const Shape shapes[] = {
-        {"portrait", 1080, 1920, false},    {"tall phone", 1080, 2340, false},
-        {"square", 1000, 1000, true},       {"landscape", 1920, 1080, true},
-        {"tiny portrait", 180, 320, false}, {"tiny landscape", 320, 180, true},
+        {"portrait", 1080, 1920, 0},
+        {"tall phone", 1080, 2340, 0},
+        {"square", 1000, 1000, kColumn},
+        {"landscape", 1920, 1080, 0},
+        {"phone landscape", 2532, 1170, kSideBySide},
+        {"tiny portrait", 180, 320, 0},
+        {"tiny landscape", 320, 180, 0},
     };
     const char* around[] = {"BestBadge", "ScoreText", "OptionsButton",
                             "TrashTool", "BombTool",  "StartingTile"};
@@ -56,10 +62,9 @@ TEST_F(WindowShapes, EveryShapeShowsTheWholeGameWithNothingOverTheBoard) {
         Box canvas = BoundsOf(Object("Canvas"));
         EXPECT_NEAR((canvas.left + canvas.right) / 2, w / 2, tol) << s.name << ": centred";
         EXPECT_NEAR(canvas.top - canvas.bottom, h, tol) << s.name << ": the whole height";
-        if (s.column) {
-            EXPECT_NEAR((canvas.right - canvas.left) / (canvas.top - canvas.bottom), 1080.0f / 1920,
-                        0.01f)
-                << s.name << ": a portrait column";
+        if (s.shape > 0) {
+            EXPECT_NEAR((canvas.right - canvas.left) / (canvas.top - canvas.bottom), s.shape, 0.01f)
+                << s.name << ": a centred canvas of its shape";
         } else {
             EXPECT_NEAR(canvas.right - canvas.left, w, tol) << s.name << ": the whole width";
         }

@@ -212,6 +212,30 @@ TEST_F(DragPreview, ARefusedDropShakesSilentlyOnItsWayBack) {
     EXPECT_TRUE(audio().played().empty()) << "refused drops stay silent";
 }
 
+// The screen changes its size, or turns, while a piece is held (a phone's keyboard, a rotation,
+// the window dragged): a piece that no tile takes returns to its slot as the slot lies now, single
+// or pair, never to where the slot lay on the old screen.
+TEST_F(DragPreview, APieceAlwaysReturnsToItsSlotWhenTheScreenChangesDuringTheDrag) {
+    for (bool pair : {false, true}) {
+        SetUp();
+        engine::GameObject* grabbed = pair ? OfferPair(PV::levelOne, PV::levelTwo).piece1.get()
+                                           : &OfferSingle(PV::levelOne).gameObject();
+        Frames(1);
+        engine::GameObject& moved = pair ? *grabbed->parent() : *grabbed;
+        const engine::Vec2 slot = moved.transform().anchoredPosition;
+        Hold(*grabbed, TileCentre(2, 2));
+        backend.SetScreenSize(540, 700);  // smaller and wider than the screen the drag began on
+        Frames(2);
+        Release(OffBoard());
+        Frames(40);  // past the shake
+        EXPECT_NEAR(moved.transform().anchoredPosition.x, slot.x, 0.01f) << pair;
+        EXPECT_NEAR(moved.transform().anchoredPosition.y, slot.y, 0.01f) << pair;
+        const engine::Vec3 at = moved.transform().position();
+        EXPECT_TRUE(at.x > 0 && at.x < 540 && at.y > 0 && at.y < 700) << at.x << ", " << at.y;
+        backend.SetScreenSize(1080, 1920);
+    }
+}
+
 TEST_F(DragPreview, AFingerHoldsThePieceAboveItAndTheTileUnderThePieceTakesIt) {
     for (bool pair : {false, true}) {
         SetUp();

@@ -1,6 +1,7 @@
 #include "platform/read_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -34,6 +35,27 @@ TEST(ReadFileBytes, AMissingFileOrAFolderIsNoFileWithTheReason) {
     EXPECT_EQ(ReadFileBytes(dir.Path(), &error), std::nullopt);
     EXPECT_EQ(error, "Is a directory");
     EXPECT_EQ(ReadFileBytes(dir / "missing.txt"), std::nullopt);  // no reason asked for
+}
+
+// A FIFO (whose open would wait for a writer), a device that never ends and a file beyond the
+// limit are refused at once, each with its reason.
+TEST(ReadFileBytes, OnlyARegularFileWithinTheLimitIsRead) {
+    testing::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.txt");
+    std::ofstream(dir / "big.txt", std::ios::binary) << std::string(1001, 'x');
+    struct Case {
+        const char* name;
+        const char* why;
+    } cases[] = {{"pipe.txt", "not a regular file"},
+                 {"zero.txt", "not a regular file"},
+                 {"big.txt", "larger than 1000 bytes"}};
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(ReadFileBytes(dir / c.name, &error, 1000), std::nullopt) << c.name;
+        EXPECT_EQ(error, c.why) << c.name;
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "big.txt", nullptr, 1001), std::string(1001, 'x'));
 }
 
 }  // namespace

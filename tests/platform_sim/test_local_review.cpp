@@ -54,7 +54,7 @@ TEST_F(LocalReview, TheLaunchEndsWhenThePlayerSubmitsOrClosesTheCard) {
         const char* control;
         int submitted, closed, rating;
     } cases[] = {
-        {nullptr, "ReviewSubmit", 1, 0, 5},
+        {"ReviewStar5", "ReviewSubmit", 1, 0, 5},
         {"ReviewStar3", "ReviewSubmit", 2, 0, 3},
         {"ReviewStar2", "ReviewClose", 2, 1, 3},
     };
@@ -76,6 +76,20 @@ TEST_F(LocalReview, TheLaunchEndsWhenThePlayerSubmitsOrClosesTheCard) {
         Frames(1);
         EXPECT_EQ(review.card(), nullptr) << "the card is gone after " << c.control;
     }
+}
+
+TEST_F(LocalReview, TheStarsStartUnselectedAndSubmitWaitsForOne) {
+    AsyncStatus launch = review.LaunchReviewFlow(Request());
+    Frames(1);
+    ASSERT_NE(review.card(), nullptr);
+    EXPECT_EQ(review.card()->rating(), 0) << "no star is chosen for the player";
+    Tap("ReviewSubmit");
+    EXPECT_FALSE(launch.IsDone()) << "submit sends nothing before a star is chosen";
+    ASSERT_NE(review.card(), nullptr);
+    Tap("ReviewStar4");
+    Tap("ReviewSubmit");
+    EXPECT_TRUE(launch.IsDone());
+    EXPECT_EQ(review.lastRating(), 4);
 }
 
 TEST_F(LocalReview, EitherStepFailsWithItsErrorCodeAndShowsNoCard) {

@@ -220,3 +220,20 @@ TEST(LocalSystem, ClipboardRecordsOrSaysWhyNot) {
 }
 
 }  // namespace
+
+TEST(LocalSystem, AScreenReaderRunsWhileAnOrcaProcessOfThisUserRuns) {
+    TempDir proc;
+    auto process = [&](const char* pid, const char* name) {
+        std::filesystem::create_directories(proc.path / pid);
+        std::ofstream(proc.path / pid / "comm") << name << "\n";
+    };
+    process("17", "bash");
+    process("self", "orca");  // not a process number: not looked at
+    engine::SystemOptions options;
+    options.procDir = proc.path;
+    EXPECT_FALSE(engine::LocalSystemServices(options).ScreenReaderRunning());
+    process("4242", "orca");
+    EXPECT_TRUE(engine::LocalSystemServices(options).ScreenReaderRunning());
+    options.procDir = proc.path / "missing";
+    EXPECT_FALSE(engine::LocalSystemServices(options).ScreenReaderRunning());
+}

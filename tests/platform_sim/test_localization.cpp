@@ -1,5 +1,6 @@
 // The local localization service: its text files, fallbacks and the labels bound to keys.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -133,6 +134,33 @@ TEST(LocalLocalization, DamagedFilesAreReportedAndMissingTextsFallBackToEnglish)
     EXPECT_EQ(l.GetText("TxtBest"), "Record");
     EXPECT_EQ(l.GetText("TxtScore"), "Score") << "a text French lacks comes from English";
     EXPECT_EQ(l.GetText("TxtGameOver"), "TxtGameOver") << "never an empty label";
+}
+
+// A language file that is a FIFO, a link to a device or far too large is left out with one line
+// each, without waiting on it, in both ways of starting.
+TEST(LocalLocalization, OnlyRegularTextFilesOfASaneSizeAreRead) {
+    for (const bool all : {true, false}) {
+        TempDir dir;
+        dir.Write("English.txt", "TxtBest = Best\n");
+        ASSERT_EQ(::mkfifo((dir.path / "Zzz.txt").c_str(), 0644), 0);
+        std::filesystem::create_symlink("/dev/zero", dir.path / "French.txt");
+        dir.Write("German.txt",
+                  "TxtBest = " + std::string(LocalLocalization::kMaxTextFileBytes, 'x'));
+        LogCapture log;
+        LocalizationOptions options = In(dir.path);
+        options.readAllAtStart = all;
+        LocalLocalization l(options);
+        EXPECT_EQ(l.problems().size(), 3u) << all;
+        for (const char* name : {"Zzz.txt", "French.txt", "German.txt"}) {
+            int said = 0;
+            for (const std::string& p : l.problems())
+                said += p.find(name) != std::string::npos;
+            EXPECT_EQ(said, 1) << name;
+        }
+        EXPECT_EQ(l.Languages(), (std::vector<std::string>{"English"}));
+        EXPECT_FALSE(l.ChangeLanguage("French"));
+        EXPECT_EQ(l.GetText("TxtBest"), "Best");
+    }
 }
 
 // A page's start: only English is parsed; the names come from the "@native" lines, and a

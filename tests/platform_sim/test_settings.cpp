@@ -27,12 +27,12 @@ TEST(Settings, TheShippedFileHasEveryKeyAndOnlyOpenableAddresses) {
     for (auto key : {setting::kMakerWebPage, setting::kFacebookPage, setting::kTwitterPage,
                      setting::kAndroidPackage, setting::kStorePageLink, setting::kStoreWebPageLink,
                      setting::kGooglePlayUrl, setting::kAppStoreUrl, setting::kAppStoreId,
-                     setting::kAdApplicationId, setting::kAdUnitIdHigh, setting::kAdUnitIdMiddle,
-                     setting::kAdUnitIdAll})
+                     setting::kWebGameUrl, setting::kAdApplicationId, setting::kAdUnitIdHigh,
+                     setting::kAdUnitIdMiddle, setting::kAdUnitIdAll})
         EXPECT_FALSE(s.Get(key).empty()) << key;
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
     for (auto key : {setting::kMakerWebPage, setting::kFacebookPage, setting::kTwitterPage,
-                     setting::kGooglePlayUrl, setting::kAppStoreUrl})
+                     setting::kGooglePlayUrl, setting::kAppStoreUrl, setting::kWebGameUrl})
         EXPECT_TRUE(IsOpenableUrl(s.Get(key))) << key;
     EXPECT_TRUE(IsOpenableUrl(s.Get(setting::kStorePageLink) + s.Get(setting::kAndroidPackage)));
     EXPECT_EQ(s.Get(setting::kStoreWebPageLink).rfind("https://", 0), 0u);

@@ -13,6 +13,13 @@ Cases (all by default):
   read-only-journal  a read-only folder (a read-only mount; needs root) holding the journal of a
                run that was killed
   replaced     the store deleted, or written over in place, while the game runs
+  out-of-range  "TopScore" stored as -3794967296 (beyond the game's integers), then a greedy
+               game of 13,140 points: one line, and the store then holds 13140
+  not-utf8     a saved game holding the byte 0xFF: `--print-saves` prints it (as U+FFFD), its
+               set-aside copy too, run after run
+  held         another program holds the store (BEGIN EXCLUSIVE), in rollback-journal and in
+               WAL mode: the game starts within a second, five moves take well under 5 s, one
+               line says so, and once the other program lets go a save writes what was kept
 
 Each case drives `TESSALY sim --scenario - --check --data-dir DIR` through a pipe: it earns points,
 ends a game (which saves "TopScore"), sends the game to the background and back (which saves the
@@ -25,9 +32,11 @@ failed.
 """
 import json
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
+import time
 
 EARN = [
     {"cmd": "board", "rows": ["11...", ".....", ".....", ".....", "....."]},
@@ -283,6 +292,149 @@ def case_replaced(tessaly, work):
     return ok
 
 
+def case_out_of_range(tessaly, work):
+    """A best beyond the game's integers is repaired with one line: the game's own best wins."""
+    data = os.path.join(work, "out-of-range")
+    store = os.path.join(data, "prefs.sqlite3")
+    play(tessaly, data)  # a store of its own first
+    db = sqlite3.connect(store)
+    with db:
+        db.execute("UPDATE prefs SET ival = -3794967296 WHERE key = 'TopScore'")
+    db.close()
+    run = subprocess.run([tessaly, "sim", "--bot", "greedy", "--games", "1", "--seed", "2",
+                          "--data-dir", data], capture_output=True, text=True, timeout=300)
+    games = [json.loads(line) for line in run.stdout.splitlines() if line.startswith('{"game"')]
+    with open(os.path.join(data, "tessaly.log"), errors="replace") as log:
+        errors = [line.split("] ", 2)[-1].strip() for line in log if "[error]" in line]
+    problems = []
+    if run.returncode != 0 or not games:
+        problems.append(f"exit code {run.returncode}: {run.stderr.strip()[-300:]}")
+    elif games[0]["score"] != 13140:
+        problems.append(f"the game of seed 2 made {games[0]['score']} points, not 13140")
+    if len(errors) != 1 or "TopScore -3794967296" not in errors[0]:
+        problems.append(f"not one line naming the value: {errors}")
+    db = sqlite3.connect(store)
+    best = db.execute("SELECT ival FROM prefs WHERE key = 'TopScore'").fetchone()
+    db.close()
+    if not best or best[0] != 13140:
+        problems.append(f"the store holds a best of {best}, not 13140")
+    if stored_best(tessaly, data) != 13140:
+        problems.append("the next start does not show a best of 13140")
+    if any(".corrupt-" in f for f in os.listdir(data)):
+        problems.append("the store was moved aside")
+    print("store_faults: out-of-range: " + ("ok; " + errors[0]
+                                            if not problems else "FAILED"))
+    for p in problems:
+        print(f"store_faults: out-of-range:   {p}")
+    return not problems
+
+
+def case_not_utf8(tessaly, work):
+    """Stored text that is not UTF-8 never stops a tool that prints what the store holds."""
+    data = os.path.join(work, "not-utf8")
+    store = os.path.join(data, "prefs.sqlite3")
+    play(tessaly, data)
+    db = sqlite3.connect(store)
+    with db:
+        db.execute("INSERT OR REPLACE INTO prefs (key, type, ival, sval) VALUES "
+                   "('SavedGame', 1, NULL, CAST(x'7b2276657273696f6e223a22ff227d' AS TEXT))")
+    db.close()
+    problems = []
+    for run_number in (1, 2):  # the second finds the copy the first set aside
+        run = subprocess.run([tessaly, "sim", "--bot", "greedy", "--games", "1", "--resume",
+                              "--print-saves", "--data-dir", data],
+                             capture_output=True, text=True, timeout=300)
+        if run.returncode != 0:
+            problems.append(f"run {run_number}: exit code {run.returncode}: {run.stderr.strip()}")
+            continue
+        lines = [json.loads(line) for line in run.stdout.splitlines()]
+        loaded = lines[0].get("loaded", {}) if lines else {}
+        text = loaded.get("SavedGame" if run_number == 1 else "SavedGameSetAside", "")
+        if "\ufffd" not in text:
+            problems.append(f"run {run_number}: the loaded line shows {text!r}")
+    print("store_faults: not-utf8: " + ("ok" if not problems else "FAILED"))
+    for p in problems:
+        print(f"store_faults: not-utf8:   {p}")
+    return not problems
+
+
+HOLDER = """
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], isolation_level=None)
+if sys.argv[2] == "rollback":
+    db.execute("PRAGMA journal_mode = DELETE")
+db.execute("BEGIN EXCLUSIVE")
+print("held", flush=True)
+sys.stdin.read()
+db.execute("ROLLBACK")
+"""
+FIVE_MOVES = [cmd for cell in ([0, 0], [2, 2], [4, 4], [0, 4], [4, 0])
+              for cmd in ({"cmd": "drag", "from": "offer", "to": cell},
+                          {"cmd": "wait", "seconds": 1})]
+
+
+def case_held(tessaly, work):
+    """Another program holds the store while the game starts and plays: the start and every save
+    give up quickly, the values stay in memory, one line says so, and the first save once the
+    other program lets go writes them."""
+    ok = True
+    for mode in ("rollback", "wal"):
+        name = f"held ({mode})"
+        data = os.path.join(work, "held-" + mode)
+        store = os.path.join(data, "prefs.sqlite3")
+        play(tessaly, data)  # a store of its own first, with a best of 30
+        # How long a start takes here with nothing held (a sanitizer build on a busy machine).
+        launched = time.monotonic()
+        free = Game(tessaly, data)
+        free.send([])
+        baseline = time.monotonic() - launched
+        free.finish()
+        holder = subprocess.Popen([sys.executable, "-c", HOLDER, store, mode], text=True,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        holder.stdout.readline()
+        launched = time.monotonic()
+        game = Game(tessaly, data)
+        game.start = game.send([])
+        started = time.monotonic() - launched
+        moved = game.send(FIVE_MOVES)
+        played = time.monotonic() - launched
+        # Going to the background saves, and says at once that the store could not be written.
+        game.send([{"cmd": "pause", "paused": True}, {"cmd": "pause", "paused": False}])
+        holder.stdin.close()
+        holder.wait()
+        game.send([{"cmd": "pause", "paused": True}, {"cmd": "pause", "paused": False}])
+        code, err = game.finish()
+        problems = []
+        if code != 0:
+            problems.append(f"exit code {code}: {err.strip()}")
+        if started - baseline > 1.0:
+            problems.append(f"the start took {started:.2f} s ({baseline:.2f} s with nothing held)")
+        if played - started > 2.5:
+            problems.append(f"five moves took {played - started:.2f} s")
+        if game.start.get("best") != 30:
+            problems.append(f"the game began with a best of {game.start.get('best')}, not 30")
+        lines = [t for t in game.errors() if store in t]
+        if len(lines) != 1:
+            problems.append(f"{len(lines)} error lines naming the store, not 1: {lines}")
+        others = [t for t in game.errors() if store not in t]
+        if others:
+            problems.append(f"other error lines: {others}")
+        db = sqlite3.connect(store)
+        row = db.execute("SELECT sval FROM prefs WHERE key = 'SavedGame'").fetchone()
+        db.close()
+        saved = json.loads(row[0]) if row else {}
+        if saved.get("score") != moved.get("score"):
+            problems.append(f"once free, the store got a saved game of {saved.get('score')} "
+                            f"points, not the game's {moved.get('score')}")
+        print(f"store_faults: {name}: " + (f"ok; start {started:.2f} s ({baseline:.2f} s with "
+                                           f"nothing held), five moves done at {played:.2f} s; "
+                                           f"{lines[0]}" if not problems else "FAILED"))
+        for p in problems:
+            print(f"store_faults: {name}:   {p}")
+        ok = ok and not problems
+    return ok
+
+
 def small_disk(work, name):
     data = os.path.join(work, name)
     os.makedirs(data)
@@ -334,7 +486,8 @@ def case_full_later(tessaly, work):
 
 CASES = {"garbage": case_garbage, "read-only": case_read_only, "full": case_full,
          "full-later": case_full_later, "read-only-journal": case_read_only_journal,
-         "replaced": case_replaced}
+         "replaced": case_replaced, "held": case_held,
+         "out-of-range": case_out_of_range, "not-utf8": case_not_utf8}
 
 
 def main():

@@ -142,6 +142,21 @@ TEST_F(SimFields, HostileLinesAreRefusedWithTheirNumber) {
          "tessaly sim: line 2: holds a NUL byte"},
         {"\n" + manyKeys + "\n", "tessaly sim: line 2: more than 1000 keys"},
         {std::string(2 << 20, ' ') + "\n", "tessaly sim: line 1: longer than 1048576 bytes"},
+        // A NUL inside a text is shown escaped, never cutting the message short.
+        {"{\"cmd\":\"click\",\"on\":\"trash\\u0000x\"}\n",
+         "tessaly sim: line 1: click: no control \"trash\\u0000x\" in the scene"},
+        {"{\"cmd\":\"st\\u0000ate\"}\n", "tessaly sim: line 1: unknown command \"st\\u0000ate\""},
+        // Numbers the reader cannot hold: what is wrong with them, and where.
+        {"{\"cmd\":\"wait\",\"seconds\":1e400}\n",
+         "tessaly sim: line 1: not a JSON object: \"seconds\": 1e400 is a number beyond what a "
+         "double holds"},
+        {"{\"cmd\":\"wait\",\"seconds\":" + std::string(100000, '7') + "}\n",
+         "tessaly sim: line 1: not a JSON object: \"seconds\": "
+         "777777777777777777777777\xE2\x80\xA6 (100000 characters) is a number beyond what a "
+         "double holds"},
+        {"{\"cmd\":\"wait\",\"seconds\":NaN}\n",
+         "tessaly sim: line 1: not a JSON object: \"seconds\": NaN is not a JSON value (at byte "
+         "25)"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);

@@ -280,3 +280,34 @@ TEST_F(RewardedAds, ARewardAfterTheSceneIsGoneChangesNothing) {
 
 }  // namespace
 }  // namespace Velmora::Tessaly
+
+namespace Velmora::Tessaly {
+namespace {
+
+using CardTexts = GameFixture;
+
+// The video and review cards stand in for the platform's, which speak the player's language;
+// the ad unit's identifier is no text for the player.
+TEST_F(CardTexts, TheVideoAndReviewCardsSpeakTheInterfaceLanguageAndHideTheAdUnit) {
+    Seconds(1.1);
+    engine->services().localization->ChangeLanguage("German");
+    Click("bomb-video");
+    Frames(1);
+    ASSERT_TRUE(ads->showing());
+    std::vector<std::string> shown;
+    engine->ForEachObject([&](engine::GameObject& obj) {
+        if (auto* t = obj.GetComponent<engine::Text>(); t && obj.activeInHierarchy())
+            shown.push_back(t->text);
+    });
+    auto has = [&](const std::string& text) {
+        return std::find(shown.begin(), shown.end(), text) != shown.end();
+    };
+    EXPECT_TRUE(has("Video mit Belohnung"));
+    EXPECT_TRUE(has("Belohnung in 5 s"));
+    EXPECT_TRUE(has("Überspringen"));
+    for (const std::string& text : shown)
+        EXPECT_EQ(text.find("tessaly-rewarded"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace Velmora::Tessaly

@@ -52,6 +52,7 @@ TEST_F(RatePrompt, EveryThirdRestartPromptsThroughTheInAppReviewFirst) {
         EXPECT_EQ(review->card() != nullptr, s.card);
     }
     EXPECT_EQ(Panels(), std::vector<std::string>{"review"});
+    Click("review-star:4");
     Click("review-submit");
     EXPECT_EQ(Stored("InAppRate"), 1);
     EXPECT_TRUE(log.Contains("open review over !"));

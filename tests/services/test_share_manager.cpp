@@ -1,5 +1,6 @@
 // Sharing from the game-over panel: the captured picture as a PNG file, and the invitation text
-// with both store links, through the panel's share buttons.
+// with both store links (in a browser: the game's web address), through the panel's share
+// buttons; a short notice says what happened where no share sheet does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,15 +9,33 @@
 
 #include "board/game_board.h"
 #include "flow/game_over.h"
+#include "flow/passing_notice.h"
+#include "flow/text_keys.h"
 #include "platform/image_decode.h"
 #include "platform/instance.h"
 #include "platform/settings.h"
+#include "platform/system_services.h"
 #include "services/share_manager.h"
 #include "services/take_shot.h"
 #include "support/game_fixture.h"
 
 namespace Velmora::Tessaly {
 namespace {
+
+// The device as a browser shows it: no store app, a clipboard.
+class BrowserSystem final : public engine::SystemServices {
+  public:
+    std::string DeviceLanguage() const override { return "English"; }
+    std::string DeviceUniqueIdentifier() override { return "browser"; }
+    bool OpenURL(const std::string&) override { return true; }
+    bool OpensStoreApp() const override { return false; }
+    bool RunsInBrowser() const override { return true; }
+    bool SetClipboardText(const std::string& text) override {
+        clipboard = text;
+        return true;
+    }
+    std::string clipboard;
+};
 
 class Sharing : public GameFixture {
   protected:
@@ -32,6 +51,7 @@ class Sharing : public GameFixture {
         ASSERT_TRUE(engine::Instance<GameOver>()->gameIsOver);
         Seconds(0.4);  // the panel slides in; the capture is done by then
     }
+    PassingNotice& Notice() { return *Object("ShareNotice").GetComponent<PassingNotice>(); }
 };
 
 TEST_F(Sharing, TheSharedTextIsTheInvitationAndBothStoreLinksWithNothingBetween) {
@@ -75,6 +95,53 @@ TEST_F(Sharing, ThePictureIsTheGameOverCaptureWrittenAsAPngOfTheScreensSize) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 360);
     EXPECT_EQ(picture->height(), 640);
+}
+
+TEST_F(Sharing, InABrowserTheInvitationLinksToTheGamesWebAddressWithSingleSpaces) {
+    BrowserSystem browser;
+    engine->services().system = &browser;
+    const std::string web = engine::Settings::Game().Get(engine::setting::kWebGameUrl);
+    ASSERT_EQ(web, "https://www.velmora.games/tessaly/");
+    auto& manager = *Object("ShareManager").GetComponent<Plus::ShareManager>();
+    EXPECT_EQ(manager.InvitationText(),
+              "I'm playing Tessaly, a relaxing merge puzzle. Can you beat my score? " + web);
+    for (const char* language :
+         {"English", "French", "Spanish", "Italian", "German", "Korean", "Chinese", "Japanese",
+          "Russian", "Portuguese", "Polish", "Dutch", "Turkish", "ChineseTW"}) {
+        ASSERT_TRUE(texts->ChangeLanguage(language)) << language;
+        const std::string text = manager.InvitationText();
+        EXPECT_EQ(text.find("  "), std::string::npos) << language << ": " << text;
+        EXPECT_TRUE(text.ends_with(" " + web)) << language << ": " << text;
+        EXPECT_EQ(text.find("Google Play"), std::string::npos) << language;
+    }
+    engine->services().system = system.get();
+}
+
+TEST_F(Sharing, ANoticeSaysThePictureWasSavedOrTheTextCopiedAndPassesAfterAMoment) {
+    EndGame();
+    engine::GameObject& notice = Object("ShareNotice");
+    EXPECT_FALSE(notice.activeInHierarchy());
+    Click("share-image");
+    ASSERT_FALSE(share->lastPicture().empty());
+    EXPECT_TRUE(notice.activeInHierarchy());
+    EXPECT_EQ(Notice().shown(), TextKeys::TxtPictureSaved);
+    EXPECT_EQ(Object("ShareNoticeText").GetComponent<engine::Text>()->text, "Picture saved");
+    Seconds(1.0);
+    Click("share-text");
+    EXPECT_EQ(Object("ShareNoticeText").GetComponent<engine::Text>()->text, "Copied");
+    // The second notice has its own full time.
+    Seconds(PassingNotice::kSeconds - 0.2f);
+    EXPECT_TRUE(notice.activeInHierarchy());
+    Seconds(0.3f);
+    EXPECT_FALSE(notice.activeInHierarchy());
+    EXPECT_TRUE(Notice().shown().empty());
+}
+
+TEST_F(Sharing, NoNoticeWhenNothingWasShared) {
+    EndGame();
+    share->SetFolder({});  // a run that keeps no files: the picture is not saved
+    Click("share-image");
+    EXPECT_FALSE(Object("ShareNotice").activeInHierarchy());
 }
 
 }  // namespace

@@ -212,8 +212,14 @@ test("the game on a phone: options, review, trash video, drops, merges, a turn, 
 
   // The game-over panel shares the screenshot (Chromium on Linux has no share sheet: a PNG
   // download of the screen's size) and the invitation text (to the clipboard).
+  const noticeText = () => page.evaluate(() => window.tessaly.rect("ShareNotice")?.active &&
+                                               window.tessaly.text("ShareNoticeText"));
   const download = page.waitForEvent("download", { timeout: 8000 });
   await tapControl(page, "share-image");
+  // Downloaded rather than shared: a notice says so.
+  await page.waitForFunction(() => window.tessaly.text("ShareNoticeText") === "Picture saved" &&
+                                   window.tessaly.rect("ShareNotice").active, null,
+                             { timeout: 3000 });
   const file = await download;
   const png = readFileSync(await file.path());
   assert.equal(png.subarray(1, 4).toString(), "PNG");
@@ -222,7 +228,12 @@ test("the game on a phone: options, review, trash video, drops, merges, a turn, 
   await tapControl(page, "share-text");
   await page.waitForFunction(() => window.tessaly.clipboard() !== "", null, { timeout: 5000 });
   const invitation = await page.evaluate(() => window.tessaly.clipboard());
-  assert.match(invitation, /https?:\/\//, `the invitation carries the store links (${invitation})`);
+  assert.equal(await noticeText(), "Copied", "the notice after the copy");
+  await page.screenshot({ path: join(web.out, "web-share-notice.png") });
+  // In a browser the invitation links to the game's web page, one space between its parts.
+  assert.match(invitation, / https:\/\/www\.velmora\.games\/tessaly\/$/,
+               `the invitation links to the game's web address (${invitation})`);
+  assert.ok(!invitation.includes("  "), `no doubled spaces (${invitation})`);
 
   // Going to the background schedules the reminders; a page cannot show them, so each is a
   // log line.

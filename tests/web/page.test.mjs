@@ -122,14 +122,15 @@ test("a damaged or full store: moved aside with an error line, and play goes on"
   await page.goto(web.origin + "/?scene=WebDemo");
   await page.waitForFunction(() => window.tessaly && window.tessaly.ready());
 
-  // Unreadable: the whole item is kept aside and the game starts on a fresh store.
+  // Unreadable: the whole item is kept aside and the game starts on a fresh store (with what it
+  // held before the damage: nothing here).
   await page.evaluate(() => localStorage.setItem("tessaly.prefs", "{not json"));
   await load(page, "?scene=WebDemo");
   assert.equal((await state(page)).best, 0, "a fresh store after an unreadable one");
   const aside = await page.evaluate(() => Object.keys(localStorage)
     .filter((k) => k.startsWith("tessaly.prefs.corrupt-")).map((k) => localStorage.getItem(k)));
   assert.deepEqual(aside, ["{not json"], "the unreadable store is kept aside, unchanged");
-  assert.ok(errors.some((e) => e.includes("could not be read and was moved aside")), errors.join("\n"));
+  assert.ok(errors.some((e) => e.includes("could not be read whole")), errors.join("\n"));
 
   // A value of the wrong kind: the other keys stay, the original is kept aside too.
   await page.evaluate(() => {
@@ -140,7 +141,7 @@ test("a damaged or full store: moved aside with an error line, and play goes on"
   errors.length = 0;
   await load(page, "?scene=WebDemo");
   assert.equal((await state(page)).best, 50, "the readable keys are kept");
-  assert.ok(errors.some((e) => e.includes("ignoring key Bad")), errors.join("\n"));
+  assert.ok(errors.some((e) => e.includes("Bad held a list")), errors.join("\n"));
 
   // Storage that refuses writes (full, or switched off): the game plays on, says so once a save.
   await page.evaluate(() => {

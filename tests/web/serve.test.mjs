@@ -88,6 +88,13 @@ test("precompressed copies by Accept-Encoding, with validators that answer 304",
     assert.equal((await get(port, "/missing.js")).status, 404);
     assert.equal((await get(port, "/page.js.br/x")).status, 404);
     assert.equal((await get(port, "/..%2f..%2fetc%2fpasswd")).status, 403);
+    // Only GET and HEAD: anything else is refused with the methods it takes, never the file.
+    for (const method of ["POST", "DELETE", "PUT", "PATCH", "OPTIONS"]) {
+      const r = await get(port, "/page.js", {}, method);
+      assert.equal(r.status, 405, method);
+      assert.equal(r.headers.allow, "GET, HEAD", method);
+      assert.ok(!r.body.includes("plain"), method);
+    }
   } finally {
     server.close();
     rmSync(dir, { recursive: true, force: true });

@@ -16,6 +16,11 @@ const repo = resolve(here, "../..");
 const site = resolve(process.env.TESSALY_WEB_SITE || join(repo, "build-web/site"));
 const out = resolve(process.env.TESSALY_WEB_OUT || join(repo, "build-web"));
 
+// The Chromium the tests run (null when there is none), for a test that starts one of its own.
+export function chromiumPath() {
+  return findChromium();
+}
+
 function findChromium() {
   if (process.env.CHROMIUM)
     return process.env.CHROMIUM;
@@ -209,9 +214,12 @@ export async function pixelsAgainstWhole(page) {
   return page.evaluate(() => {
     const c = document.getElementById("game");
     const whole = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    // A shade of difference is the browser's smoothing of a soft edge that a repainted part's
+    // edge crosses (the best score's rounded badge under the score's part): it shows nothing. A
+    // part left stale differs by far more.
     let n = 0;
     for (let i = 0; i < whole.length; ++i)
-      n += whole[i] !== window.paintedInParts[i] ? 1 : 0;
+      n += Math.abs(whole[i] - window.paintedInParts[i]) > 2 ? 1 : 0;
     return n;
   });
 }
