@@ -185,7 +185,14 @@ Fonts::Face& Fonts::Open(Script script, bool bold) {
 }
 
 bool Fonts::Has(Script script) {
-    return Open(script, false).font != nullptr;
+    Face& face = faces_[{static_cast<int>(script), false}];
+    if (face.tried || !ttfStarted_)
+        return face.font != nullptr;
+    // Its file on the disk is enough: a face of the CJK collection, once open, holds a megabyte or
+    // more of the font's tables, which only a text in that script should cost.
+    if (!Find(FileFor(script).regular).empty())
+        return true;
+    return Open(script, false).font != nullptr;  // says once which package is missing
 }
 
 TTF_Font* Fonts::Get(Script script, bool bold, int pixelSize) {

@@ -37,7 +37,8 @@ class Fonts {
     // A font for the script at a pixel size (bold when asked and available), or null when no
     // font file can serve it.
     TTF_Font* Get(Script script, bool bold, int pixelSize);
-    // True when the script's own font is there (not only the other one to fall back on).
+    // True when the script's own font is there (not only the other one to fall back on): its
+    // file is found (it is opened only when a text needs it), or it was opened.
     bool Has(Script script);
     // The folders searched when none are given.
     static std::vector<std::filesystem::path> SystemDirs();
